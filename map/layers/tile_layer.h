@@ -1,0 +1,58 @@
+// The tile mosaic of one map folder.
+//
+// Every tile of the view's range is painted, rows from south to north and within
+// a row from west to east, at the position and side the MapView gives; the file
+// name follows the tile rule (NNNNEEEE.BMP). A tile that cannot be painted
+// (missing, unreadable, damaged, of the wrong size or depth) becomes a filled
+// square, dark grey (80, 80, 80), white while the map is drawn to be saved; the
+// base mosaic (palette_work false) skips such tiles instead.
+//
+// The palette state follows the tiles as they are painted: a 16-colour tile makes
+// the palette available and becomes the palette shown (after brightness and the
+// marked ink); a tile file of more than 600000 bytes makes it unavailable, and
+// while it is unavailable each tile clears the marked ink and closes the palette
+// frame, so a later 16-colour tile of the same drawing paints no marked ink.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "map/layers/layer.h"
+#include "map/tile_cache.h"
+
+namespace zeblon::map {
+
+struct PaletteState {
+  int background_mode = 0;  // 0 normal, 1 dark, 2 bright
+  int marked_ink = -1;      // -1: no ink marked
+  int palette_available = 0;
+  std::vector<std::uint8_t> tile_palette;   // 64 bytes as stored in the last 16-colour tile
+  std::vector<std::uint8_t> palette_shown;  // the same as painted
+  bool frame_closed = false;  // set when a drawing closed the palette frame and cleared the marking
+};
+
+class TileLayer : public Layer {
+ public:
+  explicit TileLayer(TileCache& cache) : cache_(cache) {}
+
+  // The folder whose tiles are painted (need not exist).
+  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+  // The palette state the mosaic reads and updates; none for the base mosaic.
+  void SetPaletteState(PaletteState* state) { palette_ = state; }
+  void SetSaveDrawing(bool on) { save_drawing_ = on; }
+
+  void render(QPainter& painter, const MapView& view) override;
+
+  int painted() const { return painted_; }
+  int replaced() const { return replaced_; }
+
+ private:
+  TileCache& cache_;
+  std::filesystem::path folder_;
+  PaletteState* palette_ = nullptr;
+  bool save_drawing_ = false;
+  int painted_ = 0, replaced_ = 0;
+};
+
+}  // namespace zeblon::map
