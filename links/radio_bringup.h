@@ -1,0 +1,58 @@
+// The radio link and GPS port bring-up of the main window's start-up, by the
+// interface kind: the packet engine's TCP link (this computer or another one),
+// the serial TNC's port with its few commands, and the GPS port.
+//
+// On Linux the engine on this computer is reached through the same TCP host
+// interface as one on another computer, at "localhost" and the port HOSTP.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "links/agw_tcp_link.h"
+#include "links/tnc_commands.h"
+#include "settings/settings.h"
+
+namespace platform {
+class SerialPort;
+}
+
+namespace zeblon::links {
+
+// The steps written to the TNC's port after it is opened (the full command
+// set went out at START): PK-232 "ECHO ON", 0.2 s, the port flushed (ten reads
+// 0.1 s apart), "K", 0.2 s; SCS TNC the flush; SCS PTC the flush, "K", 0.2 s.
+// Empty for the kinds without a serial TNC.
+TncCommandSet TncBringUpSet(int interfaceKind, const std::string& baud);
+
+// The engine's TCP port from HOSTP: its leading number to the nearest whole
+// number; 0 when it is not a port (below 1 or above 65535).
+int AgwPortFrom(const std::string& hostp);
+
+struct BringUpResult {
+  bool engineTried = false;
+  AgwTcpLink::ConnectResult engine = AgwTcpLink::ConnectResult::HostNotFound;
+  bool tncTried = false;
+  bool tncOpened = false;
+  bool gpsTried = false;
+  bool gpsOpened = false;
+  // The program ends after this message (kind 3 without its engine at start-up).
+  bool endProgram = false;
+  std::string message;     // the message to show ("" none)
+  std::string messageTitle;
+  std::vector<std::string> portErrors;  // ports that could not be opened, to tell the user
+};
+
+struct BringUpPorts {
+  platform::SerialPort* tnc = nullptr;  // MSComm1
+  platform::SerialPort* gps = nullptr;  // MSComm2
+  AgwTcpLink* engine = nullptr;
+  // The waits of the TNC steps (Pause / PauseWithEvents by default).
+  std::function<void(float seconds, bool withEvents)> wait;
+};
+
+// Brings the link of `s.InterfaceKind` up, then the GPS port. `txCall` is the own
+// call as registered with the engine ("MYCALL" when empty).
+BringUpResult BringUpRadioLink(const Settings& s, const std::string& txCall, BringUpPorts& ports);
+
+}  // namespace zeblon::links
