@@ -1,0 +1,90 @@
+// The internet boxes against a local web server: an area poll asks around the
+// centre of the map the port shows, under the notice over the map in the poll's
+// colour; the page in, the notice is hidden and green again.
+#include "panels/internet_boxes.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "internet/web_requests.h"
+#include "tests/support/run_until.h"
+#include "tests/support/tiny_http_server.h"
+
+namespace zeblon::panels {
+namespace {
+
+using testing_support::Route;
+using testing_support::RunUntil;
+using testing_support::TinyHttpServer;
+
+// The window as the boxes see it: a map and a record of what they asked of it.
+class FakeWindow : public InternetBoxesPort {
+ public:
+  void SetCycle(bool on) override { cycleOn = on; }
+  void PauseCycle(int) override {}
+  void StopWatchdog() override {}
+  void ShowBusy(bool) override {}
+  void DrawMap() override {}
+  void FocusMap() override {}
+  const map::MapState& Map() const override { return map; }
+  void WriteSettings(double, double) override {}
+  void WebNoticeTaken() override { ++noticesTaken; }
+  reception::ChatPanel* ChatLines() override { return nullptr; }
+  void SendAprsMessage(const std::string&) override {}
+  void HideChat() override {}
+  reception::ReceptionHost* RadioHost() override { return nullptr; }
+  void ShowDistanceAlarm(const reception::DistanceAlarm&) override {}
+  void SelectMoniOneCall() override {}
+  void RestoreMoniOneFrames() override {}
+  double PollLimitSeconds() const override { return 900; }
+
+  map::MapState map;
+  bool cycleOn = true;
+  int noticesTaken = 0;
+};
+
+QColor NoticeColour(const platform::TextBox& notice) { return notice.palette().color(QPalette::Base); }
+
+TEST(InternetBoxes, AreaPollAsksAroundTheMapCentreUnderItsNotice) {
+  TinyHttpServer server;
+  server.routes["/aprs/area"] = Route{200, "application/json", "[]", 300};
+  setenv("ZEBLON_WEB_BASE", server.Base().c_str(), 1);
+  reception::testing::TempDataFolder folder;
+  reception::ReceptionState reception;
+  reception.settings.dataFolder = folder.path();
+  QWidget window;
+  ControlColumn column(&window);
+  platform::TextBox notice(&window, "Text10");
+  IonoPanel iono(&window);
+  FakeWindow port;
+  // The centre on the zone's central meridian (15 degrees E) at the equator.
+  port.map.MapCentralMeridian = 15;
+  port.map.MapFalseEasting = 500000;
+  port.map.CentreNorth = 0;
+  port.map.CentreEast = 500;
+  InternetBoxes boxes(column, notice, iono, reception, port);
+  unsetenv("ZEBLON_WEB_BASE");
+
+  column.Check23->SetValue(1);
+  ASSERT_TRUE(boxes.Internet().SwitchState().areaSupport);
+  boxes.Internet().Web().StartAreaPoll();
+  EXPECT_FALSE(notice.isHidden());
+  EXPECT_EQ(notice.Text(), "COLLECTING INTERNET DATA (MONI ALL) ...");
+  EXPECT_EQ(NoticeColour(notice), QColor(0xE0, 0x80, 0xFF));  // violet
+  EXPECT_EQ(port.noticesTaken, 1);
+
+  port.cycleOn = false;
+  ASSERT_TRUE(RunUntil([&] { return port.cycleOn; }));
+  ASSERT_EQ(server.targets.size(), 1u);
+  EXPECT_EQ(server.targets[0], "/aprs/area?lat=0&lon=15&distance=100000&seconds=3600");
+  EXPECT_TRUE(notice.isHidden());
+  EXPECT_EQ(NoticeColour(notice), QColor(0x00, 0xC0, 0x00));  // green
+}
+
+}  // namespace
+}  // namespace zeblon::panels
