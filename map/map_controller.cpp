@@ -76,7 +76,8 @@ MapController::MapController(MapDisplay& display, MapWidget& widget, const Setti
 MapController::~MapController() {
   // Another controller may follow this one: nothing may call into it afterwards.
   widget_.SetPort(nullptr);
-  display_.hooks() = {};
+  display_.SetDrawSteps(nullptr);
+  display_.SetFopt(nullptr);
   display_.SetMapLock(0);  // the map starts untied for the controller that follows
   for (platform::CommandButton* b : {c_.scaleOut, c_.scaleIn, c_.zoomOut, c_.zoomIn, c_.zoomReset, c_.poiMode,
                                      c_.background, c_.inkReset, c_.inkFold, c_.qthOk}) {
@@ -386,16 +387,10 @@ void MapController::Wire() {
   };
   // The picture box.
   widget_.SetPort(this);
-  // The redraw's end: pointers back and the main cycle's timer on.
-  auto& dh = display_.hooks();
-  dh.busy = [this](bool on) {
-    if (on)
-      widget_.setCursor(Qt::WaitCursor);
-    else
-      widget_.unsetCursor();
-  };
-  // Fopt at the circles' compass points from the ionosphere values and the clock.
-  dh.fopt = [this](double lon, double centre_lon, double lat, double centre_lat) {
+  // The drawing's questions, and Fopt at the circles' compass points from the
+  // ionosphere values and the clock.
+  display_.SetDrawSteps(this);
+  display_.SetFopt([this](double lon, double centre_lon, double lat, double centre_lat) {
     const Settings& set = settings_;
     const QDateTime now = QDateTime::currentDateTime();
     FoptInputs in;
@@ -407,36 +402,47 @@ void MapController::Wire() {
     in.hour = now.time().hour();
     in.minute = now.time().minute();
     return EstimateFopt(lon, centre_lon, lat, centre_lat, in);
-  };
-  // The MONI 1 line: distance, direction and speed from the user's position, and the digipeater.
-  dh.moniOneLine = [this] {
-    const MapState& st = display_.state();
-    std::string line;
-    try {
-      MapPoint point;
-      const auto db = ComputeMoniOneDistanceBearing({st.UserNorth, st.UserEast}, {st.MoniOneNorth, st.MoniOneEast},
-                                                    st.MapCentralMeridian, st.MapFalseEasting, point);
-      const std::string speed =
-          MoniOneSpeedText(reception_.stations.MoniOneTrack(), reception_.stations.MoniOneCount());
-      line = MoniOneLine(db.distanceKm, db.bearing, speed, reception_.stations.Newest().via);
-    } catch (const geodesy::GeodesyError&) {
-      return;
-    }
-    // Two rows that the column shows whole: distance and direction, then speed and heard-via.
-    if (const std::size_t speed = line.find("   SPEED:"); speed != std::string::npos) line.replace(speed, 3, "\n");
-    c_.moniOneLine->SetCaption(line);
-  };
-  dh.infoMapCaption = [this](const std::string& caption) {
-    if (c_.infoMapButton != nullptr) c_.infoMapButton->SetCaption(caption);
-  };
-  dh.focus = [this] {
-    // Typing in a text box keeps its focus; otherwise the map takes it in the active window.
-    if (!TypingInTextBox()) FocusMap();
-  };
-  dh.timer1On = [this] { port_.DrawingDone(); };
+  });
   scale_text_ = new platform::Label(widget_.parentWidget(), "ScaleText");
   SetTextColour(scale_text_, QColor(192, 192, 192));
   SetBackColour(scale_text_, QColor(64, 80, 80));
 }
+
+// The busy pointer while the map is drawn.
+void MapController::Busy(bool on) {
+  if (on)
+    widget_.setCursor(Qt::WaitCursor);
+  else
+    widget_.unsetCursor();
+}
+
+// The MONI 1 line: distance, direction and speed from the user's position, and the digipeater.
+void MapController::ShowMoniOneLine() {
+  const MapState& st = display_.state();
+  std::string line;
+  try {
+    MapPoint point;
+    const auto db = ComputeMoniOneDistanceBearing({st.UserNorth, st.UserEast}, {st.MoniOneNorth, st.MoniOneEast},
+                                                  st.MapCentralMeridian, st.MapFalseEasting, point);
+    const std::string speed = MoniOneSpeedText(reception_.stations.MoniOneTrack(), reception_.stations.MoniOneCount());
+    line = MoniOneLine(db.distanceKm, db.bearing, speed, reception_.stations.Newest().via);
+  } catch (const geodesy::GeodesyError&) {
+    return;
+  }
+  // Two rows that the column shows whole: distance and direction, then speed and heard-via.
+  if (const std::size_t speed = line.find("   SPEED:"); speed != std::string::npos) line.replace(speed, 3, "\n");
+  c_.moniOneLine->SetCaption(line);
+}
+
+void MapController::InfoMapCaption(const std::string& caption) {
+  if (c_.infoMapButton != nullptr) c_.infoMapButton->SetCaption(caption);
+}
+
+void MapController::Focus() {
+  // Typing in a text box keeps its focus; otherwise the map takes it in the active window.
+  if (!TypingInTextBox()) FocusMap();
+}
+
+void MapController::DrawingDone() { port_.DrawingDone(); }
 
 }  // namespace zeblon::map

@@ -96,7 +96,7 @@ class MapPort {
   virtual void KeepOwnFile(const std::filesystem::path& file) = 0;  // deleted at shutdown
 };
 
-class MapController : private MapWidgetPort {
+class MapController : private MapWidgetPort, private MapDrawSteps {
  public:
   // `display` and `widget` are the window's map and map picture box; `settings`
   // (folders, ionosphere values, object, the own call) and `reception` (the store
@@ -128,6 +128,12 @@ class MapController : private MapWidgetPort {
   void Draw() override;
   void ReadoutsChanged() override;
   void UntickOptions() override;
+  // The drawing's questions.
+  void InfoMapCaption(const std::string& caption) override;
+  void Busy(bool on) override;
+  void Focus() override;
+  void ShowMoniOneLine() override;
+  void DrawingDone() override;
 
   void Wire();
   // The drawing: the inputs read, the map drawn and its results shown beside the

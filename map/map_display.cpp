@@ -23,11 +23,44 @@ std::string TooltipWithScaleTag(std::string tooltip, const std::string& base_fol
   return tooltip;
 }
 
-MapDisplay::MapDisplay() { RegisterLayers(); }
+namespace {
+
+// A map without a window around it (the benchmarks, the map's own tests): no
+// caption, pointer, focus, MONI 1 line or timer to serve, no viewer or sun curve.
+class NoWindow final : public MapDrawSteps, public MapPictureSteps {
+ public:
+  void InfoMapCaption(const std::string&) override {}
+  void Busy(bool) override {}
+  void Focus() override {}
+  void ShowMoniOneLine() override {}
+  void DrawingDone() override {}
+  void HideSunCurve() override {}
+  void ShowPicture() override {}
+};
+
+NoWindow& NoWindowAround() {
+  static NoWindow none;
+  return none;
+}
+
+}  // namespace
+
+MapDisplay::MapDisplay() : draw_steps_(&NoWindowAround()), picture_steps_(&NoWindowAround()) { RegisterLayers(); }
 
 MapDisplay::MapDisplay(fs::path map_root, fs::path index_folder)
-    : root_(map_root), index_(std::move(map_root), std::move(index_folder)) {
+    : root_(map_root),
+      draw_steps_(&NoWindowAround()),
+      picture_steps_(&NoWindowAround()),
+      index_(std::move(map_root), std::move(index_folder)) {
   RegisterLayers();
+}
+
+void MapDisplay::SetDrawSteps(MapDrawSteps* steps) {
+  draw_steps_ = steps != nullptr ? steps : static_cast<MapDrawSteps*>(&NoWindowAround());
+}
+
+void MapDisplay::SetPictureSteps(MapPictureSteps* steps) {
+  picture_steps_ = steps != nullptr ? steps : static_cast<MapPictureSteps*>(&NoWindowAround());
 }
 
 void MapDisplay::RegisterLayers() {
@@ -142,20 +175,20 @@ GridSettings MapDisplay::GridFor() const {
 
 void MapDisplay::DrawMap() {
   // The INFO panel's MAP caption; in picture mode only the picture.
-  if (hooks_.infoMapCaption) hooks_.infoMapCaption(map_lock_ == 1 ? "MAP L" : "MAP");
-  if (hooks_.hideSunCurve) hooks_.hideSunCurve();
+  draw_steps_->InfoMapCaption(map_lock_ == 1 ? "MAP L" : "MAP");
+  picture_steps_->HideSunCurve();
   // The scale row shows only after a drawing that marks it: never over the INFO
   // panel's record line, which shares its row.
   out_.ScaleFrameShown = false;
   if (s_.PictureMode == 1) {
-    if (hooks_.timer1On) hooks_.timer1On();
-    if (hooks_.showPicture) hooks_.showPicture();
-    if (hooks_.busy) hooks_.busy(false);
+    draw_steps_->DrawingDone();
+    picture_steps_->ShowPicture();
+    draw_steps_->Busy(false);
     NotifyViewChanged();
     return;
   }
   // The busy pointer; a moving GPS fix is the user's position.
-  if (hooks_.busy) hooks_.busy(true);
+  draw_steps_->Busy(true);
   if (s_.GpsFixMoved == 1) {
     s_.UserNorth = s_.GpsNorth;
     s_.UserEast = s_.GpsEast;
@@ -182,7 +215,7 @@ void MapDisplay::DrawMap() {
     s_.CentreEast = LeadingNumber(s_.AlarmEastText);
   }
   // The focus.
-  if (hooks_.focus) hooks_.focus();
+  draw_steps_->Focus();
   // The view holds centre, zoom and size within their bounds.
   ResolveFolders();
   view_ = MakeView();
@@ -231,7 +264,7 @@ void MapDisplay::DrawMap() {
             lat = lon = 0;
           }
         },
-        hooks_.fopt);
+        fopt_);
   }
   layers_.SetShown(LayerPlace::kTileFrames, !s_.InfoPanelVisible);
   if (!s_.InfoPanelVisible) frames_.Set(s_.TileFramesShown, s_.ComboText);
@@ -287,12 +320,12 @@ void MapDisplay::DrawMap() {
   MarkAvailableScales();
   // The end of a drawing.
   s_.MapDrawnOnce = 1;
-  if (hooks_.busy) hooks_.busy(false);
-  if (s_.CentreOnObject != 1 && hooks_.timer1On) hooks_.timer1On();
+  draw_steps_->Busy(false);
+  if (s_.CentreOnObject != 1) draw_steps_->DrawingDone();
   s_.CentreOnObject = 0;
   out_.Tooltip = TooltipWithScaleTag(out_.Tooltip, s_.MapBaseFolder);
   s_.MapSaveDrawing = 0;
-  if (hooks_.drawn) hooks_.drawn();
+  ++drawings_;
   NotifyViewChanged();
 }
 
@@ -365,7 +398,7 @@ void MapDisplay::ShowMoniOnePosition() {
                                     TrackedValueText(s_.MoniOneNorth), TrackedValueText(s_.MoniOneEast), FrameOf(s_));
   out_.Readouts[4] = c.north;
   out_.Readouts[5] = c.east;
-  if (hooks_.moniOneLine) hooks_.moniOneLine();
+  draw_steps_->ShowMoniOneLine();
 }
 
 bool MapDisplay::StepReadoutSystem(int pair) {

@@ -6,24 +6,25 @@
 // (Picture1) and, for a map type other than the plain scale folder, the plain
 // folder's mosaic beneath it (Picture3). It knows no window: what the redraw
 // shows beside the picture (read-out captions, scale text, gauges, scale marks,
-// the map tooltip) comes out in MapOutputs; what other subsystems do (Fopt,
-// picture viewer, timers, focus) goes through MapHooks, a hook left empty being
-// skipped; the station passes draw as layers of the map's layer stack (layers()).
+// the map tooltip) comes out in MapOutputs; what the window around it does
+// (captions, pointer, focus, timer) it asks of a MapDrawSteps port, the picture
+// viewer and the sun curve of a MapPictureSteps port, and the circles take Fopt
+// from a source set with SetFopt; the station passes draw as layers of the map's
+// layer stack (layers()).
 // The drawing order is the stack's (map/layers/layer_stack.h).
 //
-// DrawMap runs the redraw steps in their order: the INFO panel's MAP caption
-// (hook info_map_caption) and the sun curve hidden (hook hide_sun_curve); the
-// picture viewer's shortcut (hook show_picture); the busy pointer (hook busy); the
-// GPS position into the user position; the centring (MONI 1, user position, own
-// object, alarm position); the focus (hook focus); the view (centre held to
-// +/-9999.999 km, folder, zoom, metres per pixel); the layers set up and their
-// places switched for this drawing (the tiles, grids, circles with Fopt from hook
-// fopt, tile frames, MONI ALL, picture markers, GPS track, POIs, centre cross,
-// MONI 1 placed at the centre or at its position, QTH and object markers); the
-// layer stack drawn; the base mosaic; the read-outs (MONI 1 line: hook
-// moni_one_line); scale text and gauges; the scale marks; the end: MapDrawnOnce,
-// pointer, Timer1 on (hook timer1_on) unless centring on the object, tooltip tag,
-// MapSaveDrawing cleared, repaint (hook drawn), the view-changed listeners.
+// DrawMap runs the redraw in its order: the INFO panel's MAP caption and the sun
+// curve hidden; the picture viewer's shortcut; the busy pointer; the GPS position
+// into the user position; the centring (MONI 1, user position, own object, alarm
+// position); the focus; the view (centre held to +/-9999.999 km, folder, zoom,
+// metres per pixel); the layers set up and their places switched for this drawing
+// (the tiles, grids, circles with Fopt, tile frames, MONI ALL, picture markers,
+// GPS track, POIs, centre cross, MONI 1 placed at the centre or at its position,
+// QTH and object markers); the layer stack drawn; the base mosaic; the read-outs
+// (and the MONI 1 line); scale text and gauges; the scale marks; the end:
+// MapDrawnOnce, pointer, the main cycle's timer on unless centring on the object,
+// tooltip tag, MapSaveDrawing cleared, the drawing counted, the view-changed
+// listeners.
 #pragma once
 
 #include <QImage>
@@ -117,16 +118,23 @@ struct MapOutputs {
   std::string Tooltip;  // the map's tooltip; its scale tag is kept up to date
 };
 
-struct MapHooks {
-  std::function<void(const std::string&)> infoMapCaption;  // "MAP" / "MAP L"
-  std::function<void()> hideSunCurve;
-  std::function<void()> showPicture;  // the picture viewer's drawing
-  std::function<void(bool)> busy;
-  std::function<void()> focus;
-  FoptOf fopt;
-  std::function<void()> moniOneLine;
-  std::function<void()> timer1On;
-  std::function<void()> drawn;
+// What a drawing asks of the window around the map (the map controller).
+class MapDrawSteps {
+ public:
+  virtual ~MapDrawSteps() = default;
+  virtual void InfoMapCaption(const std::string& caption) = 0;  // "MAP" / "MAP L"
+  virtual void Busy(bool on) = 0;                               // the busy pointer
+  virtual void Focus() = 0;                                     // the map takes the focus
+  virtual void ShowMoniOneLine() = 0;                           // the MONI 1 line from the new MONI 1 position
+  virtual void DrawingDone() = 0;                               // the main cycle's timer on again
+};
+
+// What a drawing asks of the map's tools (the picture viewer and the sun curve).
+class MapPictureSteps {
+ public:
+  virtual ~MapPictureSteps() = default;
+  virtual void HideSunCurve() = 0;
+  virtual void ShowPicture() = 0;  // picture mode: the viewer's drawing instead of the map
 };
 
 class MapDisplay {
@@ -187,7 +195,14 @@ class MapDisplay {
   void OnViewChanged(std::function<void(const MapState&)> listener) { listeners_.push_back(std::move(listener)); }
   void NotifyViewChanged();
   MapOutputs& outputs() { return out_; }
-  MapHooks& hooks() { return hooks_; }
+  // The window around the map and the map's tools; nullptr: none (a map without
+  // a window, as the benchmarks and the map's own tests draw it).
+  void SetDrawSteps(MapDrawSteps* steps);
+  void SetPictureSteps(MapPictureSteps* steps);
+  // Where the circles take Fopt at their compass points (empty: no Fopt shown).
+  void SetFopt(FoptOf fopt) { fopt_ = std::move(fopt); }
+  // Drawings of the map picture since the display was made (picture mode draws none).
+  int drawings() const { return drawings_; }
   // The layers in their drawing order; the station passes add theirs here.
   LayerStack& layers() { return layers_; }
   MapIndex& index() { return index_; }
@@ -222,7 +237,10 @@ class MapDisplay {
   std::filesystem::path root_;
   MapState s_;
   MapOutputs out_;
-  MapHooks hooks_;
+  MapDrawSteps* draw_steps_;
+  MapPictureSteps* picture_steps_;
+  FoptOf fopt_;
+  int drawings_ = 0;
   MapIndex index_;
   TileCache cache_;
   std::array<std::string, kLevels> suffixes_;

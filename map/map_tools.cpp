@@ -93,6 +93,11 @@ std::function<bool(const std::string&)> MapTools::Opener() {
   return [this](const std::string& path) { return port_.OpenDocument(path); };
 }
 
+void MapTools::HideSunCurve() {
+  picture4_->hide();
+  track_text_->hide();
+}
+
 bool MapTools::SunCurveOpen() const { return picture4_->isVisible(); }
 
 std::string MapTools::PictureName() const {
@@ -102,12 +107,7 @@ std::string MapTools::PictureName() const {
 
 void MapTools::Wire() {
   widget_.SetTools(this);
-  auto& dh = display_.hooks();
-  dh.hideSunCurve = [this] {
-    picture4_->hide();
-    track_text_->hide();
-  };
-  dh.showPicture = [this] { ShowPositionPicture(); };
+  display_.SetPictureSteps(this);
 
   if (c_.viewer != nullptr) {
     c_.picturePrevious->OnClick = [this] { StepPicture(-1); };
@@ -171,6 +171,7 @@ void MapTools::Wire() {
 
 void MapTools::Unwire() {
   widget_.SetTools(nullptr);
+  display_.SetPictureSteps(nullptr);
   if (c_.viewer != nullptr)
     for (auto* b : {c_.picturePrevious, c_.pictureNext, c_.videoStart, c_.pictureCentre}) b->OnClick = nullptr;
   if (c_.poiCombo != nullptr) {

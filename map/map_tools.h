@@ -92,7 +92,7 @@ class ToolPort {
   virtual int StationFilterMask() const = 0;
 };
 
-class MapTools : public QObject, private MapPressTools {
+class MapTools : public QObject, private MapPressTools, private MapPictureSteps {
   Q_OBJECT
  public:
   // `settings` gives the folders, the language and the offset and keeps the chosen
@@ -143,6 +143,9 @@ class MapTools : public QObject, private MapPressTools {
   bool SunCurveOpen() const override;
   std::string PictureName() const override;
   void LeftPictureMode() override { ClosePictureViewer(); }
+  // The drawing's questions.
+  void HideSunCurve() override;
+  void ShowPicture() override { ShowPositionPicture(); }
 
   void Wire();
   void Unwire();

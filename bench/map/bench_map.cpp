@@ -72,7 +72,7 @@ void BM_DrawMap(benchmark::State& state, double scale, double zoom) {
   s.GridOn = 1;
   s.ReadoutSystem = {0, 1, 0};  // the map-zone lattice and the graticule
   s.CirclesOn = 1;
-  d.hooks().fopt = [](double, double, double, double) { return 7.5; };
+  d.SetFopt([](double, double, double, double) { return 7.5; });
   d.DrawMap();  // the first drawing fills the cache
   for (auto _ : state) {
     d.DrawMap();

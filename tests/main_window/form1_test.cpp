@@ -260,8 +260,6 @@ TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
   PumpUntil([&] { return form->isActiveWindow(); }, 2000);
   ASSERT_TRUE(form->isActiveWindow());
   auto& map = dynamic_cast<map::MapService&>(form->MapDisplay()).display();
-  int drawings = 0;
-  map.hooks().drawn = [&] { ++drawings; };
   QWidget* viewer = Find(*form, "Frame8");
   auto* label16 = Find<platform::Label>(*form, "Label16");
   auto* label17 = Find<platform::Label>(*form, "Label17");
@@ -316,12 +314,12 @@ TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
     QWidget* other = Find(*form, "Command1");
     other->setFocus();
     ASSERT_TRUE(other->hasFocus());
-    drawings = 0;
+    const int drawings = map.drawings();
     c.act();
     EXPECT_TRUE(c.done());
     EXPECT_TRUE(form->Picture1->hasFocus());
     if (c.underViewer) {
-      EXPECT_EQ(drawings, 0);
+      EXPECT_EQ(map.drawings(), drawings);
     }
   }
   form->close();

@@ -54,7 +54,6 @@ class ReceptionHooksTest : public testing_support::WebFolderTest {
     ASSERT_EQ(main_->Map().state().MapDrawnOnce, 1);
     ASSERT_NE(dynamic_cast<links::LiveRadioLink*>(&main_->RadioLink()), nullptr);
     fs::create_directories(main_->Reception().settings.dataFolder / "LOG");
-    Map().hooks().drawn = [this] { ++drawings_; };
   }
   void TearDown() override {
     program_.reset();
@@ -99,7 +98,6 @@ class ReceptionHooksTest : public testing_support::WebFolderTest {
   std::unique_ptr<Program> program_;
   Form1* main_ = nullptr;
   int beeps_ = 0;
-  int drawings_ = 0;
 };
 
 TEST_F(ReceptionHooksTest, TheWatchedStationMovesOnTheMapWithEveryNewReport) {
@@ -114,11 +112,11 @@ TEST_F(ReceptionHooksTest, TheWatchedStationMovesOnTheMapWithEveryNewReport) {
 
   for (const Report& r : kMoves) {
     SCOPED_TRACE(r.payload);
-    const int drawn = drawings_;
+    const int drawn = Map().drawings();
     Heard("SM5DEF", r.payload);
     const double north = Km(Newest(), 14), east = Km(Newest(), 23);
     const map::MapState& s = Map().state();
-    EXPECT_GT(drawings_, drawn);
+    EXPECT_GT(Map().drawings(), drawn);
     // The newest report everywhere the map shows the station.
     EXPECT_DOUBLE_EQ(main_->HeardStations().Newest().north, north);
     EXPECT_NEAR(s.MoniOneNorth, north, 0.001);
@@ -209,18 +207,18 @@ TEST_F(ReceptionHooksTest, ThePictureViewerClosesForAWatchedReportAndIsNotDrawnO
   ASSERT_TRUE(ViewerShown());
 
   // Another station's report: stored, the viewer stays and the map is not redrawn under it.
-  int drawn = drawings_;
+  int drawn = Map().drawings();
   Heard("SM5ABC", "!5929.00N/01401.00E>");
   EXPECT_EQ(main_->HeardStations().MoniAll()[main_->HeardStations().MoniAllCount()].substr(32, 6), "SM5ABC");
   EXPECT_TRUE(ViewerShown());
   EXPECT_EQ(main_->Map().state().PictureMode, 1);
-  EXPECT_EQ(drawings_, drawn);
+  EXPECT_EQ(Map().drawings(), drawn);
 
   // The watched station: the viewer closes and the map shows its new position.
   Heard("SM5DEF", kMoves[0].payload);
   EXPECT_FALSE(ViewerShown());
   EXPECT_EQ(main_->Map().state().PictureMode, 0);
-  EXPECT_GT(drawings_, drawn);
+  EXPECT_GT(Map().drawings(), drawn);
   EXPECT_NEAR(Map().state().MoniOneNorth, Km(Newest(), 14), 0.001);
 }
 
@@ -233,9 +231,9 @@ TEST_F(ReceptionHooksTest, AQuietPassRedrawsForAMovedGpsFixAndFocusesTheMap) {
     SCOPED_TRACE(std::to_string(c.moved) + " after " + std::to_string(c.movedBefore));
     main_->Gps().GpsFixMoved = c.moved;
     main_->Gps().GpsFixMovedBefore = c.movedBefore;
-    const int drawn = drawings_;
+    const int drawn = Map().drawings();
     NothingHeard();
-    EXPECT_EQ(drawings_ > drawn, c.redraws);
+    EXPECT_EQ(Map().drawings() > drawn, c.redraws);
     EXPECT_TRUE(main_->Timer1->isActive());
   }
   main_->Gps().GpsFixMoved = main_->Gps().GpsFixMovedBefore = 0;
@@ -314,9 +312,9 @@ TEST_F(ReceptionHooksTest, TheMoniOneReadoutsFollowEveryChangeOfTheStore) {
   expectReadouts();
 
   for (const char* label : {"Label6", "Label9", "Label10"}) Find<platform::Label>(*main_, label)->SetCaption("?");
-  const int drawn = drawings_;
+  const int drawn = Map().drawings();
   main_->StoreHeardReport(stations.MoniAll()[static_cast<std::size_t>(stations.MoniAllCount())]);
-  EXPECT_EQ(drawings_, drawn);
+  EXPECT_EQ(Map().drawings(), drawn);
   expectReadouts();
 }
 

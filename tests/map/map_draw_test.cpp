@@ -31,13 +31,26 @@ class Draw : public ::testing::Test {
     s.MapScale = 50;
     s.CentreNorth = 6583;
     s.CentreEast = 401;
-    d_->hooks().timer1On = [this] { ++timer_on_; };
+    d_->SetDrawSteps(&window_);
+    d_->SetPictureSteps(&window_);
   }
   MapState& S() { return d_->mutable_state(); }
 
   testing::TempFolder root_, temp_;
+  // The window around the map: keeps the MAP captions and the pictures shown, and
+  // counts the timer's restarts.
+  struct Window : MapDrawSteps, MapPictureSteps {
+    void InfoMapCaption(const std::string& caption) override { calls.push_back(caption); }
+    void Busy(bool) override {}
+    void Focus() override {}
+    void ShowMoniOneLine() override {}
+    void DrawingDone() override { ++timerOn; }
+    void HideSunCurve() override {}
+    void ShowPicture() override { calls.push_back("picture"); }
+    std::vector<std::string> calls;
+    int timerOn = 0;
+  } window_;
   std::unique_ptr<MapDisplay> d_;
-  int timer_on_ = 0;
 };
 
 TEST_F(Draw, CentringRulesInTheirOrder) {
@@ -108,7 +121,7 @@ TEST_F(Draw, EveryGridAndOverlayAtTheEdgesOfTheMapZone) {
   S().CirclesOn = 1;
   S().TileFramesShown.fill(true);
   S().ObjectName = "FAR";
-  d_->hooks().fopt = [](double, double, double, double) { return 3.5; };
+  d_->SetFopt([](double, double, double, double) { return 3.5; });
   for (double n : {-9999.999, 0.0, 8800.0, 9999.999}) {
     for (double e : {-9999.999, 500.0, 9999.999}) {
       for (double zoom : {0.125, 8.0}) {
@@ -131,17 +144,14 @@ TEST_F(Draw, EveryGridAndOverlayAtTheEdgesOfTheMapZone) {
   }
 }
 
-TEST_F(Draw, TheEndOfADrawingAndItsHooks) {
-  std::vector<std::string> calls;
-  auto& h = d_->hooks();
+TEST_F(Draw, TheEndOfADrawingAndWhatItAsksOfTheWindow) {
+  std::vector<std::string>& calls = window_.calls;
   FunctionLayer moni_all([&](QPainter&, const MapView&) { calls.push_back("moni_all"); });
   FunctionLayer moni_one([&](QPainter&, const MapView&) {
     calls.push_back("moni_one " + std::to_string(S().MoniOnePixelX) + " " + std::to_string(S().MoniOnePixelY));
   });
   d_->layers().Add(LayerPlace::kMoniOne, &moni_one);
   d_->layers().Add(LayerPlace::kMoniAll, &moni_all);
-  h.showPicture = [&] { calls.push_back("picture"); };
-  h.infoMapCaption = [&](const std::string& c) { calls.push_back(c); };
   d_->SetMapLock(1);
   d_->outputs().Tooltip = "Lclick: Center map / Rclick: Access to POI, TRK, PIC, STN, SUN, ";
   // Picture viewer: only the picture, the timer on, not a complete drawing.
@@ -149,7 +159,7 @@ TEST_F(Draw, TheEndOfADrawingAndItsHooks) {
   d_->DrawMap();
   EXPECT_EQ(calls, (std::vector<std::string>{"MAP L", "picture"}));
   EXPECT_EQ(S().MapDrawnOnce, 0);
-  EXPECT_EQ(timer_on_, 1);
+  EXPECT_EQ(window_.timerOn, 1);
   calls.clear();
   S().PictureMode = 0;
   S().MoniAllDisplayLevel = 1;
@@ -157,7 +167,7 @@ TEST_F(Draw, TheEndOfADrawingAndItsHooks) {
   d_->DrawMap();
   EXPECT_EQ(calls, (std::vector<std::string>{"MAP L", "moni_all", "moni_one 200 149"}));
   EXPECT_EQ(S().MapDrawnOnce, 1);
-  EXPECT_EQ(timer_on_, 2);
+  EXPECT_EQ(window_.timerOn, 2);
   EXPECT_EQ(d_->outputs().Tooltip, "Lclick: Center map / Rclick: Access to POI, TRK, PIC, STN, SUN, M0050");
   // A free map places MONI 1 by its position, held to 4000 pixels.
   calls.clear();
@@ -170,7 +180,7 @@ TEST_F(Draw, TheEndOfADrawingAndItsHooks) {
   // The drawing that centres on the own object leaves the timer as it was.
   S().CentreOnObject = 1;
   d_->DrawMap();
-  EXPECT_EQ(timer_on_, 3);
+  EXPECT_EQ(window_.timerOn, 3);
   // Another folder of the scale: the tag follows the base folder.
   S().ComboText[4] = "M0010";
   S().MapScale = 10;
@@ -196,11 +206,11 @@ TEST_F(Draw, GpsPositionAndReadouts) {
   // The centre pair steps to latitude and longitude; with grids on the map is to be
   // redrawn (the step itself draws nothing).
   S().GridOn = 1;
-  const auto drawn = timer_on_;
+  const auto drawn = window_.timerOn;
   EXPECT_TRUE(d_->StepReadoutSystem(0));
   EXPECT_EQ(S().ReadoutSystem[0], 1);
   EXPECT_EQ(d_->outputs().Readouts[0].substr(0, 6), "GLLcen");
-  EXPECT_EQ(timer_on_, drawn);
+  EXPECT_EQ(window_.timerOn, drawn);
   // The zones follow the centre (about 13.2 degrees east) from the first click on.
   EXPECT_EQ(S().Zones.gkCentralMeridian, 12);
   EXPECT_EQ(S().Zones.ownZoneCentralMeridian, 15);
