@@ -36,7 +36,7 @@ Program::~Program() = default;
 Form1& Program::MainWindow() {
   if (!form1_) {
     form1_ = std::make_unique<Form1>();
-    form1_->EndProgram = [this](int code) { EndProgram(code); };
+    form1_->SetProgramEnd([this](int code) { EndProgram(code); });
     form1_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
   }
   return *form1_;

@@ -44,13 +44,16 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   resize(1024, 740);
   app_folder_ = ProgramFolder().string();
-  TimeOfDay = [](int& h, int& m) {
+  seams_.SpeedTestClock = [] { return WaitClockNow(); };
+  seams_.TimeOfDay = [](int& h, int& m) {
     const QTime t = QTime::currentTime();
     h = t.hour();
     m = t.minute();
   };
-  OpenDocument = [](const std::string& path) { return OpenWithShell(path); };
-  Beep = [] { QApplication::beep(); };
+  seams_.OpenDocument = [](const std::string& path) { return OpenWithShell(path); };
+  seams_.Beep = [] { QApplication::beep(); };
+  seams_.AlarmClock = [] { return WaitClockNow(); };
+  seams_.AlarmLocalClock = [] { return ComputerClockNow(); };
   BuildControls();
   WireControls();
   // The settings keep the map's centre and the user's position for the file and the links.
@@ -252,7 +255,7 @@ void Form1::ShowWaitCursor(bool on) {
 
 void Form1::UpdateClockLabel() {
   int hh = 0, mm = 0;
-  TimeOfDay(hh, mm);
+  seams_.TimeOfDay(hh, mm);
   column_->ShowClock(hh, mm, settings_.InterfaceKind, tx_setup_->Identity().RadioModeLabel(), gps_.GpsTimeValid == 1);
 }
 
@@ -341,8 +344,7 @@ void Form1::ActivateHead() {
 }
 
 void Form1::SpeedTest() {
-  const std::function<double()> clock = SpeedTestClock ? SpeedTestClock : [] { return WaitClockNow(); };
-  const reception::StoreLimits limits = reception::StoreLimitsFromSpeedTest(clock);
+  const reception::StoreLimits limits = reception::StoreLimitsFromSpeedTest(seams_.SpeedTestClock);
   moni_all_limit_ = limits.moniAll;
   reception_.settings.moniAllLimit = limits.moniAll;
   reception_.settings.moniOneTrackLimit = limits.moniOneTrack;

@@ -62,6 +62,7 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   explicit Form1(QWidget* parent = nullptr);
   ~Form1() override;
 
+  // The TX setup panel, which the start window hands its values over to.
   panels::TxSetupPanel& TxPanel() { return *tx_; }
   const std::string& AppFolder() const { return app_folder_; }
   const std::string& DataFolder() const { return data_folder_; }
@@ -83,26 +84,13 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
 
   void SetMapDisplay(std::unique_ptr<map::MapDisplayService> s);
   void SetRadioLink(std::unique_ptr<links::RadioLinkService> s);
-  map::MapDisplayService& MapDisplay() { return *map_display_; }
-  // The map: its one state (read) and its named changes.
-  map::MapDisplay& Map() { return *map_core_; }
-  links::RadioLinkService& RadioLink() { return *radio_link_; }
-  links::MainCycle& Cycle() { return *cycle_; }
-  links::CycleTick& Tick() { return tick_; }
+  // The program's end at once (the packet engine on another computer missing at
+  // the start); a window without a program around it ends nothing.
+  void SetProgramEnd(std::function<void(int code)> end) { end_program_ = std::move(end); }
   // The main cycle's steps as the window carries them out, and one tick over
   // `in` through them (form1_tick.cpp).
   links::TickSteps& CycleSteps();
   links::TickEnd RunTick(const links::TickInputs& in);
-
-  // The program's end at once (the packet engine on another computer missing at
-  // the start); the program object sets it.
-  std::function<void(int code)> EndProgram;
-  // Seams: the speed test's clock (seconds), the time of day, the opening of documents.
-  std::function<double()> SpeedTestClock;
-  std::function<void(int& hours, int& minutes)> TimeOfDay;
-  std::function<bool(const std::string& path)> OpenDocument;
-  // Seam: the computer's beep of the receive passes (QApplication::beep()).
-  std::function<void()> Beep;
 
   // Life cycle.
   void Form_Activate();
@@ -119,58 +107,36 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   void DrawMap() override;
   // The INFO panel's record changed: the WX STATION window for a weather record.
   void ShowWxInfoForRecord(const std::string& infoRecord) { info_service_->ShowWxInfoForRecord(infoRecord); }
-  stations::StationPasses& StationPasses() { return *station_passes_; }
-  panels::WxStationPanel& WxStation() { return *wx_; }
-  // The EMERGENCY window and the alarm sound; the re-show reads AlarmClock
-  // (monotonic seconds; tests install their own).
-  panels::EmergencyWindow& Emergency() { return *emergency_window_; }
-  panels::EmergencyPanel& EmergencyFrame() { return *emergency_; }
-  AlarmSound& AlarmSoundPlayer() { return *alarm_sound_; }
-  panels::DistanceAlarmPanel& DistanceAlarmFrame() { return *distance_alarm_; }
   // The picture viewer closed (picture mode off).
   void ClosePictureViewer() override;
-  std::function<double()> AlarmClock;
-  // Seam: the local date and time an alarm's age is taken by (the computer clock).
-  std::function<reception::LocalTime()> AlarmLocalClock;
   void ArmPause(int interval_ms) override;
-  // The station data from the web: switches, polls, ionosphere values.
-  InternetWiring& Internet() { return internet_boxes_->Internet(); }
-  // The CHAT and SAVED MESSAGES windows, the message queue and its sending.
-  ChatService& Chat() { return *chat_service_; }
-  panels::ChatFrame& ChatWindow() { return *chat_; }
-  panels::SavedMessagesPanel& SavedMessages() { return *saved_; }
-  // The watched station (MONI 1): its call combo and the selection of a call.
-  panels::MoniOneSelect& MoniOneSelect() { return *moni_one_select_; }
-
-  // --- GPS, TX switch, TX setup panel, terminal, RAW list (form1_tx.cpp) ------
-  // The main cycle's GPS step: reads the GPS port or drop file when the settings
-  // name a source, and applies the tick's result to the window.
-  panels::GpsStep& GpsStep() { return *gps_step_; }
-  links::GpsReader& Gps() { return gps_; }
-  // The TX switch and the TX setup panel at work.
-  panels::TxSetupController& TxSetup() { return *tx_setup_; }
-  platform::Label* Label39 = nullptr;  // the GPS-INFO line
-  // --- The own object: the OBJ box and the OBJECT SETUP frame (form1_object.cpp) ---
-  panels::ObjectSetup& ObjectSetup() { return *object_setup_; }
-  panels::ObjectSetupPanel& ObjectFrame() { return *object_; }
-  // --- The station INFO panel (form1_info.cpp) --------------------------------
-  InfoService& Info() { return *info_service_; }
   // Opens the INFO panel on the newest report of `call`: the MONI 1 track for the
   // watched station, MONI ALL for any other; false (nothing changed) when no
   // report of the call is stored.
   bool ShowStationInfo(const std::string& call) { return info_service_->ShowStationInfo(call); }
   // The panel on the watched station's newest report (the MONI 1 labels' right click).
   void ShowMoniOneInfo() { info_service_->ShowMoniOneInfo(); }
-  panels::InfoPanel& InfoFrame() { return *info_; }
-  platform::Label& RecordLine() { return *Label5; }  // the shown report
-  // ---------------------------------------------------------------------------
 
-  // The main cycle's two timers.
-  QTimer* Timer1 = nullptr;
-  QTimer* Timer2 = nullptr;
-  // The map picture box.
-  QLabel* Picture1 = nullptr;
+  // What the window reads of the world around it: clocks, the opening of
+  // documents, the computer's beep. The window starts with the computer's own.
+  struct Seams {
+    std::function<double()> SpeedTestClock;  // seconds
+    std::function<void(int& hours, int& minutes)> TimeOfDay;
+    std::function<bool(const std::string& path)> OpenDocument;
+    std::function<void()> Beep;  // the receive passes' beep
+    // Monotonic seconds, by which the EMERGENCY window is shown again.
+    std::function<double()> AlarmClock;
+    // The local date and time an alarm's age is taken by.
+    std::function<reception::LocalTime()> AlarmLocalClock;
+  };
 
+  // The program's tests reach inside the window through this one seam: its
+  // panels, controllers, links, timers and the seams above. The program itself
+  // never uses it (scripts/check_layers.sh keeps it so).
+  class TestAccess;
+  TestAccess ForTests();
+
+ protected:
  protected:
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
@@ -202,8 +168,14 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   // A note on a link's state (the APRS-IS server closed the link, the TNC's line
   // went away): a line in the RAW monitor list.
   std::function<void(const std::string&)> LinkNotice;
-  QLabel* Picture3 = nullptr;      // the picture overlay
-  QWidget* WebBrowser1 = nullptr;  // the web control
+  // The main cycle's two timers.
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  // The map picture box and the picture overlay.
+  QLabel* Picture1 = nullptr;
+  QLabel* Picture3 = nullptr;
+  platform::Label* Label39 = nullptr;  // the GPS-INFO line
+  QWidget* WebBrowser1 = nullptr;      // the web control
   void BuildControls();
   void WireControls();
   void Form_Resize();
@@ -284,6 +256,9 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   std::unique_ptr<panels::RawListPort> raw_list_window_;
   panels::RawList* raw_list_ = nullptr;
   void AttachStationPasses();
+  map::MapDisplayService& MapDisplay() { return *map_display_; }
+  links::RadioLinkService& RadioLink() { return *radio_link_; }
+  InternetWiring& Internet() { return internet_boxes_->Internet(); }
 
   // The map; it lives before the controls, whose picture box draws it.
   std::unique_ptr<map::MapDisplay> map_core_ = std::make_unique<map::MapDisplay>();
@@ -346,6 +321,8 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   std::unique_ptr<links::RadioLinkWindow> link_window_;
   // The window starts with the minimal link until a real link is set.
   std::unique_ptr<links::RadioLinkService> radio_link_ = std::make_unique<links::MinimalRadioLink>();
+  Seams seams_;
+  std::function<void(int code)> end_program_ = [](int) {};
   // The receive pass that RunReceivePass feeds, made on first use.
   std::unique_ptr<reception::ReceivePass> fed_pass_;
   bool activating_ = false;
@@ -357,5 +334,52 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   // The outer frame on the screen: first placement, smallest size, refit once framed.
   platform::WindowPlacement placement_{*this};
 };
+
+class Form1::TestAccess {
+ public:
+  explicit TestAccess(Form1& f) : f_(f) {}
+  Form1::Seams& Seams() { return f_.seams_; }
+  map::MapDisplayService& MapDisplay() { return *f_.map_display_; }
+  // The map: its one state (read) and its named changes.
+  map::MapDisplay& Map() { return *f_.map_core_; }
+  links::RadioLinkService& RadioLink() { return *f_.radio_link_; }
+  links::MainCycle& Cycle() { return *f_.cycle_; }
+  links::CycleTick& Tick() { return f_.tick_; }
+  QTimer* Timer1() { return f_.Timer1; }
+  QTimer* Timer2() { return f_.Timer2; }
+  QLabel* Picture1() { return f_.Picture1; }
+  stations::StationPasses& StationPasses() { return *f_.station_passes_; }
+  panels::WxStationPanel& WxStation() { return *f_.wx_; }
+  // The EMERGENCY window, its frame, the alarm sound and the distance-alarm notice.
+  panels::EmergencyWindow& Emergency() { return *f_.emergency_window_; }
+  panels::EmergencyPanel& EmergencyFrame() { return *f_.emergency_; }
+  AlarmSound& AlarmSoundPlayer() { return *f_.alarm_sound_; }
+  panels::DistanceAlarmPanel& DistanceAlarmFrame() { return *f_.distance_alarm_; }
+  // The station data from the web: switches, polls, ionosphere values.
+  InternetWiring& Internet() { return f_.Internet(); }
+  // The CHAT and SAVED MESSAGES windows, the message queue and its sending.
+  ChatService& Chat() { return *f_.chat_service_; }
+  panels::ChatFrame& ChatWindow() { return *f_.chat_; }
+  panels::SavedMessagesPanel& SavedMessages() { return *f_.saved_; }
+  // The watched station (MONI 1): its call combo and the selection of a call.
+  panels::MoniOneSelect& MoniOneSelect() { return *f_.moni_one_select_; }
+  // The GPS step, the GPS reader, the TX switch and the TX setup at work.
+  panels::GpsStep& GpsStep() { return *f_.gps_step_; }
+  links::GpsReader& Gps() { return f_.gps_; }
+  panels::TxSetupController& TxSetup() { return *f_.tx_setup_; }
+  platform::Label* Label39() { return f_.Label39; }
+  // The own object: the OBJ box and the OBJECT SETUP frame.
+  panels::ObjectSetup& ObjectSetup() { return *f_.object_setup_; }
+  panels::ObjectSetupPanel& ObjectFrame() { return *f_.object_; }
+  // The station INFO panel, its controller and the shown report's line.
+  InfoService& Info() { return *f_.info_service_; }
+  panels::InfoPanel& InfoFrame() { return *f_.info_; }
+  platform::Label& RecordLine() { return *f_.Label5; }
+
+ private:
+  Form1& f_;
+};
+
+inline Form1::TestAccess Form1::ForTests() { return TestAccess(*this); }
 
 }  // namespace zeblon

@@ -24,8 +24,8 @@ class Form1::EmergencyWindowSide : public panels::EmergencyWindowPort {
                             platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation,
                             /*default_button=*/2) == platform::MsgResult::Yes;
   }
-  reception::LocalTime Now() const override { return f_.AlarmLocalClock ? f_.AlarmLocalClock() : ComputerClockNow(); }
-  double Clock() const override { return f_.AlarmClock ? f_.AlarmClock() : platform::WaitClockNow(); }
+  reception::LocalTime Now() const override { return f_.seams_.AlarmLocalClock(); }
+  double Clock() const override { return f_.seams_.AlarmClock(); }
 
  private:
   Form1& f_;

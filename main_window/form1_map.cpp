@@ -53,7 +53,7 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
   void FocusMap() override { f_.map_display_->FocusMap(); }
   void Pause(int interval_ms) override { f_.ArmPause(interval_ms); }
   void WriteSettings() override { f_.WriteSettingsFile(); }
-  bool OpenDocument(const std::string& path) override { return f_.OpenDocument(path); }
+  bool OpenDocument(const std::string& path) override { return f_.seams_.OpenDocument(path); }
   void ShowStation(const std::string& call, int index, bool moni_one) override {
     f_.wx_->closedByUser = false;
     f_.info_service_->ShowStationInfo(call, index, moni_one);

@@ -22,9 +22,7 @@ class Form1::LinkWindow : public links::RadioLinkWindow {
     const std::string marked = links::WithLogWriteTitleField(title, failing, diskFull);
     if (marked != title) SetWindowTitle(marked);
   }
-  void EndProgram(int code) override {
-    if (f_.EndProgram) f_.EndProgram(code);
-  }
+  void EndProgram(int code) override { f_.end_program_(code); }
   void Message(const std::string& text, const std::string& title) override {
     platform::MsgBox(text, title, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
   }

@@ -27,9 +27,7 @@ class Form1::ReceptionWindow : public reception::ReceptionHost {
   void ShowWxInfoForRecord(const std::string& record) override { f_.ShowWxInfoForRecord(record); }
   void InfoPanelChanged() override { f_.info_service_->RefreshInfoPanel(); }
   void ShowDistanceAlarm(const reception::DistanceAlarm& alarm) override { f_.ShowDistanceAlarm(alarm); }
-  void Beep() override {
-    if (f_.Beep) f_.Beep();  // a seam the program or a test may leave empty
-  }
+  void Beep() override { f_.seams_.Beep(); }
   void FollowMoniOneStation() override { f_.FollowMoniOneStation(); }
   void ClosePictureViewer() override { f_.ClosePictureViewer(); }
   bool PictureViewerShown() override { return f_.PictureViewerShown(); }

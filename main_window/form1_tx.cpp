@@ -14,7 +14,7 @@ class Form1::TxWindow : public panels::TxSetupPort {
  public:
   explicit TxWindow(Form1& f) : f_(f) {}
 
-  void TimeOfDay(int& hours, int& minutes) override { f_.TimeOfDay(hours, minutes); }
+  void TimeOfDay(int& hours, int& minutes) override { f_.seams_.TimeOfDay(hours, minutes); }
   SerialPort& TncPort() override { return f_.RadioLink().State().MSComm1; }
   // The packet engine's registration renewed with the new call; the UI
   // digipeater's state goes nowhere, as no such program runs here.

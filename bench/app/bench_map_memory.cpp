@@ -54,7 +54,7 @@ struct Session {
     if (!program) return;
     Form1& main = program->MainWindow();
     main.resize(kWidth, kHeight);
-    main.OpenDocument = [](const std::string&) { return false; };
+    main.ForTests().Seams().OpenDocument = [](const std::string&) { return false; };
     QCoreApplication::processEvents();
     zeblon::bench::StartWatch watch(main);
     watch.Start();
@@ -70,7 +70,7 @@ struct Session {
   void Click(const char* name) { zeblon::testing_support::Find<platform::CommandButton>(Main(), name)->click(); }
   // A left press and release on the map at (x, y): the map centres there.
   void Press(int x, int y) {
-    QWidget* picture = Main().Picture1;
+    QWidget* picture = Main().ForTests().Picture1();
     for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent e(type, QPointF(x, y), QPointF(picture->mapToGlobal(QPoint(x, y))), Qt::LeftButton,
                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -82,12 +82,12 @@ struct Session {
     Pump([] { return false; }, 50);
   }
   void ToScale(int scale) {
-    const auto& s = Main().Map().state();
+    const auto& s = Main().ForTests().Map().state();
     while (s.MapScale > scale && s.MapScale > 2) Click("Command2");
     while (s.MapScale < scale && s.MapScale < 5000) Click("Command1");
   }
   void ToZoom(double zoom) {
-    const auto& s = Main().Map().state();
+    const auto& s = Main().ForTests().Map().state();
     Click("Command9");  // zoom 1
     while (s.ZoomFactor < zoom && s.ZoomFactor < 8) Click("Command7");
     while (s.ZoomFactor > zoom && s.ZoomFactor > 0.125) Click("Command8");
@@ -118,13 +118,13 @@ std::vector<Step> g_steps;
 
 void Note(Session& session, const std::string& what) {
   Session::Settle();
-  g_steps.push_back({what, zeblon::bench::ReadProcessMemory(), session.Main().Map().cache().bytes()});
+  g_steps.push_back({what, zeblon::bench::ReadProcessMemory(), session.Main().ForTests().Map().cache().bytes()});
 }
 
 void BM_MemoryOverScalesAndPans(benchmark::State& state) {
   Session* session = TheSession(state);
   if (session == nullptr) return;
-  const auto& s = session->Main().Map().state();
+  const auto& s = session->Main().ForTests().Map().state();
   double pan_seconds = 0;
   int pans = 0;
   for (auto _ : state) {
@@ -144,7 +144,7 @@ void BM_MemoryOverScalesAndPans(benchmark::State& state) {
     // The square spiral: legs of 1, 1, 2, 2, 3, 3, ... pans, turning east, north,
     // west, south.
     constexpr double kZooms[] = {1, 0.5, 2, 0.25, 4, 0.125, 8, 1};
-    const int w = session->Main().Picture1->width(), h = session->Main().Picture1->height();
+    const int w = session->Main().ForTests().Picture1()->width(), h = session->Main().ForTests().Picture1()->height();
     const int dx[] = {1, 0, -1, 0}, dy[] = {0, -1, 0, 1};
     int leg = 1, on_leg = 0, heading = 0, turns = 0;
     for (pans = 0; pans < 200; ++pans) {
@@ -198,7 +198,7 @@ void BM_RedrawAfterZoom(benchmark::State& state) {
 
 void PrintSteps() {
   if (g_steps.empty()) return;
-  const auto& s = g_session->Main().Map().state();
+  const auto& s = g_session->Main().ForTests().Map().state();
   std::printf("\nThe program's memory (MB) while the map is viewed, %d x %d window, map picture %.0f x %.0f:\n", kWidth,
               kHeight, s.MapWidthPx, s.MapHeightPx);
   std::printf("%-28s %9s %9s %9s %12s\n", "after", "VmRSS", "VmHWM", "RssAnon", "tile cache");

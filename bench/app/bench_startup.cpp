@@ -77,7 +77,7 @@ void RunStart(benchmark::State& state, bool first_start) {
     }
     Form1& main = program->MainWindow();
     main.resize(kWidth, kHeight);
-    main.OpenDocument = [](const std::string&) { return false; };
+    main.ForTests().Seams().OpenDocument = [](const std::string&) { return false; };
     QCoreApplication::processEvents();
     StartWatch watch(main);
     watch.Start();

@@ -134,17 +134,18 @@ class StartWatch : public QObject {
  public:
   explicit StartWatch(Form1& main) : main_(main) {
     main.installEventFilter(this);
-    main.Picture1->installEventFilter(this);
+    main.ForTests().Picture1()->installEventFilter(this);
   }
   bool eventFilter(QObject* o, QEvent* e) override {
     if (o == &main_ && e->type() == QEvent::Show && shown < 0) shown = Seconds(clock);
-    if (o == main_.Picture1 && e->type() == QEvent::Paint && drawn >= 0 && onScreen < 0) onScreen = Seconds(clock);
+    if (o == main_.ForTests().Picture1() && e->type() == QEvent::Paint && drawn >= 0 && onScreen < 0)
+      onScreen = Seconds(clock);
     return false;
   }
   void Start() { clock.start(); }
   // After START: runs the events until the map is on the screen.
   bool Finish() {
-    if (!Pump([&] { return main_.Map().state().MapDrawnOnce == 1; })) return false;
+    if (!Pump([&] { return main_.ForTests().Map().state().MapDrawnOnce == 1; })) return false;
     drawn = Seconds(clock);
     return Pump([&] { return onScreen >= 0; });
   }

@@ -125,7 +125,7 @@ TEST_F(AlarmSoundTest, TheEmergencyAlarmIsHeardInTheSoundServer) {
   const std::size_t before = sink.Recorded().size();
   Frame("SOS*>012U6T", "`(_fn\"Oj/]help");  // a Mic-E emergency
   ASSERT_TRUE(Visible());
-  ASSERT_EQ(form_->AlarmSoundPlayer().PlayRequests(), 1);
+  ASSERT_EQ(form_->ForTests().AlarmSoundPlayer().PlayRequests(), 1);
 
   // Until the whole sound and a quarter second after it are recorded.
   const int rate = sink.rate();
@@ -137,7 +137,7 @@ TEST_F(AlarmSoundTest, TheEmergencyAlarmIsHeardInTheSoundServer) {
         return loud != r.end() && r.end() - loud > static_cast<std::ptrdiff_t>(expected.seconds * rate + rate / 4);
       },
       10000);
-  QSoundEffect* player = form_->AlarmSoundPlayer().Player();
+  QSoundEffect* player = form_->ForTests().AlarmSoundPlayer().Player();
   ASSERT_NE(player, nullptr);
   EXPECT_NE(player->status(), QSoundEffect::Error);
   sink.StopRecording();

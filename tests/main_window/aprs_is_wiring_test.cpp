@@ -26,14 +26,14 @@ class AprsIsWiringTest : public testing_support::ProgramFolderTest {
                             std::to_string(server.Port()) + "\r\n");
     auto form = std::make_unique<Form1>();
     form->show();
-    PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
+    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
     return form;
   }
   // Ticks of the two steps, with the events between ticks.
   bool TickUntil(Form1& form, const std::function<bool()>& done) {
     for (int i = 0; i < 40 && !done(); ++i) {
-      form.RadioLink().AprsIsUpkeep();
-      form.RadioLink().AprsIsTitleAndAgeing();
+      form.ForTests().RadioLink().AprsIsUpkeep();
+      form.ForTests().RadioLink().AprsIsTitleAndAgeing();
       links::test::PumpEvents(30);
     }
     return done();
@@ -44,16 +44,16 @@ TEST_F(AprsIsWiringTest, LoginTitleAndGatedLine) {
   AprsIsLineServer server(AprsIsLineServer::Answer::Verified);
   auto form = Start(server);
   const std::string passcode = links::ComputeAprsIsPasscode("QW7TK");
-  ASSERT_EQ(form->RadioLink().State().AprsIsPasscode, passcode);
+  ASSERT_EQ(form->ForTests().RadioLink().State().AprsIsPasscode, passcode);
   ASSERT_TRUE(TickUntil(
       *form, [&] { return platform::FromQ(form->windowTitle()).find("IGate connected") != std::string::npos; }));
   EXPECT_EQ(platform::FromQ(form->windowTitle()).substr(75), "IGate connected");
   EXPECT_EQ(server.Lines(1).at(0), "user QW7TK pass " + passcode + " vers ZEBLON 8.08 filter b/ZZ9ZZZ");
 
-  form->RadioLink().IGateHook().Offer("AB1CD>WIDE1-1*>APRS <UI>:\r\n!5230.00N/01320.00E>\r\n");
+  form->ForTests().RadioLink().IGateHook().Offer("AB1CD>WIDE1-1*>APRS <UI>:\r\n!5230.00N/01320.00E>\r\n");
   ASSERT_TRUE(links::test::PumpUntil([&] { return server.Lines(1).size() == 2; }, 3000));
   EXPECT_EQ(server.Lines(1)[1],
-            "AB1CD>APRS,WIDE1-1,qAR," + form->TxSetup().Identity().TxCall() + ":!5230.00N/01320.00E>");
+            "AB1CD>APRS,WIDE1-1,qAR," + form->ForTests().TxSetup().Identity().TxCall() + ":!5230.00N/01320.00E>");
   form->close();
 }
 

@@ -48,7 +48,7 @@ class ChatWindowTest : public testing_support::WebFolderTest {
     link_ = link.get();
     form->SetRadioLink(std::move(link));
     form->show();
-    PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
+    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
     return form;
   }
   static links::TickInputs Inputs(int kind, bool chatOn, bool waiting) {
@@ -62,11 +62,11 @@ class ChatWindowTest : public testing_support::WebFolderTest {
     return in;
   }
   static void Type(Form1& form, const std::string& to, const std::string& text) {
-    form.ChatWindow().Text2->SetText(to);
-    form.ChatWindow().Text3->SetText(text);
-    form.ChatWindow().Text3->KeyDown(13, 0);
+    form.ForTests().ChatWindow().Text2->SetText(to);
+    form.ForTests().ChatWindow().Text3->SetText(text);
+    form.ForTests().ChatWindow().Text3->KeyDown(13, 0);
   }
-  static int Colour(Form1& form, int line) { return form.Chat().Queue().At(line).colour; }
+  static int Colour(Form1& form, int line) { return form.ForTests().Chat().Queue().At(line).colour; }
   std::string ChatLog() { return Read("U33/LOG/_CHATLOG.TXT"); }
 
   RecordingLink* link_ = nullptr;
@@ -78,23 +78,24 @@ TEST_F(ChatWindowTest, EnterQueuesAndTheMainCycleSendsUntilAcknowledged) {
   auto* check16 = Find<::platform::CheckBox>(*form, "Check16");
   check16->SetValue(0);  // the start-up switched the automatic answer on
   check7->SetValue(1);
-  EXPECT_FALSE(form->ChatWindow().isHidden());
+  EXPECT_FALSE(form->ForTests().ChatWindow().isHidden());
 
   Type(*form, "ab9cd ", "hello & more");
-  EXPECT_EQ(form->Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :hello & more{01");
+  EXPECT_EQ(form->ForTests().Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :hello & more{01");
   EXPECT_EQ(Colour(*form, 7), 250);
-  EXPECT_EQ(form->ChatWindow().Text3->Text(), "");  // cleared for the next message
+  EXPECT_EQ(form->ForTests().ChatWindow().Text3->Text(), "");  // cleared for the next message
   EXPECT_NE(ChatLog().find(" AB1CD-9  :AB9CD    :hello & more{01\r\n"), std::string::npos);
-  EXPECT_TRUE(form->Chat().MessageWaiting());
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->ForTests().Chat().MessageWaiting());
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
 
   // The next full tick runs the retry pass at once; then every fifth tick.
   std::vector<int> sentPerTick;
   for (int tick = 0; tick < 7; ++tick) {
     const std::size_t before = link_->sent.size();
-    form->RunTick(Inputs(0, true, form->Chat().MessageWaiting()));
+    form->RunTick(Inputs(0, true, form->ForTests().Chat().MessageWaiting()));
     sentPerTick.push_back(static_cast<int>(link_->sent.size() - before));
-    if (tick == 5) form->Chat().Queue().Acknowledge("01");  // the other side's ack (the receive side calls this)
+    if (tick == 5)
+      form->ForTests().Chat().Queue().Acknowledge("01");  // the other side's ack (the receive side calls this)
   }
   EXPECT_EQ(sentPerTick, (std::vector<int>{1, 0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(link_->sent[0], ":AB9CD    :hello & more{01");
@@ -105,24 +106,24 @@ TEST_F(ChatWindowTest, EnterQueuesAndTheMainCycleSendsUntilAcknowledged) {
   // A blank addressee is refused: no line, no number used, nothing logged.
   const std::string log = ChatLog();
   Type(*form, "   ", "lost?");
-  EXPECT_EQ(form->Chat().MessageCounter(), 1);
+  EXPECT_EQ(form->ForTests().Chat().MessageCounter(), 1);
   EXPECT_EQ(ChatLog(), log);
-  EXPECT_EQ(form->ChatWindow().Text3->Text(), "lost?");
+  EXPECT_EQ(form->ForTests().ChatWindow().Text3->Text(), "lost?");
 
   // A transmission that does not go out is not counted; the line is marked.
   link_->up = false;
   Type(*form, "AB9CD", "again");
-  form->Chat().SendPendingMessages();
+  form->ForTests().Chat().SendPendingMessages();
   EXPECT_EQ(Colour(*form, 7), 250);
-  EXPECT_TRUE(form->Chat().Queue().At(7).failed);
+  EXPECT_TRUE(form->ForTests().Chat().Queue().At(7).failed);
   link_->up = true;
-  form->Chat().SendPendingMessages();
+  form->ForTests().Chat().SendPendingMessages();
   EXPECT_EQ(Colour(*form, 7), 251);
 
   // The close button gives every pending line up; the CHAT box alone does not.
   Type(*form, "AB9CD", "third");
   check7->SetValue(0);
-  EXPECT_TRUE(form->ChatWindow().isHidden());
+  EXPECT_TRUE(form->ForTests().ChatWindow().isHidden());
   EXPECT_EQ(Colour(*form, 7), 250);
   check7->SetValue(1);
   Find<::platform::CommandButton>(*form, "Command27")->click();
@@ -134,7 +135,7 @@ TEST_F(ChatWindowTest, EnterQueuesAndTheMainCycleSendsUntilAcknowledged) {
 
 TEST_F(ChatWindowTest, PingChatAndTheAutomaticAnswer) {
   auto form = Start("3");
-  panels::ChatFrame& chat = form->ChatWindow();
+  panels::ChatFrame& chat = form->ForTests().ChatWindow();
   auto* check16 = Find<::platform::CheckBox>(*form, "Check16");
   // The start-up ticks AUTO-A: the answer text stands in the message box.
   EXPECT_EQ(check16->Value(), 1);
@@ -150,8 +151,8 @@ TEST_F(ChatWindowTest, PingChatAndTheAutomaticAnswer) {
   EXPECT_EQ(form->Reception().settings.autoAnswerText, "AA: back at six");
 
   // The receive side's answer: Text2, Text3 and Enter; the answer stays in the box.
-  form->Chat().Queue().QueueChatMessage("AB9CD", "AA: back at six");
-  EXPECT_EQ(form->Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :AA: back at six{01");
+  form->ForTests().Chat().Queue().QueueChatMessage("AB9CD", "AA: back at six");
+  EXPECT_EQ(form->ForTests().Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :AA: back at six{01");
   EXPECT_EQ(chat.Text3->Text(), "AA: back at six");
 
   // The INFO panel's CHAT: AUTO-A unticked, and its handler run once more.
@@ -169,14 +170,14 @@ TEST_F(ChatWindowTest, PingChatAndTheAutomaticAnswer) {
   QCoreApplication::sendEvent(chat.Text3, &typing);
   EXPECT_EQ(chat.Text3->Text(), "\xE5\xE4\xF6 \xDF \x80");
   chat.Text3->KeyDown(13, 0);
-  EXPECT_EQ(form->Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :\x86\x84\x94 \xE1 \xFE{02");
+  EXPECT_EQ(form->ForTests().Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :\x86\x84\x94 \xE1 \xFE{02");
   EXPECT_EQ(chat.Text1[7]->text(), QString::fromUtf8("AB1CD-9  :AB9CD    :\u00e5\u00e4\u00f6 \u00df \u25a0{02"));
 
   // The INFO panel's PING: a query without number, first sent three times.
   chat.Text2->SetText("AB9CD");
   chat.Text3->SetText("?APRST");
   chat.Text3->KeyDown(13, 0);
-  EXPECT_EQ(form->Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :?APRST");
+  EXPECT_EQ(form->ForTests().Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :?APRST");
   EXPECT_EQ(Colour(*form, 7), 252);
   form->CloseByUser();
 }
@@ -185,7 +186,7 @@ TEST_F(ChatWindowTest, PingChatAndTheAutomaticAnswer) {
 // user typed it, not in the code page it goes out in: a later Enter keeps it whole.
 TEST_F(ChatWindowTest, PingKeepsAnAnswerTextWithCharactersAbove127) {
   auto form = Start("3");
-  panels::ChatFrame& chat = form->ChatWindow();
+  panels::ChatFrame& chat = form->ForTests().ChatWindow();
   ASSERT_EQ(Find<::platform::CheckBox>(*form, "Check16")->Value(), 1);
   chat.Text2->SetText("");
   chat.Text3->SetText(
@@ -201,8 +202,8 @@ TEST_F(ChatWindowTest, PingKeepsAnAnswerTextWithCharactersAbove127) {
   heard.replace(32, 5, "AB9CD");
   form->StoreHeardReport(heard);
   ASSERT_TRUE(form->ShowStationInfo("AB9CD"));
-  form->InfoFrame().Command41->click();
-  EXPECT_EQ(form->Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :?APRST");
+  form->ForTests().InfoFrame().Command41->click();
+  EXPECT_EQ(form->ForTests().Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :?APRST");
   EXPECT_EQ(chat.Text3->Text(), typed);
   chat.Text2->SetText("");
   chat.Text3->KeyDown(13, 0);  // stored again as it stands
@@ -217,7 +218,7 @@ TEST_F(ChatWindowTest, PingKeepsAnAnswerTextWithCharactersAbove127) {
 // finds its answer among the lines and answers every message of a station again.
 TEST_F(ChatWindowTest, AnAnswerTextAtTheBoxLimitIsStoredAsItGoesOut) {
   auto form = Start("3");
-  panels::ChatFrame& chat = form->ChatWindow();
+  panels::ChatFrame& chat = form->ForTests().ChatWindow();
   chat.Text2->SetText("");
   chat.Text3->SetText(std::string(60, 'x'));
   chat.Text3->KeyDown(13, 0);
@@ -225,8 +226,9 @@ TEST_F(ChatWindowTest, AnAnswerTextAtTheBoxLimitIsStoredAsItGoesOut) {
   EXPECT_EQ(stored, chat.Text3->Text());  // what the box shows is what is stored
   // The receive side's answer; it looks for the stored text in the lines before
   // it answers the same station again.
-  form->Chat().Queue().QueueChatMessage("AB9CD", stored);
-  EXPECT_NE(form->Chat().Queue().At(7).text.find(stored, 20), std::string::npos) << form->Chat().Queue().At(7).text;
+  form->ForTests().Chat().Queue().QueueChatMessage("AB9CD", stored);
+  EXPECT_NE(form->ForTests().Chat().Queue().At(7).text.find(stored, 20), std::string::npos)
+      << form->ForTests().Chat().Queue().At(7).text;
   form->CloseByUser();
 }
 
@@ -235,47 +237,47 @@ TEST_F(ChatWindowTest, AnAnswerTextAtTheBoxLimitIsStoredAsItGoesOut) {
 // answers a station once.
 TEST_F(ChatWindowTest, AnAnswerWithACharacterOutsideTheCodePageMatchesItselfOnAir) {
   auto form = Start("3");
-  panels::ChatFrame& chat = form->ChatWindow();
+  panels::ChatFrame& chat = form->ForTests().ChatWindow();
   chat.Text2->SetText("");
   chat.Text3->SetText("back at 5 \x80 paid");
   chat.Text3->KeyDown(13, 0);
   const std::string stored = form->Reception().settings.autoAnswerText;
-  form->Chat().Queue().QueueChatMessage("AB9CD", stored);
-  EXPECT_NE(form->Chat().Queue().At(7).text.find(stored, 20), std::string::npos)
-      << form->Chat().Queue().At(7).text << " / " << stored;
+  form->ForTests().Chat().Queue().QueueChatMessage("AB9CD", stored);
+  EXPECT_NE(form->ForTests().Chat().Queue().At(7).text.find(stored, 20), std::string::npos)
+      << form->ForTests().Chat().Queue().At(7).text << " / " << stored;
   form->CloseByUser();
 }
 
 TEST_F(ChatWindowTest, WithoutRadioMessagesGoThroughTheWebSendPage) {
   server_.routes["/cgi-bin/sendmsg.cgi"] = Route{200, "text/html", "<html>sent</html>", 100};
   auto form = Start("4");
-  form->Chat().Web().settleMs = 10;
-  form->Chat().Web().failureShownMs = 50;
+  form->ForTests().Chat().Web().settleMs = 10;
+  form->ForTests().Chat().Web().failureShownMs = 50;
   auto* check7 = Find<::platform::CheckBox>(*form, "Check7");
   auto* check22 = Find<::platform::CheckBox>(*form, "Check22");
   auto* text10 = Find<::platform::TextBox>(*form, "Text10");
   check7->SetValue(1);
   // The chat reaches the watched station through the web.
-  EXPECT_EQ(form->ChatWindow().Text2->Text(), "QW7TK");
-  EXPECT_FALSE(form->ChatWindow().Text2->isEnabled());
+  EXPECT_EQ(form->ForTests().ChatWindow().Text2->Text(), "QW7TK");
+  EXPECT_FALSE(form->ForTests().ChatWindow().Text2->isEnabled());
   EXPECT_EQ(check22->Value(), 1);
-  form->Internet().SwitchState().lastRawRequestHhmm = 0;  // no poll in the way
+  form->ForTests().Internet().SwitchState().lastRawRequestHhmm = 0;  // no poll in the way
 
-  form->ChatWindow().Text3->SetText("fish & chips #1 +2 100%");
-  form->ChatWindow().Text3->KeyDown(13, 0);
-  form->ChatWindow().Text3->SetText("second");
-  form->ChatWindow().Text3->KeyDown(13, 0);
+  form->ForTests().ChatWindow().Text3->SetText("fish & chips #1 +2 100%");
+  form->ForTests().ChatWindow().Text3->KeyDown(13, 0);
+  form->ForTests().ChatWindow().Text3->SetText("second");
+  form->ForTests().ChatWindow().Text3->KeyDown(13, 0);
   EXPECT_EQ(Colour(*form, 6), 254);
-  form->Chat().SendPendingMessages();
+  form->ForTests().Chat().SendPendingMessages();
   // While the send's notice shows, the web poll's watchdog leaves it and the poll alone.
   EXPECT_FALSE(text10->isHidden());
   EXPECT_EQ(text10->Text(), "SENDING CHAT MESSAGE VIA INTERNET...");
   form->ArmPause(20);
-  PumpUntil([&] { return !form->Timer2->isActive(); }, 2000);
+  PumpUntil([&] { return !form->ForTests().Timer2()->isActive(); }, 2000);
   EXPECT_EQ(check22->Value(), 1);
   EXPECT_FALSE(text10->isHidden());
 
-  PumpUntil([&] { return !form->Chat().Web().Busy(); }, 5000);
+  PumpUntil([&] { return !form->ForTests().Chat().Web().Busy(); }, 5000);
   std::vector<std::string> sends;
   for (const std::string& t : server_.targets)
     if (t.rfind("/cgi-bin/sendmsg.cgi", 0) == 0) sends.push_back(t);
@@ -286,43 +288,43 @@ TEST_F(ChatWindowTest, WithoutRadioMessagesGoThroughTheWebSendPage) {
   EXPECT_EQ(Colour(*form, 6), reception::kChatGivenUp);  // sent its one time
   EXPECT_EQ(Colour(*form, 7), reception::kChatGivenUp);
   EXPECT_TRUE(text10->isHidden());
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
 
   // A page that fails: shown, and the line stays pending for the next pass.
   server_.routes["/cgi-bin/sendmsg.cgi"] = Route{503, "text/html", "busy"};
-  form->ChatWindow().Text3->SetText("third");
-  form->ChatWindow().Text3->KeyDown(13, 0);
-  form->Chat().SendPendingMessages();
-  PumpUntil([&] { return !form->Chat().Web().Busy(); }, 5000);
+  form->ForTests().ChatWindow().Text3->SetText("third");
+  form->ForTests().ChatWindow().Text3->KeyDown(13, 0);
+  form->ForTests().Chat().SendPendingMessages();
+  PumpUntil([&] { return !form->ForTests().Chat().Web().Busy(); }, 5000);
   EXPECT_EQ(Colour(*form, 7), 254);
-  EXPECT_TRUE(form->Chat().Queue().At(7).failed);
+  EXPECT_TRUE(form->ForTests().Chat().Queue().At(7).failed);
   EXPECT_EQ(text10->Text(), "CHAT MESSAGE NOT SENT VIA INTERNET (HTTP 503)");
   server_.routes["/cgi-bin/sendmsg.cgi"] = Route{200, "text/html", "ok"};
-  form->Chat().SendPendingMessages();
-  PumpUntil([&] { return !form->Chat().Web().Busy(); }, 5000);
+  form->ForTests().Chat().SendPendingMessages();
+  PumpUntil([&] { return !form->ForTests().Chat().Web().Busy(); }, 5000);
   EXPECT_EQ(Colour(*form, 7), reception::kChatGivenUp);
-  EXPECT_FALSE(form->Chat().Queue().At(7).failed);
+  EXPECT_FALSE(form->ForTests().Chat().Queue().At(7).failed);
 
   // A web poll that shows its notice while a send loads keeps it: the send's end
   // leaves it, and the poll's watchdog ends it as before.
   server_.routes["/cgi-bin/sendmsg.cgi"] = Route{200, "text/html", "ok", 300};
-  form->ChatWindow().Text3->SetText("fourth");
-  form->ChatWindow().Text3->KeyDown(13, 0);
-  form->Chat().SendPendingMessages();
-  form->Internet().Web().StartRawPoll();
+  form->ForTests().ChatWindow().Text3->SetText("fourth");
+  form->ForTests().ChatWindow().Text3->KeyDown(13, 0);
+  form->ForTests().Chat().SendPendingMessages();
+  form->ForTests().Internet().Web().StartRawPoll();
   EXPECT_EQ(text10->Text(), "COLLECTING INTERNET DATA (MONI 1) ...");
-  PumpUntil([&] { return !form->Chat().Web().Busy(); }, 5000);
+  PumpUntil([&] { return !form->ForTests().Chat().Web().Busy(); }, 5000);
   EXPECT_EQ(Colour(*form, 7), reception::kChatGivenUp);
   EXPECT_FALSE(text10->isHidden());
-  EXPECT_FALSE(form->Chat().WebSendNoticeShown());
+  EXPECT_FALSE(form->ForTests().Chat().WebSendNoticeShown());
   form->ArmPause(20);
-  PumpUntil([&] { return !form->Timer2->isActive(); }, 2000);
+  PumpUntil([&] { return !form->ForTests().Timer2()->isActive(); }, 2000);
   EXPECT_EQ(check22->Value(), 0);
   EXPECT_TRUE(text10->isHidden());
 
   // A web acknowledgement of the receive side goes the same way.
-  form->Chat().SendAprsMessage(":QW7TK    :mok5");
-  PumpUntil([&] { return !form->Chat().Web().Busy(); }, 5000);
+  form->ForTests().Chat().SendAprsMessage(":QW7TK    :mok5");
+  PumpUntil([&] { return !form->ForTests().Chat().Web().Busy(); }, 5000);
   EXPECT_EQ(server_.targets.back(), "/cgi-bin/sendmsg.cgi?fromcall=AB1CD-9&tocall=QW7TK&msg=mok5");
   form->CloseByUser();
 }
@@ -335,10 +337,10 @@ TEST_F(ChatWindowTest, NothingIsAcknowledgedUnderAnInvalidCall) {
     SCOPED_TRACE(modem);
     auto form = Start(modem, "NOCALL");
     const std::size_t sent = link_->sent.size();
-    form->Chat().SendAprsMessage(":QW7TK    :ack5");
-    form->Chat().SendAprsMessage(":QW7TK    :mok5");
+    form->ForTests().Chat().SendAprsMessage(":QW7TK    :ack5");
+    form->ForTests().Chat().SendAprsMessage(":QW7TK    :mok5");
     PumpUntil([] { return false; }, 300);
-    EXPECT_FALSE(form->Chat().Web().Busy());
+    EXPECT_FALSE(form->ForTests().Chat().Web().Busy());
     for (const std::string& t : server_.targets) EXPECT_EQ(t.find("sendmsg"), std::string::npos) << t;
     EXPECT_EQ(link_->sent.size(), sent);
     form->CloseByUser();
@@ -355,17 +357,17 @@ TEST_F(ChatWindowTest, ShowAndDeleteSavedAndPickingACall) {
   Type(*form, "AB9CD", "new one");
 
   Find<::platform::CommandButton>(*form, "Command24")->click();
-  EXPECT_FALSE(form->SavedMessages().isHidden());
-  EXPECT_EQ(form->Timer1->interval(), 30000);
+  EXPECT_FALSE(form->ForTests().SavedMessages().isHidden());
+  EXPECT_EQ(form->ForTests().Timer1()->interval(), 30000);
   const std::string kept = Read("U33/LOG/_CHATLOG.TXT");
   EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 100);
   EXPECT_NE(kept.find("AB1CD-9  :AB9CD    :new one{01"), std::string::npos);
   EXPECT_EQ(kept.find("old 1030"), std::string::npos);
   EXPECT_NE(kept.find("old 1031"), std::string::npos);
-  EXPECT_NE(form->SavedMessages().Text5->Text().find("old 1129"), std::string::npos);
+  EXPECT_NE(form->ForTests().SavedMessages().Text5->Text().find("old 1129"), std::string::npos);
   // The next full tick closes it.
   form->RunTick(Inputs(0, true, false));
-  EXPECT_TRUE(form->SavedMessages().isHidden());
+  EXPECT_TRUE(form->ForTests().SavedMessages().isHidden());
 
   Find<::platform::CommandButton>(*form, "Command25")->click();
   const std::string after = Read("U33/LOG/_CHATLOG.TXT");
@@ -380,9 +382,9 @@ TEST_F(ChatWindowTest, ShowAndDeleteSavedAndPickingACall) {
   heard.replace(32, 5, "AB9CD");
   ASSERT_EQ(form->HeardStations().MoniAllCount(), 0);
   form->StoreHeardReport(heard);
-  form->ChatWindow().Text2->SetText("");
+  form->ForTests().ChatWindow().Text2->SetText("");
   // A left click into the addressee column of the newest line.
-  QWidget* line7 = form->ChatWindow().Text1[7];
+  QWidget* line7 = form->ForTests().ChatWindow().Text1[7];
   const QPoint at(line7->fontMetrics().horizontalAdvance(QStringLiteral("AB1CD-9  :AB9")) + 4, line7->height() / 2);
   QMouseEvent press(QEvent::MouseButtonPress, at, line7->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
@@ -390,13 +392,13 @@ TEST_F(ChatWindowTest, ShowAndDeleteSavedAndPickingACall) {
                       Qt::NoModifier);
   QCoreApplication::sendEvent(line7, &press);
   QCoreApplication::sendEvent(line7, &release);
-  EXPECT_EQ(form->ChatWindow().Text2->Text(), "AB9CD");
-  EXPECT_FALSE(form->InfoFrame().isHidden());
+  EXPECT_EQ(form->ForTests().ChatWindow().Text2->Text(), "AB9CD");
+  EXPECT_FALSE(form->ForTests().InfoFrame().isHidden());
   EXPECT_EQ(st.info.Call(), "AB9CD");
   EXPECT_EQ(st.info.Index(), 1);
-  form->Chat().PickFromSaved(": N0");  // too short: nothing
-  EXPECT_EQ(form->ChatWindow().Text2->Text(), "AB9CD");
-  EXPECT_EQ(form->Timer1->interval(), 6000);
+  form->ForTests().Chat().PickFromSaved(": N0");  // too short: nothing
+  EXPECT_EQ(form->ForTests().ChatWindow().Text2->Text(), "AB9CD");
+  EXPECT_EQ(form->ForTests().Timer1()->interval(), 6000);
   form->CloseByUser();
 }
 
@@ -404,13 +406,13 @@ TEST_F(ChatWindowTest, ScreenshotOfLinesInTheirStates) {
   auto form = Start("0");
   Find<::platform::CheckBox>(*form, "Check16")->SetValue(0);
   Find<::platform::CheckBox>(*form, "Check7")->SetValue(1);
-  panels::ChatQueue& q = form->Chat().Queue();
+  panels::ChatQueue& q = form->ForTests().Chat().Queue();
   q.Add("AB9CD    :AB1CD-9  :good evening{12", reception::kChatToUser);
   Type(*form, "AB9CD", "evening! acknowledged");
   Type(*form, "AB9CD", "sent twice");
-  form->Chat().SendPendingMessages();
+  form->ForTests().Chat().SendPendingMessages();
   q.Acknowledge("01");
-  form->Chat().SendPendingMessages();
+  form->ForTests().Chat().SendPendingMessages();
   q.Add("AB7CD    :AB8CD    :between others", reception::kChatOthers);
   Type(*form, "AB9CD", "?APRST");
   Type(*form, "AB9CD", "still queued");
@@ -418,14 +420,14 @@ TEST_F(ChatWindowTest, ScreenshotOfLinesInTheirStates) {
   EXPECT_EQ(Colour(*form, 4), 252);
   EXPECT_EQ(Colour(*form, 6), 252);
   EXPECT_EQ(Colour(*form, 7), 250);
-  EXPECT_EQ(form->ChatWindow().Caption(), "RX FROM  |TO       |MESSAGES ");
+  EXPECT_EQ(form->ForTests().ChatWindow().Caption(), "RX FROM  |TO       |MESSAGES ");
   const fs::path dir = fs::path(ZEBLON_BINARY_DIR) / "artefacts";
   fs::create_directories(dir);
-  const QImage img = form->ChatWindow().grab().toImage();
+  const QImage img = form->ForTests().ChatWindow().grab().toImage();
   ASSERT_TRUE(img.save(QString::fromStdString((dir / "chat_window.png").string()), "PNG"));
   // The lines' colours are their states: the pending line is drawn in red.
   bool red = false;
-  QWidget* line7 = form->ChatWindow().Text1[7];
+  QWidget* line7 = form->ForTests().ChatWindow().Text1[7];
   const QImage l7 = line7->grab().toImage();
   for (int y = 0; y < l7.height() && !red; ++y)
     for (int x = 0; x < l7.width() && !red; ++x) red = l7.pixelColor(x, y) == QColor(250, 0, 0);

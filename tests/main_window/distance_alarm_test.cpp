@@ -29,8 +29,8 @@ class DistanceAlarmTest : public testing_support::ProgramFolderTest {
     form_ = std::make_unique<Form1>();
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form_->show();
-    PumpUntil([&] { return form_->Map().state().MapDrawnOnce == 1; });
-    ASSERT_EQ(form_->Map().state().MapDrawnOnce, 1);
+    PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
+    ASSERT_EQ(form_->ForTests().Map().state().MapDrawnOnce, 1);
     std::filesystem::create_directories(form_->Reception().settings.dataFolder / "LOG");
   }
 
@@ -56,7 +56,7 @@ class DistanceAlarmTest : public testing_support::ProgramFolderTest {
     form_->RunReceivePass(source);
   }
 
-  panels::DistanceAlarmPanel& Notice() { return form_->DistanceAlarmFrame(); }
+  panels::DistanceAlarmPanel& Notice() { return form_->ForTests().DistanceAlarmFrame(); }
   bool Shown() { return !Notice().isHidden(); }
   // "20YY-MM-DD HH:MM" of a stored record.
   static std::string Stamp(const std::string& record) {
@@ -116,7 +116,7 @@ TEST_F(DistanceAlarmTest, WatchedStationAlarmsInMoniOneColoursAndReplacesTheText
   ASSERT_TRUE(Shown());
   EXPECT_EQ(Notice().Label25->Caption(), "DL2NEAR    D = 1.2 km !");
 
-  form_->MoniOneSelect().SelectMoniOneStation("DL5WALK");
+  form_->ForTests().MoniOneSelect().SelectMoniOneStation("DL5WALK");
   Heard("DL5WALK", -0.55, 0);
   ASSERT_GE(form_->HeardStations().MoniOneCount(), 1);
   ASSERT_TRUE(Shown());

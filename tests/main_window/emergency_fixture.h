@@ -31,10 +31,10 @@ class EmergencyWindowTest : public ProgramFolderTest {
   void Start() {
     form_ = std::make_unique<Form1>();
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
-    form_->AlarmClock = [this] { return clock_; };
+    form_->ForTests().Seams().AlarmClock = [this] { return clock_; };
     form_->show();
-    PumpUntil([&] { return form_->Map().state().MapDrawnOnce == 1; });
-    ASSERT_EQ(form_->Map().state().MapDrawnOnce, 1);
+    PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
+    ASSERT_EQ(form_->ForTests().Map().state().MapDrawnOnce, 1);
     std::filesystem::create_directories(form_->Reception().settings.dataFolder / "LOG");
   }
   // One receive pass over a frame as the TNC hands it over.
@@ -46,10 +46,10 @@ class EmergencyWindowTest : public ProgramFolderTest {
   }
   // Text boxes of the frame.
   std::array<std::string, 5> Shown() {
-    panels::EmergencyPanel& p = form_->EmergencyFrame();
+    panels::EmergencyPanel& p = form_->ForTests().EmergencyFrame();
     return {p.Text11->Text(), p.Text12->Text(), p.Text13->Text(), p.Text14->Text(), p.Text15->Text()};
   }
-  bool Visible() { return !form_->EmergencyFrame().isHidden(); }
+  bool Visible() { return !form_->ForTests().EmergencyFrame().isHidden(); }
 
   double clock_ = 1000.0;
   std::unique_ptr<Form1> form_;

@@ -78,10 +78,10 @@ TEST_F(EmergencyWindowTest, MicEEmergencyOpensTheWindowPlaysCentresClosesAndCome
   WithSound();
   Start();
   ASSERT_FALSE(Visible());
-  form_->Map().SetCentreMode(0);
+  form_->ForTests().Map().SetCentreMode(0);
   Frame("SOS*>012U6T", "`(_fn\"Oj/]help");
   ASSERT_TRUE(Visible());
-  EXPECT_EQ(form_->EmergencyFrame().Caption(),
+  EXPECT_EQ(form_->ForTests().EmergencyFrame().Caption(),
             "ALARM:      EMERGENCY!        NOTFALL!        N\xD6"
             "DFALL!       ");
 
@@ -101,15 +101,15 @@ TEST_F(EmergencyWindowTest, MicEEmergencyOpensTheWindowPlaysCentresClosesAndCome
   EXPECT_EQ(t[4], "help");
 
   // The map made its one jump to the alarm position; the window is maximised.
-  EXPECT_EQ(form_->Map().state().CentreMode, 0);
+  EXPECT_EQ(form_->ForTests().Map().state().CentreMode, 0);
   EXPECT_EQ(form_->CurrentSettings().CentreNorth, LeadingNumber(a.northText));
   EXPECT_EQ(form_->CurrentSettings().CentreEast, LeadingNumber(a.eastText));
   EXPECT_TRUE(form_->windowState() & Qt::WindowMaximized);
 
   // The sound: asked to play our own file once.
-  EXPECT_EQ(form_->AlarmSoundPlayer().PlayRequests(), 1);
+  EXPECT_EQ(form_->ForTests().AlarmSoundPlayer().PlayRequests(), 1);
 #ifdef ZEBLON_HAVE_VIDEO
-  QSoundEffect* player = form_->AlarmSoundPlayer().Player();
+  QSoundEffect* player = form_->ForTests().AlarmSoundPlayer().Player();
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->source().toLocalFile().toStdString(), (folder_ / "ALARM.WAV").string());
   // The effect enters its playing state on the request; where the machine has an
@@ -122,14 +122,14 @@ TEST_F(EmergencyWindowTest, MicEEmergencyOpensTheWindowPlaysCentresClosesAndCome
 #endif
 
   // The user moves the map away; CENTER jumps back.
-  form_->Map().SetCentre(1.0, 2.0);
-  form_->EmergencyFrame().Command38->click();
+  form_->ForTests().Map().SetCentre(1.0, 2.0);
+  form_->ForTests().EmergencyFrame().Command38->click();
   EXPECT_EQ(form_->CurrentSettings().CentreNorth, LeadingNumber(a.northText));
   EXPECT_EQ(form_->CurrentSettings().CentreEast, LeadingNumber(a.eastText));
 
   // x on a young alarm asks nothing; the cycle shows the window again only
   // after more than 30 seconds of the monotonic clock.
-  form_->EmergencyFrame().Command39->click();
+  form_->ForTests().EmergencyFrame().Command39->click();
   EXPECT_FALSE(Visible());
   EXPECT_TRUE(platform::MessageLog().empty());
   clock_ += 30.0;
@@ -139,7 +139,7 @@ TEST_F(EmergencyWindowTest, MicEEmergencyOpensTheWindowPlaysCentresClosesAndCome
   form_->CycleSteps().ReshowEmergencyWindow();
   EXPECT_TRUE(Visible());
   EXPECT_EQ(Shown(), t);
-  EXPECT_EQ(form_->AlarmSoundPlayer().PlayRequests(), 1);  // the re-show is silent
+  EXPECT_EQ(form_->ForTests().AlarmSoundPlayer().PlayRequests(), 1);  // the re-show is silent
 }
 
 // The latitude and longitude as the map's read-outs write them, in the alarm file
@@ -164,13 +164,13 @@ TEST_F(EmergencyWindowTest, EmergencySymbolOpensTheWindowAndAnOldAlarmCanBeCance
   EXPECT_EQ(Shown()[0].substr(0, 12), "OTHER       ");
 
   // A year later the alarm is past its hour: x asks; No keeps the alarm standing.
-  form_->AlarmLocalClock = [] {
+  form_->ForTests().Seams().AlarmLocalClock = [] {
     reception::LocalTime later = ComputerClockNow();
     ++later.year;
     return later;
   };
   platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::No; });
-  form_->EmergencyFrame().Command39->click();
+  form_->ForTests().EmergencyFrame().Command39->click();
   ASSERT_EQ(platform::MessageLog().size(), 1u);
   EXPECT_EQ(platform::MessageLog()[0].text, "CANCEL THIS ALARM  ( = FALSE ALARM )  ?");
   EXPECT_EQ(platform::MessageLog()[0].title, "ZEBLON         EMERGENCY ALARM");
@@ -182,7 +182,7 @@ TEST_F(EmergencyWindowTest, EmergencySymbolOpensTheWindowAndAnOldAlarmCanBeCance
 
   // Yes ends it: no more re-showing.
   platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Yes; });
-  form_->EmergencyFrame().Command39->click();
+  form_->ForTests().EmergencyFrame().Command39->click();
   platform::SetMessageResponder(nullptr);
   EXPECT_FALSE(Visible());
   EXPECT_TRUE(form_->Reception().alarm.call.empty());
@@ -203,7 +203,7 @@ TEST_F(EmergencyWindowTest, TheJumpsToTheAlarmHoldAgainstTheGpsFixes) {
     using links::testing::Nmea;
     Write("GPS.TXT", Nmea("GPGGA,123519,5230.00,N,01320.00,E,1,08,0.9,45.4,M,46.9,M,,") +
                          Nmea("GPGGA,123520,5230.00,N,01320.00,E,1,08,0.9,45.4,M,46.9,M,,"));
-    form_->GpsStep().Read();
+    form_->ForTests().GpsStep().Read();
     form_->DrawMap();
   };
   auto centre = [&] {
@@ -222,7 +222,7 @@ TEST_F(EmergencyWindowTest, TheJumpsToTheAlarmHoldAgainstTheGpsFixes) {
   // USER QTH takes the map home; MAP takes it to the alarm again, to stay.
   Find<platform::OptionButton>(*form_, "Option1")->OnMouseUp(1);
   ASSERT_EQ(centre(), own);
-  form_->EmergencyFrame().Command38->click();
+  form_->ForTests().EmergencyFrame().Command38->click();
   EXPECT_EQ(centre(), alarm);
   for (int i = 0; i < 10; ++i) {
     tick();
@@ -234,8 +234,8 @@ TEST_F(EmergencyWindowTest, WithoutTheSoundFileTheWindowOpensInSilence) {
   Start();  // no ALARM.WAV in the program folder
   Frame("SOS*>012U6T", "`(_fn\"Oj/]help");
   EXPECT_TRUE(Visible());
-  EXPECT_EQ(form_->AlarmSoundPlayer().PlayRequests(), 0);
-  EXPECT_EQ(form_->AlarmSoundPlayer().Player(), nullptr);
+  EXPECT_EQ(form_->ForTests().AlarmSoundPlayer().PlayRequests(), 0);
+  EXPECT_EQ(form_->ForTests().AlarmSoundPlayer().Player(), nullptr);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class Form1Test : public ProgramFolderTest {
   std::unique_ptr<Form1> StartMainWindow() {
     auto form = std::make_unique<Form1>();
     form->show();
-    PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
+    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
     return form;
   }
   // A report of SM5ABC at the map centre, stored and drawn.
@@ -93,11 +93,11 @@ TEST_F(Form1Test, EveryControlTheTextsNameExists) {
 TEST_F(Form1Test, MissingLogFolderDoesNotFailTheStartUp) {
   // No U33 folder at all: the data folder and its LOG folder are made on the way.
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   EXPECT_TRUE(fs::exists(folder_ / "U33" / "LOG" / "QW7TK.TXT"));
   EXPECT_TRUE(fs::exists(folder_ / "U33" / "LOG" / "_CHATLOG.TXT"));
-  EXPECT_TRUE(form->Timer1->isActive());
-  EXPECT_EQ(form->RadioLink().State().AprsIsPasscode, "18403");  // the passcode of AB1CD
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
+  EXPECT_EQ(form->ForTests().RadioLink().State().AprsIsPasscode, "18403");  // the passcode of AB1CD
   EXPECT_TRUE(platform::MessageLog().empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(Form1Test, TheReceivePathGetsTheAutomaticAnswerAndTheAlarmDistanceOfTheSt
     Write("ZEBLON.INI", "TEMP=" + folder_.string() + "\r\nUSER=AB1CD\r\nMODEM=" + c.modem +
                             "\r\nMSYS=U33\r\nDIST=0\r\nCALL=QW7TK\r\n");
     auto form = StartMainWindow();
-    ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+    ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
     EXPECT_EQ(Find<platform::CheckBox>(*form, "Check16")->Value(), 1);
     EXPECT_EQ(form->Reception().settings.autoAnswerOn, c.autoAnswer) << c.modem;
     EXPECT_EQ(form->CurrentSettings().AlarmDistanceKm, 1);
@@ -128,7 +128,7 @@ TEST_F(Form1Test, TheClockLabelShowsTheRadioMode) {
     Write("ZEBLON.INI",
           "TEMP=" + folder_.string() + "\r\nUSER=AB1CD\r\nMODEM=0\r\nMSYS=U33\r\nCALL=QW7TK\r\nHBAUD=" + mode + "\r\n");
     auto form = StartMainWindow();
-    ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+    ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
     const std::string caption = Find<platform::Label>(*form, "Label15")->Caption();
     EXPECT_EQ(caption.substr(5), "   " + std::string(label)) << mode << ": " << caption;
     form->close();
@@ -137,7 +137,7 @@ TEST_F(Form1Test, TheClockLabelShowsTheRadioMode) {
 
 TEST_F(Form1Test, StationControlsReachTheReceivePathAndTheWxWindowOpensForWeatherRecords) {
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   auto* check11 = Find<platform::CheckBox>(*form, "Check11");
   auto* check25 = Find<platform::CheckBox>(*form, "Check25");
   auto* label16 = Find<platform::Label>(*form, "Label16");
@@ -164,18 +164,18 @@ TEST_F(Form1Test, StationControlsReachTheReceivePathAndTheWxWindowOpensForWeathe
   check21->OnMouseUp(2);
   auto* frame13 = Find<platform::Frame>(*form, "Frame13");
   EXPECT_TRUE(frame13->isVisible());
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->ForTests().Timer1()->isActive());
   EXPECT_EQ(Find<platform::TextBox>(*form, "Text9")->Text(), std::to_string(form->CurrentSettings().AlarmDistanceKm));
   Find<platform::TextBox>(*form, "Text9")->SetText("12.5");
   Find<platform::CommandButton>(*form, "Command35")->click();
   EXPECT_FALSE(frame13->isVisible());
   EXPECT_EQ(form->CurrentSettings().AlarmDistanceKm, 12);
   EXPECT_EQ(form->Reception().settings.alarmDistanceKm, 12);
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
 
   // The station passes run in the map's redraw: MONI ALL, then MONI 1 with its read-outs.
   HearStationAtTheCentre(*form);
-  EXPECT_EQ(form->StationPasses().DrawnOrder(), std::vector<std::string>{"SM5ABC"});
+  EXPECT_EQ(form->ForTests().StationPasses().DrawnOrder(), std::vector<std::string>{"SM5ABC"});
   EXPECT_EQ(Find<platform::Label>(*form, "Label6")->Caption(), std::to_string(form->HeardStations().MoniOneCount()));
 
   // The WX STATION window for a record with the weather symbol, closed for another.
@@ -206,8 +206,8 @@ TEST_F(Form1Test, TheStoredMoniOneAlarmIsShownAndKeptUntilTheUserChangesIt) {
     auto form = std::make_unique<Form1>();
     form->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form->show();
-    PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
-    ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
+    ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
     auto* check20 = Find<platform::CheckBox>(*form, "Check20");
     auto* check21 = Find<platform::CheckBox>(*form, "Check21");
     auto* check11 = Find<platform::CheckBox>(*form, "Check11");
@@ -254,12 +254,12 @@ TEST_F(Form1Test, TheStoredMoniOneAlarmIsShownAndKeptUntilTheUserChangesIt) {
 // viewer covers the map draws nothing.
 TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   form->activateWindow();
   QApplication::setActiveWindow(form.get());
   PumpUntil([&] { return form->isActiveWindow(); }, 2000);
   ASSERT_TRUE(form->isActiveWindow());
-  auto& map = dynamic_cast<map::MapService&>(form->MapDisplay()).display();
+  auto& map = dynamic_cast<map::MapService&>(form->ForTests().MapDisplay()).display();
   QWidget* viewer = Find(*form, "Frame8");
   auto* label16 = Find<platform::Label>(*form, "Label16");
   auto* label17 = Find<platform::Label>(*form, "Label17");
@@ -309,7 +309,7 @@ TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    form->Map().SetPictureMode(c.underViewer ? 1 : 0);
+    form->ForTests().Map().SetPictureMode(c.underViewer ? 1 : 0);
     viewer->setVisible(c.underViewer);
     QWidget* other = Find(*form, "Command1");
     other->setFocus();
@@ -317,7 +317,7 @@ TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
     const int drawings = map.drawings();
     c.act();
     EXPECT_TRUE(c.done());
-    EXPECT_TRUE(form->Picture1->hasFocus());
+    EXPECT_TRUE(form->ForTests().Picture1()->hasFocus());
     if (c.underViewer) {
       EXPECT_EQ(map.drawings(), drawings);
     }
@@ -329,7 +329,7 @@ TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
 // at 2 (mobile stations shown while they move); a click makes no step of its own.
 TEST_F(Form1Test, TheMobileBoxStepsOnThePressOfAnyButton) {
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   auto* check13 = Find<platform::CheckBox>(*form, "Check13");
   ASSERT_EQ(check13->Value(), 1);
   const struct {
@@ -363,7 +363,7 @@ TEST_F(Form1Test, TheMobileBoxStepsOnThePressOfAnyButton) {
 // one after it.
 TEST_F(Form1Test, TheStationPassesShowTheWaitPointerWhileTheyDraw) {
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   struct Pointers : QObject {
     std::vector<Qt::CursorShape> seen;  // each change once
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -395,18 +395,18 @@ TEST_F(Form1Test, TheStationPassesShowTheWaitPointerWhileTheyDraw) {
 // lists, also while the picture viewer covers the map and nothing is drawn.
 TEST_F(Form1Test, ClearMoniAllEmptiesTheStationDrawing) {
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   HearStationAtTheCentre(*form);
-  ASSERT_EQ(form->StationPasses().DrawnOrder(), std::vector<std::string>{"SM5ABC"});
-  form->Map().SetPictureMode(1);
+  ASSERT_EQ(form->ForTests().StationPasses().DrawnOrder(), std::vector<std::string>{"SM5ABC"});
+  form->ForTests().Map().SetPictureMode(1);
   Find(*form, "Frame8")->show();
   Find<platform::CommandButton>(*form, "Command3")->click();
   EXPECT_EQ(form->HeardStations().MoniAllCount(), 0);
   auto* list1 = Find<platform::ListBox>(*form, "List1");
   ASSERT_EQ(list1->ListCount(), 1);
   EXPECT_EQ(list1->List(0), "");
-  EXPECT_TRUE(form->StationPasses().DrawnOrder().empty());
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->ForTests().StationPasses().DrawnOrder().empty());
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
   form->close();
 }
 
@@ -425,11 +425,11 @@ TEST_F(Form1Test, LaterActivationsRunOnlyTheHeadAndTheTail) {
   Write("ZEBLON.INI", "TEMP=" + folder_.string() + "\r\nUSER=AB1CD\r\nMODEM=4\r\nMSYS=U33\r\nUUN=0\r\nUUE=0\r\n");
   auto form = std::make_unique<Form1>();
   int clock_reads = 0;  // one speed test reads the clock three times
-  form->SpeedTestClock = [&clock_reads] { return ++clock_reads * 0.6; };
+  form->ForTests().Seams().SpeedTestClock = [&clock_reads] { return ++clock_reads * 0.6; };
   auto* map = new MinimalMapDisplay;
   form->SetMapDisplay(std::unique_ptr<map::MapDisplayService>(map));
   form->show();
-  PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
+  PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
   ASSERT_EQ(clock_reads, 3);
   ASSERT_EQ(map->drawings, 1);
   // The own position is 0/0: the prompt comes back at every activation; an open
@@ -437,20 +437,21 @@ TEST_F(Form1Test, LaterActivationsRunOnlyTheHeadAndTheTail) {
   Find(*form, "Frame2")->hide();
   form->Form_KeyDown(113);
   Find<platform::TextBox>(*form, "Text19")->SetText("typed");
-  form->Map().SetCentre(6000, form->Map().state().CentreEast);  // the full start-up would take the file's centre again
+  form->ForTests().Map().SetCentre(
+      6000, form->ForTests().Map().state().CentreEast);  // the full start-up would take the file's centre again
   form->Form_Activate();
   EXPECT_EQ(clock_reads, 3);
   EXPECT_EQ(map->drawings, 2);
   EXPECT_DOUBLE_EQ(form->CurrentSettings().CentreNorth, 6000);
   EXPECT_FALSE(Find(*form, "Frame2")->isHidden());
   EXPECT_EQ(Find<platform::TextBox>(*form, "Text19")->Text(), "");
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->ForTests().Timer1()->isActive());
 }
 
 TEST_F(Form1Test, TheChatLogIsFoundWhateverTheCaseOfItsName) {
   Write("u33/log/_chatlog.txt", "saved\r\n");
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   EXPECT_FALSE(fs::exists(folder_ / "u33" / "log" / "_CHATLOG.TXT"));
   EXPECT_EQ(Read("u33/log/_chatlog.txt"), "saved\r\n");
 }
@@ -480,7 +481,7 @@ TEST_F(Form1Test, ACloseDuringStartUpWaitsForItsEndAndThenSavesEverything) {
   EXPECT_FALSE(l->closedDuringStartup);
   EXPECT_TRUE(form->ShutdownDone());
   EXPECT_FALSE(form->isVisible());
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->ForTests().Timer1()->isActive());
   EXPECT_TRUE(IniHas("UUN=6580"));
   EXPECT_TRUE(IniHas("USER=AB1CD"));
 }
@@ -523,7 +524,7 @@ TEST_F(Form1Test, ACloseFromCodeOnlyStopsTheTimers) {
   fs::create_directories(folder_ / "MAPS" / "M0050TOPO");
   const std::string before = Ini();
   form->close();
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->ForTests().Timer1()->isActive());
   EXPECT_FALSE(form->ShutdownDone());
   EXPECT_EQ(Ini(), before);
   EXPECT_TRUE(fs::exists(map::MapService::IndexFolder(folder_.string(), form->AppFolder()) / "ALLMDIRS.DIR"));  // left
@@ -563,9 +564,9 @@ TEST_F(Form1Test, TheUsersCloseSendsTheTncItsLastCommands) {
     auto form = StartMainWindow();
     const int tnc = ::open(pair.b.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     ASSERT_GE(tnc, 0);
-    ASSERT_TRUE(form->RadioLink().State().MSComm1.Open(1, "9600,N,8,1", pair.a));
+    ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm1.Open(1, "9600,N,8,1", pair.a));
     form->CloseByUser();
-    EXPECT_FALSE(form->RadioLink().State().MSComm1.IsOpen()) << "MODEM=" << c.modem;  // drained and closed
+    EXPECT_FALSE(form->ForTests().RadioLink().State().MSComm1.IsOpen()) << "MODEM=" << c.modem;  // drained and closed
     std::string got;
     QElapsedTimer t;
     t.start();
@@ -624,7 +625,7 @@ TEST_F(Form1Test, PickingAStationInTheCallComboLoadsItsLogAndStoresTheCall) {
   Write("U33/LOG/XY1ABC.TXT", StoredRecord("240101 1000", "XY1ABC", "first") + "\r\n" +
                                   StoredRecord("240101 1100", "XY1ABC", "second & more") + "\r\n");
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   auto* combo9 = Find<platform::ComboBox>(*form, "Combo9");
   std::vector<std::string> listed;
   for (int i = 0; i < combo9->ListCount(); ++i) listed.push_back(combo9->List(i));
@@ -633,7 +634,7 @@ TEST_F(Form1Test, PickingAStationInTheCallComboLoadsItsLogAndStoresTheCall) {
   // A report of the station heard since its log was written.
   ASSERT_EQ(form->HeardStations().MoniAllCount(), 0);
   form->StoreHeardReport(StoredRecord("240101 1200", "XY1ABC", "heard since"));
-  form->Internet().SwitchState().lastRawRequestHhmm = 1200;
+  form->ForTests().Internet().SwitchState().lastRawRequestHhmm = 1200;
 
   combo9->SetText(" xy1abc ");
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -644,13 +645,13 @@ TEST_F(Form1Test, PickingAStationInTheCallComboLoadsItsLogAndStoresTheCall) {
   ASSERT_EQ(form->HeardStations().MoniOneCount(), 3);
   EXPECT_EQ(form->HeardStations().Newest().comment, "heard since");
   EXPECT_DOUBLE_EQ(form->HeardStations().Newest().north, 6585.5);
-  EXPECT_EQ(form->Map().state().CentreMode, 1);
+  EXPECT_EQ(form->ForTests().Map().state().CentreMode, 1);
   EXPECT_TRUE(Find<platform::OptionButton>(*form, "Option2")->isChecked());
   EXPECT_EQ(Find<platform::Label>(*form, "Label6")->Caption(), "3");
   EXPECT_NE(Find<platform::Label>(*form, "Label10")->Caption().find("heard since"), std::string::npos);
   EXPECT_EQ(Find<QLineEdit>(*form, "Text2")->text(), "XY1ABC");
-  EXPECT_TRUE(form->Timer1->isActive());
-  EXPECT_EQ(form->Internet().SwitchState().lastRawRequestHhmm, -5000);  // the station's poll is due
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
+  EXPECT_EQ(form->ForTests().Internet().SwitchState().lastRawRequestHhmm, -5000);  // the station's poll is due
   // The log holds the merged report; the settings file the new call, other lines kept.
   const std::string log = Read("U33/LOG/XY1ABC.TXT");
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
@@ -662,16 +663,16 @@ TEST_F(Form1Test, PickingAStationInTheCallComboLoadsItsLogAndStoresTheCall) {
   // The main cycle takes a combo text other than the call like Enter; a blank text
   // puts the call back.
   combo9->SetText("qw7tk");
-  EXPECT_TRUE(form->MoniOneSelect().TakeChangedMoniOneCall());
+  EXPECT_TRUE(form->ForTests().MoniOneSelect().TakeChangedMoniOneCall());
   EXPECT_EQ(form->CurrentSettings().MoniOneCall, "QW7TK");
-  EXPECT_FALSE(form->MoniOneSelect().TakeChangedMoniOneCall());
+  EXPECT_FALSE(form->ForTests().MoniOneSelect().TakeChangedMoniOneCall());
   combo9->SetText("  ");
-  form->MoniOneSelect().MoniOneComboKeyDown(13);
+  form->ForTests().MoniOneSelect().MoniOneComboKeyDown(13);
   EXPECT_EQ(combo9->Text(), "QW7TK");
 
   // A call that looks like a path stays a file inside LOG.
   combo9->SetText("../../EVIL");
-  form->MoniOneSelect().MoniOneComboKeyDown(13);
+  form->ForTests().MoniOneSelect().MoniOneComboKeyDown(13);
   EXPECT_FALSE(fs::exists(folder_ / "EVIL.TXT"));
   EXPECT_FALSE(fs::exists(folder_ / "U33" / "EVIL.TXT"));
   const fs::path evil = reception::MoniOneLogPath(folder_ / "U33", "../../EVIL");
@@ -693,7 +694,7 @@ TEST_F(Form1Test, SmartLoggingDropsStampedTrackReportsWhenTheMapIsDrawn) {
     Write("U33/LOG/QW7TK.TXT", TrimRight(StoredRecord("240101 1200", "QW7TK", "a")) + "\r\n" + TrimRight(stamped) +
                                    "\r\n" + TrimRight(StoredRecord("240101 1202", "QW7TK", "b")) + "\r\n");
     auto form = StartMainWindow();
-    ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+    ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
     form->DrawMap();
     std::vector<std::string> comments;
     for (const std::string& r : form->HeardStations().TrackRecords()) {
@@ -718,7 +719,7 @@ TEST_F(Form1Test, ChoosingAStationKeepsEveryStoredReportHoweverOld) {
   Write("U33/LOG/XY1ABC.TXT", log_of("XY1ABC"));
   Write("U33/LOG/AB2CD.TXT", log_of("AB2CD"));
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   const std::string ini = Ini();
   const std::string call_line = "\r\nCALL=QW7TK\r\n";
   const std::string::size_type at = ini.find(call_line);
@@ -742,7 +743,7 @@ TEST_F(Form1Test, ChoosingAStationKeepsEveryStoredReportHoweverOld) {
   form->StoreHeardReport(StoredRecord("250105 1000", "AB2CD", "heard since"));
   ASSERT_TRUE(form->ShowStationInfo("AB2CD"));
   platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Yes; });
-  form->InfoFrame().Command11->click();
+  form->ForTests().InfoFrame().Command11->click();
   platform::SetMessageResponder(nullptr);
   ASSERT_EQ(form->CurrentSettings().MoniOneCall, "AB2CD");
   EXPECT_EQ(Read("U33/LOG/AB2CD.TXT"), log_of("AB2CD") + line("250105 1000", "AB2CD", "heard since") + "\r\n");
@@ -760,7 +761,7 @@ TEST_F(Form1Test, ChoosingAStationKeepsEveryStoredReportHoweverOld) {
   check27->SetValue(1);
   std::set<std::string> scanned{form->CurrentSettings().MoniOneCall};
   for (int tick = 0; tick < 5 * combo9->ListCount(); ++tick) {
-    if (form->Internet().Switches().Tick()) scanned.insert(form->CurrentSettings().MoniOneCall);
+    if (form->ForTests().Internet().Switches().Tick()) scanned.insert(form->CurrentSettings().MoniOneCall);
   }
   check27->SetValue(0);
   EXPECT_EQ(scanned, listed);

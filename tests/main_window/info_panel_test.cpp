@@ -53,8 +53,8 @@ class InfoPanelTest : public testing_support::ProgramFolderTest {
     form_ = std::make_unique<Form1>();
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form_->show();
-    PumpUntil([&] { return form_->Map().state().MapDrawnOnce == 1; });
-    ASSERT_EQ(form_->Map().state().MapDrawnOnce, 1);
+    PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
+    ASSERT_EQ(form_->ForTests().Map().state().MapDrawnOnce, 1);
     fs::create_directories(form_->Reception().settings.dataFolder / "LOG");
   }
   // One receive pass over a frame as the TNC hands it over.
@@ -67,7 +67,7 @@ class InfoPanelTest : public testing_support::ProgramFolderTest {
     Frame(call + "*>APRS",
           "!59" + latMin + "N" + symbol.substr(0, 1) + "018" + lonMin + "E" + symbol.substr(1) + comment);
   }
-  std::string Shown() { return form_->RecordLine().Caption(); }
+  std::string Shown() { return form_->ForTests().RecordLine().Caption(); }
   std::string Comment(const std::string& record) { return reception::TrimmedColumns(record, 43, 89); }
   std::vector<std::string> LogLines(const std::string& call) {
     std::string b;
@@ -76,7 +76,7 @@ class InfoPanelTest : public testing_support::ProgramFolderTest {
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
   }
-  map::MapState& MapCore() { return form_->Map().mutable_state(); }
+  map::MapState& MapCore() { return form_->ForTests().Map().mutable_state(); }
   // Mouse events as the user makes them.
   static void Press(QWidget* w, Qt::MouseButton b) {
     QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), b, b, Qt::NoModifier);
@@ -90,7 +90,7 @@ class InfoPanelTest : public testing_support::ProgramFolderTest {
   // A click of a stepping button: its release comes during the first wait.
   void Step(platform::CommandButton* b, bool back) {
     QTimer::singleShot(0, [b] { b->OnMouseUp(1); });
-    back ? form_->Info().StepEarlierWhileHeld(1) : form_->Info().StepLaterWhileHeld(1);
+    back ? form_->ForTests().Info().StepEarlierWhileHeld(1) : form_->ForTests().Info().StepLaterWhileHeld(1);
   }
   void Screenshot(const std::string& name) {
     const fs::path dir = fs::path(ZEBLON_BINARY_DIR) / "artefacts";
@@ -113,7 +113,7 @@ TEST_F(InfoPanelTest, AStationsReportsSteppedRefreshedAndTheMapTiedToThem) {
 
   ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
   EXPECT_FALSE(form_->ShowStationInfo("NOSUCH"));
-  panels::InfoPanel& p = form_->InfoFrame();
+  panels::InfoPanel& p = form_->ForTests().InfoFrame();
   EXPECT_FALSE(p.isHidden());
   EXPECT_EQ(p.Caption(), "AB1CD");
   EXPECT_EQ(p.Command18->Caption(), "<");
@@ -131,7 +131,7 @@ TEST_F(InfoPanelTest, AStationsReportsSteppedRefreshedAndTheMapTiedToThem) {
   EXPECT_EQ(Comment(Shown()), "first");
   Step(p.Command5, true);
   EXPECT_EQ(st.info.Index(), 1);
-  EXPECT_TRUE(form_->Timer1->isActive());  // the main cycle runs again after every step
+  EXPECT_TRUE(form_->ForTests().Timer1()->isActive());  // the main cycle runs again after every step
   p.Command37->click();
   EXPECT_EQ(Comment(Shown()), "third");
   Step(p.Command6, false);
@@ -143,28 +143,28 @@ TEST_F(InfoPanelTest, AStationsReportsSteppedRefreshedAndTheMapTiedToThem) {
 
   // ">" held on the newest report: the log's end stops it at once, released or not.
   p.Command37->click();
-  form_->Timer1->stop();
-  form_->Info().StepLaterWhileHeld(1);
+  form_->ForTests().Timer1()->stop();
+  form_->ForTests().Info().StepLaterWhileHeld(1);
   EXPECT_EQ(Comment(Shown()), "third");
-  EXPECT_TRUE(form_->Timer1->isActive());
+  EXPECT_TRUE(form_->ForTests().Timer1()->isActive());
   p.Command36->click();
   Step(p.Command6, false);
 
   // MAP ties the map to the shown report, and every step moves it along.
   p.Command12->OnMouseDown(1);
   EXPECT_EQ(p.Command12->Caption(), "MAP L");
-  EXPECT_EQ(form_->Map().state().CentreMode, 0);
+  EXPECT_EQ(form_->ForTests().Map().state().CentreMode, 0);
   EXPECT_EQ(form_->CurrentSettings().CentreNorth, LeadingNumber(reception::Columns(st.stations.MoniAll()[3], 14, 22)));
   p.Command37->click();
   EXPECT_EQ(form_->CurrentSettings().CentreNorth, LeadingNumber(reception::Columns(st.stations.MoniAll()[5], 14, 22)));
   EXPECT_EQ(form_->CurrentSettings().CentreEast, LeadingNumber(reception::Columns(st.stations.MoniAll()[5], 23, 31)));
   // The right button: the next finer scale, from the finest back to the coarsest.
   const double scales[] = {1000, 200, 50, 10, 2, 5000};
-  form_->Map().SetScale(5000);
+  form_->ForTests().Map().SetScale(5000);
   for (double s : scales) {
     p.Command12->OnMouseDown(2);
-    EXPECT_EQ(form_->Map().state().MapScale, s);
-    EXPECT_EQ(form_->Map().state().ZoomFactor, 1);
+    EXPECT_EQ(form_->ForTests().Map().state().MapScale, s);
+    EXPECT_EQ(form_->ForTests().Map().state().ZoomFactor, 1);
   }
 
   // A new report of the shown station comes in: the panel shows it.
@@ -192,12 +192,12 @@ TEST_F(InfoPanelTest, AHeldStepEndsWithTheWindowAndLeavesItsCycleOff) {
   Heard("AB1CD", "30.50", "00.50", "second");
   Heard("AB1CD", "31.00", "01.00", "third");
   ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
-  form_->InfoFrame().Command12->OnMouseDown(1);  // tied to the map: every step ends by drawing it
+  form_->ForTests().InfoFrame().Command12->OnMouseDown(1);  // tied to the map: every step ends by drawing it
   QTimer::singleShot(0, [&] { form_->CloseByUser(); });
-  form_->Info().StepEarlierWhileHeld(1);  // held, never released
+  form_->ForTests().Info().StepEarlierWhileHeld(1);  // held, never released
   ASSERT_TRUE(form_->ShutdownDone());
   EXPECT_EQ(Comment(Shown()), "second");
-  EXPECT_FALSE(form_->Timer1->isActive());
+  EXPECT_FALSE(form_->ForTests().Timer1()->isActive());
 }
 
 TEST_F(InfoPanelTest, WeatherStationOpensTheWxWindowUntilTheUserClosesIt) {
@@ -205,18 +205,18 @@ TEST_F(InfoPanelTest, WeatherStationOpensTheWxWindowUntilTheUserClosesIt) {
   Frame("WX1ABC*>APRS", "!5930.00N/01800.00E_090/005g010t068r000p000P000h50b10150");
   Frame("WX1ABC*>APRS", "!5930.10N/01800.10E_180/010g015t041r001p002P003h80b10080");
   ASSERT_TRUE(form_->ShowStationInfo("WX1ABC"));
-  panels::WxStationPanel& wx = form_->WxStation();
+  panels::WxStationPanel& wx = form_->ForTests().WxStation();
   EXPECT_FALSE(wx.isHidden());
-  EXPECT_TRUE(form_->InfoFrame().Command20->isEnabled());
+  EXPECT_TRUE(form_->ForTests().InfoFrame().Command20->isEnabled());
   EXPECT_EQ(wx.Caption().substr(0, 20), "WX STATION  WX1ABC  ");
   Screenshot("info_panel_weather_station.png");
 
   wx.Command15->click();  // the user closes it
   EXPECT_TRUE(wx.isHidden());
-  Step(form_->InfoFrame().Command5, true);
+  Step(form_->ForTests().InfoFrame().Command5, true);
   EXPECT_EQ(form_->Reception().info.Index(), 1);
   EXPECT_TRUE(wx.isHidden());  // stays closed while stepping
-  form_->InfoFrame().Command20->click();
+  form_->ForTests().InfoFrame().Command20->click();
   EXPECT_FALSE(wx.isHidden());
   EXPECT_EQ(form_->Reception().info.Record(), form_->HeardStations().MoniAll()[1]);
 
@@ -224,8 +224,8 @@ TEST_F(InfoPanelTest, WeatherStationOpensTheWxWindowUntilTheUserClosesIt) {
   Heard("AB1CD", "30.00", "00.00", "car");
   ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
   EXPECT_TRUE(wx.isHidden());
-  EXPECT_FALSE(form_->InfoFrame().Command20->isEnabled());
-  form_->InfoFrame().Command10->click();
+  EXPECT_FALSE(form_->ForTests().InfoFrame().Command20->isEnabled());
+  form_->ForTests().InfoFrame().Command10->click();
   EXPECT_TRUE(wx.isHidden());
 }
 
@@ -244,7 +244,7 @@ TEST_F(InfoPanelTest, SearchAtTheSelectedPlaceLooksThroughEveryStation) {
   MapCore().SelectedNorth = LeadingNumber(reception::Columns(st.stations.MoniAll()[1], 14, 22));
   MapCore().SelectedEast = LeadingNumber(reception::Columns(st.stations.MoniAll()[1], 23, 31));
   MapCore().MetresPerPixel = 1000;
-  panels::InfoPanel& p = form_->InfoFrame();
+  panels::InfoPanel& p = form_->ForTests().InfoFrame();
   p.Command19->click();
   EXPECT_EQ(st.info.Index(), 5);
   EXPECT_EQ(Comment(Shown()), "near after");
@@ -272,7 +272,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   ASSERT_EQ(LogLines("QW7TK-9").size(), 6u);
 
   form_->ShowMoniOneInfo();
-  panels::InfoPanel& p = form_->InfoFrame();
+  panels::InfoPanel& p = form_->ForTests().InfoFrame();
   EXPECT_EQ(p.Caption(), "QW7TK-9");
   EXPECT_EQ(p.Command18->Caption(), "<X");
   EXPECT_EQ(p.Label19->Caption(), "DELETE");
@@ -285,7 +285,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
     if (++reads == 60) p.Command5->OnMouseUp(1);
     return t += 0.25;
   });
-  form_->Info().StepEarlierWhileHeld(1);
+  form_->ForTests().Info().StepEarlierWhileHeld(1);
   EXPECT_EQ(st.info.Index(), 1);
   EXPECT_EQ(Comment(Shown()), "point 1");
   EXPECT_GE(reads, 60);
@@ -307,7 +307,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   EXPECT_EQ(box.defaultButton, 2);
   EXPECT_EQ(st.stations.MoniOneTrack(), track);
   EXPECT_FALSE(p.isHidden());
-  EXPECT_TRUE(form_->Timer1->isActive());
+  EXPECT_TRUE(form_->ForTests().Timer1()->isActive());
 
   // Yes: the older positions go from the track and the file; the panel closes.
   platform::SetMessageResponder([](const platform::MessageRecord&) { return MsgResult::Yes; });
@@ -324,7 +324,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   EXPECT_EQ(st.info.Call(), "QW7TK-9");  // the call stays
   EXPECT_EQ(st.info.Index(), 3);
   EXPECT_EQ(p.Command12->Caption(), "MAP");
-  EXPECT_TRUE(form_->Timer1->isActive());
+  EXPECT_TRUE(form_->ForTests().Timer1()->isActive());
 
   // Newer positions, from the oldest: one stays; the map goes to it.
   form_->ShowMoniOneInfo();
@@ -362,7 +362,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   EXPECT_EQ(st.stations.MoniOneCount(), 2);
   EXPECT_EQ(st.stations.MoniOneTrack(), kept);
   EXPECT_EQ(LogLines("QW7TK-9").size(), 2u);
-  EXPECT_TRUE(form_->Timer1->isActive());
+  EXPECT_TRUE(form_->ForTests().Timer1()->isActive());
 }
 
 // The watched station's call picked from the saved messages or a RAW line finds
@@ -378,8 +378,8 @@ TEST_F(InfoPanelTest, TheWatchedStationOpenedFromElsewhereShowsItsTrack) {
   ASSERT_EQ(st.stations.MoniOneCount(), 7);
   ASSERT_EQ(st.stations.MoniAllCount(), 1);
 
-  form_->Chat().PickFromSaved(":QW7TK-9");
-  panels::InfoPanel& p = form_->InfoFrame();
+  form_->ForTests().Chat().PickFromSaved(":QW7TK-9");
+  panels::InfoPanel& p = form_->ForTests().InfoFrame();
   ASSERT_FALSE(p.isHidden());
   EXPECT_EQ(p.Command18->Caption(), "<X");
   EXPECT_EQ(p.Label19->Caption(), "DELETE");
@@ -399,14 +399,14 @@ TEST_F(InfoPanelTest, AnObjectNameFromTheAirStaysOneFileInLog) {
   ASSERT_EQ(form_->HeardStations().MoniAllCount(), 1);
   ASSERT_TRUE(form_->ShowStationInfo("EVIL/X/Y"));
   platform::SetMessageResponder([](const platform::MessageRecord&) { return MsgResult::Yes; });
-  form_->InfoFrame().Command11->click();
+  form_->ForTests().InfoFrame().Command11->click();
   EXPECT_EQ(form_->CurrentSettings().MoniOneCall, "EVIL/X/Y");
   const fs::path log = reception::MoniOneLogPath(form_->Reception().settings.dataFolder, "EVIL/X/Y");
   EXPECT_EQ(log.parent_path(), form_->Reception().settings.dataFolder / "LOG");
   EXPECT_EQ(LogLines("EVIL/X/Y").size(), 1u);
   // Deleting from its track writes the same file.
   form_->ShowMoniOneInfo();
-  form_->InfoFrame().Command18->click();
+  form_->ForTests().InfoFrame().Command18->click();
   EXPECT_EQ(LogLines("EVIL/X/Y").size(), 1u);
   EXPECT_EQ(log.filename(), "EVIL_X_Y.TXT");
   EXPECT_FALSE(fs::exists(form_->Reception().settings.dataFolder / "LOG" / "EVIL"));
@@ -418,7 +418,7 @@ TEST_F(InfoPanelTest, MoniOnePingChatAndRaw) {
   Heard("AB1CD-9", "31.00", "01.00", "other");
   Heard("AB1CD", "30.50", "00.50", "second");
   ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
-  panels::InfoPanel& p = form_->InfoFrame();
+  panels::InfoPanel& p = form_->ForTests().InfoFrame();
   panels::ChatFrame* chat = form_->findChild<panels::ChatFrame*>("Frame3");
   ASSERT_NE(chat, nullptr);
   auto* check7 = static_cast<platform::CheckBox*>(platform::FindControl(*form_, "Check7"));
@@ -466,11 +466,11 @@ TEST_F(InfoPanelTest, MoniOnePingChatAndRaw) {
   EXPECT_EQ(list->List(row).rfind("AB1CD*>APRS", 0), 0u) << list->List(row);
   EXPECT_TRUE(list->item(row)->isSelected());
   for (int i = row + 1; i < list->ListCount(); ++i) EXPECT_NE(list->List(i).rfind("AB1CD", 0), 0u) << i;
-  EXPECT_EQ(form_->Timer1->interval(), 4 * 6000);
-  EXPECT_TRUE(form_->Timer1->isActive());
+  EXPECT_EQ(form_->ForTests().Timer1()->interval(), 4 * 6000);
+  EXPECT_TRUE(form_->ForTests().Timer1()->isActive());
 
   // MONI1: asked with Yes as the default; the station becomes the watched one.
-  form_->InfoFrame().Command11->click();
+  form_->ForTests().InfoFrame().Command11->click();
   ASSERT_FALSE(platform::MessageLog().empty());
   EXPECT_EQ(platform::MessageLog().back().text, "SET  AB1CD  >  MONI 1  ?");
   EXPECT_EQ(platform::MessageLog().back().defaultButton, 1);
@@ -493,8 +493,8 @@ TEST_F(InfoPanelTest, TheWatchedStationWithoutTrackShowsNoOtherStationsReport) {
   EXPECT_EQ(Comment(Shown()), "someone else");
   ASSERT_EQ(form_->HeardStations().MoniOneCount(), 0);
   form_->ShowMoniOneInfo();
-  EXPECT_EQ(form_->InfoFrame().Caption(), "QW7TK-9");
-  EXPECT_EQ(form_->RecordLine().Caption(), "");
+  EXPECT_EQ(form_->ForTests().InfoFrame().Caption(), "QW7TK-9");
+  EXPECT_EQ(form_->ForTests().RecordLine().Caption(), "");
   EXPECT_EQ(form_->Reception().info.Record(), "");
 }
 
@@ -538,19 +538,19 @@ TEST_F(InfoPanelTest, MoniOneLabelsOpenThePanelAndTheRecordLineAsksToRetransmit)
     const std::string system = readout.Caption().substr(0, 3);
     QMouseEvent e(c.type, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), c.button, c.button, Qt::NoModifier);
     QCoreApplication::sendEvent(label, &e);
-    EXPECT_EQ(form_->InfoFrame().Caption(), c.opens ? "QW7TK-9" : "AB1CD");
+    EXPECT_EQ(form_->ForTests().InfoFrame().Caption(), c.opens ? "QW7TK-9" : "AB1CD");
     EXPECT_EQ(Comment(Shown()), c.opens ? "watched" : "someone else");
     const bool steps = (std::string(c.label) == "Label7" || std::string(c.label) == "Label8") &&
                        c.type == QEvent::MouseButtonPress && c.button == Qt::LeftButton;
     EXPECT_EQ(readout.Caption().substr(0, 3) != system, steps) << readout.Caption();
-    form_->Info().CloseInfoPanel();
-    EXPECT_TRUE(form_->InfoFrame().isHidden());
+    form_->ForTests().Info().CloseInfoPanel();
+    EXPECT_TRUE(form_->ForTests().InfoFrame().isHidden());
   }
   EXPECT_EQ(dynamic_cast<platform::Label&>(*platform::FindControl(*form_, "Label12")).Caption(), "MONI 1");
   form_->ShowMoniOneInfo();
 
   // Without a radio a click on the record line asks nothing.
-  Release(&form_->RecordLine(), Qt::LeftButton);
+  Release(&form_->ForTests().RecordLine(), Qt::LeftButton);
   EXPECT_TRUE(platform::MessageLog().empty());
 }
 
@@ -562,7 +562,7 @@ TEST_F(InfoPanelTest, TheRecordLineStaysInSightOverRedraws) {
   Start();
   Heard("AB1CD", "30.00", "00.00", "first");
   Heard("AB1CD", "30.50", "00.50", "second");
-  platform::Label& line = form_->RecordLine();
+  platform::Label& line = form_->ForTests().RecordLine();
   QWidget* scales = platform::FindControl(*form_, "Frame16");
   ASSERT_NE(scales, nullptr);
   EXPECT_TRUE(scales->isVisible());
@@ -587,12 +587,12 @@ TEST_F(InfoPanelTest, TheRecordLineStaysInSightOverRedraws) {
     EXPECT_EQ(covering(), std::vector<std::string>{});
     EXPECT_FALSE(scales->isVisible());
   }
-  Step(form_->InfoFrame().Command5, true);
+  Step(form_->ForTests().InfoFrame().Command5, true);
   form_->DrawMap();
   EXPECT_EQ(Comment(Shown()), "first");
   EXPECT_EQ(covering(), std::vector<std::string>{});
   Screenshot("info_panel_after_redraw.png");
-  form_->Info().CloseInfoPanel();
+  form_->ForTests().Info().CloseInfoPanel();
   EXPECT_TRUE(scales->isVisible());
 }
 
@@ -632,8 +632,8 @@ TEST_F(InfoPanelTest, TheMoniOneReadoutsWidenUnderTheMouse) {
   widenBoth();
   EXPECT_EQ(frame5->width(), label10->width());
   EXPECT_EQ(frame9->width(), label11->width());
-  EXPECT_GT(frame5->geometry().right(), form_->Picture1->x());
-  const QPoint overMap(form_->Picture1->x() + 10, frame5->y() + frame5->height() / 2);
+  EXPECT_GT(frame5->geometry().right(), form_->ForTests().Picture1()->x());
+  const QPoint overMap(form_->ForTests().Picture1()->x() + 10, frame5->y() + frame5->height() / 2);
   EXPECT_EQ(form_->childAt(overMap), label10);
   Screenshot("moni_one_comment_widened.png");
 
@@ -655,7 +655,7 @@ TEST_F(InfoPanelTest, TheMoniOneReadoutsWidenUnderTheMouse) {
 
   // So does every tick of the internet scan, before its count-down.
   widenBoth();
-  internet::InternetSwitchState& sw = form_->Internet().SwitchState();
+  internet::InternetSwitchState& sw = form_->ForTests().Internet().SwitchState();
   sw.internetScanBusy = true;
   sw.scanCountdown = 5;
   EXPECT_FALSE(form_->CycleSteps().InternetScanStep());
@@ -676,7 +676,7 @@ TEST_F(InfoPanelTest, TheMoniOneReadoutsWidenUnderTheMouse) {
 TEST_F(InfoPanelTest, EmergencyWindowScreenshot) {
   Start();
   Frame("SOS*>APRS", "!5930.00N\\01800.00E!injured, need help");
-  ASSERT_FALSE(form_->EmergencyFrame().isHidden());
+  ASSERT_FALSE(form_->ForTests().EmergencyFrame().isHidden());
   Screenshot("emergency_window.png");
 }
 
@@ -692,32 +692,33 @@ TEST_F(InfoPanelTest, RetransmittedReportGoesOutThroughTheEngine) {
   // The engine on this computer; radio port 0 (FSK 300); local time 2 hours ahead of UTC.
   Ini("MODEM=0\r\nHOSTP=" + std::to_string(port) + "\r\nHBAUD=300\r\nTXTO=APZEB\r\nTXPA=WIDE1-1\r\nUTCD=2\r\n");
   Start();
-  PumpUntil([&] { return form_->RadioLink().State().AgwDataPending == 1; }, 5000);  // registers after the start-up
-  ASSERT_EQ(form_->RadioLink().State().AgwDataPending, 1);
+  PumpUntil([&] { return form_->ForTests().RadioLink().State().AgwDataPending == 1; },
+            5000);  // registers after the start-up
+  ASSERT_EQ(form_->ForTests().RadioLink().State().AgwDataPending, 1);
   PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
   dw.Feed(testing_support::PacketAudio(dir, "AB1CD-9>APRS,WIDE1-1:!5930.00N/01800.00E>plain"));
   const reception::ReceptionState& st = form_->Reception();
   PumpUntil(
       [&] {
-        form_->RadioLink().DecodeReceivedTraffic();
+        form_->ForTests().RadioLink().DecodeReceivedTraffic();
         return st.stations.MoniAllCount() >= 1;
       },
       15000);
   ASSERT_EQ(st.stations.MoniAllCount(), 1) << dw.output();
-  Release(&form_->RecordLine(), Qt::LeftButton);  // the panel is closed: the line is no report of it
+  Release(&form_->ForTests().RecordLine(), Qt::LeftButton);  // the panel is closed: the line is no report of it
   EXPECT_TRUE(platform::MessageLog().empty());
   ASSERT_TRUE(form_->ShowStationInfo("AB1CD-9"));
 
   platform::SetMessageResponder([](const platform::MessageRecord& m) {
     return m.title == "ZEBLON          RETRANSMIT STATION'S POSITION" ? MsgResult::Yes : MsgResult::No;
   });
-  Release(&form_->RecordLine(), Qt::RightButton);  // only the left button
+  Release(&form_->ForTests().RecordLine(), Qt::RightButton);  // only the left button
   EXPECT_TRUE(platform::MessageLog().empty());
-  Release(&form_->RecordLine(), Qt::LeftButton);
+  Release(&form_->ForTests().RecordLine(), Qt::LeftButton);
   ASSERT_EQ(platform::MessageLog().size(), 1u);
   EXPECT_EQ(platform::MessageLog()[0].text, "DO YOU WANT TO RETRANSMIT THIS STATION'S POSITION NOW ?");
   EXPECT_EQ(platform::MessageLog()[0].defaultButton, 2);
-  EXPECT_TRUE(form_->Timer1->isActive());
+  EXPECT_TRUE(form_->ForTests().Timer1()->isActive());
 
   // The frame as the engine sent it; its time is the report's local stamp moved to UTC.
   const std::string& rec = st.stations.MoniAll()[1];

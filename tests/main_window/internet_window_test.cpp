@@ -48,7 +48,7 @@ class InternetWindowTest : public testing_support::WebFolderTest {
     auto form = std::make_unique<Form1>();
     form->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form->show();
-    PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
+    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
     return form;
   }
   static links::TickInputs Inputs() {
@@ -63,9 +63,9 @@ class InternetWindowTest : public testing_support::WebFolderTest {
   // as the main cycle's tick starts it, answered before it returns.
   void Poll(Form1& form, bool area) {
     const std::size_t asked = server_.targets.size();
-    area ? form.Internet().Web().StartAreaPoll() : form.Internet().Web().StartRawPoll();
-    PumpUntil([&] { return server_.targets.size() > asked && form.Timer1->isActive(); }, 5000);
-    ASSERT_TRUE(form.Timer1->isActive());
+    area ? form.ForTests().Internet().Web().StartAreaPoll() : form.ForTests().Internet().Web().StartRawPoll();
+    PumpUntil([&] { return server_.targets.size() > asked && form.ForTests().Timer1()->isActive(); }, 5000);
+    ASSERT_TRUE(form.ForTests().Timer1()->isActive());
   }
   static std::string Centre(Form1& form) {
     return Find<platform::Label>(form, "Label1")->Caption() + Find<platform::Label>(form, "Label2")->Caption();
@@ -83,7 +83,7 @@ TEST_F(InternetWindowTest, MoniOneSupportPollsTheWatchedCallsRawPacketsIntoTheTr
                                       line(10, "QW7TK-9>APRS,TCPIP*:!5230.00N/01320.00E>first") +
                                           line(5, "QW7TK-9>APRS,TCPIP*:!5231.00N/01321.00E>second")};
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   ASSERT_EQ(form->HeardStations().MoniOneCount(), 0);
 
   // Without the support the tick asks nothing.
@@ -92,16 +92,16 @@ TEST_F(InternetWindowTest, MoniOneSupportPollsTheWatchedCallsRawPacketsIntoTheTr
 
   auto* check22 = Find<platform::CheckBox>(*form, "Check22");
   check22->SetValue(1);  // as the user's click: its handler runs
-  EXPECT_TRUE(form->Internet().SwitchState().moniOneSupport);
+  EXPECT_TRUE(form->ForTests().Internet().SwitchState().moniOneSupport);
   EXPECT_EQ(form->RunTick(Inputs()), links::TickEnd::MoniOnePoll);
   EXPECT_TRUE(Find(*form, "Text10")->isVisible());
   EXPECT_EQ(Find<platform::TextBox>(*form, "Text10")->Text(), "COLLECTING INTERNET DATA (MONI 1) ...");
   // The poll pauses the cycle and arms the 60 s watchdog.
-  EXPECT_FALSE(form->Timer1->isActive());
-  EXPECT_TRUE(form->Timer2->isActive());
-  EXPECT_EQ(form->Timer2->interval(), 60000);
+  EXPECT_FALSE(form->ForTests().Timer1()->isActive());
+  EXPECT_TRUE(form->ForTests().Timer2()->isActive());
+  EXPECT_EQ(form->ForTests().Timer2()->interval(), 60000);
 
-  PumpUntil([&] { return form->Timer1->isActive(); }, 5000);
+  PumpUntil([&] { return form->ForTests().Timer1()->isActive(); }, 5000);
   ASSERT_EQ(server_.targets.size(), 1u);
   // No stored report yet: the last 72 hours, the call as it stands.
   EXPECT_EQ(server_.targets[0], "/aprs/raw?callsign=QW7TK-9&seconds=259200");
@@ -130,11 +130,11 @@ TEST_F(InternetWindowTest, MoniOneSupportPollsTheWatchedCallsRawPacketsIntoTheTr
   EXPECT_EQ(check22->Value(), 1);
   // The watchdog's end with the notice still shown unticks the support.
   check22->SetValue(0);
-  EXPECT_FALSE(form->Internet().SwitchState().moniOneSupport);
+  EXPECT_FALSE(form->ForTests().Internet().SwitchState().moniOneSupport);
   // The area support ticks the MONI 1 support with it.
   Find<platform::CheckBox>(*form, "Check23")->SetValue(1);
   EXPECT_EQ(check22->Value(), 1);
-  EXPECT_TRUE(form->Internet().SwitchState().areaSupport);
+  EXPECT_TRUE(form->ForTests().Internet().SwitchState().areaSupport);
   form->close();
 }
 
@@ -145,10 +145,10 @@ TEST_F(InternetWindowTest, AnEmergencyFromTheWebTellsItsPositionAsTheMapsReadout
   const std::string when = QDateTime::currentDateTimeUtc().addSecs(-300).toString("yyyy-MM-dd HH:mm:ss").toStdString();
   server_.routes["/aprs/raw"] = Route{200, "text/plain", when + ": QW7TK-9>APRS,TCPIP*:!5930.00N\\01800.10E!help\n"};
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   Find<platform::CheckBox>(*form, "Check22")->SetValue(1);
   ASSERT_EQ(form->RunTick(Inputs()), links::TickEnd::MoniOnePoll);
-  PumpUntil([&] { return form->Timer1->isActive(); }, 5000);
+  PumpUntil([&] { return form->ForTests().Timer1()->isActive(); }, 5000);
   ASSERT_EQ(server_.targets.size(), 1u);
   const std::string alarm = Read("U33/LOG/_ALARM_.TXT");
   EXPECT_NE(alarm.find("STATION : QW7TK-9\r\n"), std::string::npos) << alarm;
@@ -173,7 +173,7 @@ TEST_F(InternetWindowTest, AWebPollRefreshesTheOpenPanelsWeatherWindow) {
   ASSERT_EQ(form->HeardStations().MoniOneCount(), 1);
 
   form->ShowMoniOneInfo();
-  panels::WxStationPanel& wx = form->WxStation();
+  panels::WxStationPanel& wx = form->ForTests().WxStation();
   ASSERT_FALSE(wx.isHidden());
   const std::string title = wx.Caption(), temperature = wx.Label32->Caption();
 
@@ -186,7 +186,7 @@ TEST_F(InternetWindowTest, AWebPollRefreshesTheOpenPanelsWeatherWindow) {
   EXPECT_NE(wx.Caption(), title);  // the new report's time
   EXPECT_NE(wx.Label32->Caption(), temperature);
   const std::string shown = wx.Caption() + wx.Label32->Caption();
-  form->InfoFrame().Command20->click();  // WX: the window on the shown report
+  form->ForTests().InfoFrame().Command20->click();  // WX: the window on the shown report
   EXPECT_EQ(wx.Caption() + wx.Label32->Caption(), shown);
   form->close();
 }
@@ -207,22 +207,22 @@ TEST_F(InternetWindowTest, AnAreaPollMovesTheMapTiedToTheShownStation) {
   Poll(*form, true);
   ASSERT_EQ(form->HeardStations().MoniAllCount(), 1);
   ASSERT_TRUE(form->ShowStationInfo("AB1CD"));
-  panels::InfoPanel& info = form->InfoFrame();
+  panels::InfoPanel& info = form->ForTests().InfoFrame();
   info.Command12->OnMouseDown(1);  // MAP: the map on the shown report, tied to it
   ASSERT_EQ(info.Command12->Caption(), "MAP L");
   const std::string tied = Centre(*form);
-  const std::string title = form->WxStation().Caption();
+  const std::string title = form->ForTests().WxStation().Caption();
 
   server_.routes["/aprs/area"] = Route{200, "application/json", station("2024-05-01 13:34:00", "52.6", "13.4")};
   Poll(*form, true);
   ASSERT_EQ(form->HeardStations().MoniAllCount(), 2);
-  EXPECT_EQ(form->RecordLine().Caption(), form->HeardStations().MoniAll()[2]);
+  EXPECT_EQ(form->ForTests().RecordLine().Caption(), form->HeardStations().MoniAll()[2]);
   const std::string moved = Centre(*form);
   EXPECT_NE(moved, tied);
   info.Command12->OnMouseDown(1);  // MAP again: the map stays where the poll took it
   EXPECT_EQ(Centre(*form), moved);
-  EXPECT_NE(form->WxStation().Caption(), title);
-  EXPECT_EQ(form->WxStation().Caption(), "WX STATION  AB1CD  2024-05-01 1334");
+  EXPECT_NE(form->ForTests().WxStation().Caption(), title);
+  EXPECT_EQ(form->ForTests().WxStation().Caption(), "WX STATION  AB1CD  2024-05-01 1334");
   form->close();
 }
 
@@ -256,9 +256,9 @@ TEST_F(InternetWindowTest, SmartLoggingThinsEveryCycleFromTheWholeTrack) {
       Route{200, "text/plain", "2024-01-01 05:00:00: QW7TK-9>APRS,TCPIP*:!5230.00N/01320.00E>newest\n"};
   auto form = std::make_unique<Form1>();
   form->SetRadioLink(std::make_unique<links::LiveRadioLink>());
-  form->SpeedTestClock = [t = 0.0]() mutable { return t += 2; };  // the slowest machine: limit 250
+  form->ForTests().Seams().SpeedTestClock = [t = 0.0]() mutable { return t += 2; };  // the slowest machine: limit 250
   form->show();
-  PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
+  PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
   ASSERT_EQ(form->HeardStations().MoniOneCount(), 275);
   Find<platform::CheckBox>(*form, "Check22")->SetValue(1);
   Poll(*form, false);
@@ -288,7 +288,7 @@ TEST_F(InternetWindowTest, SmartLoggingThinsEveryCycleFromTheWholeTrack) {
 TEST_F(InternetWindowTest, IonoDataOkSavesTheTypedValues) {
   WriteIni("SSPT=80\r\nKIND=2\r\nIONA=0\r\n");
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   auto* frame = Find(*form, "Frame18");
   auto* check9 = Find<platform::CheckBox>(*form, "Check9");
   check9->OnMouseUp(1);  // a left click opens nothing
@@ -299,7 +299,7 @@ TEST_F(InternetWindowTest, IonoDataOkSavesTheTypedValues) {
   auto* text18 = Find<platform::TextBox>(*form, "Text18");
   EXPECT_EQ(text17->Text(), "80");
   EXPECT_EQ(text18->Text(), "2");
-  EXPECT_FALSE(form->Timer1->isActive());  // the values shown stopped the cycle
+  EXPECT_FALSE(form->ForTests().Timer1()->isActive());  // the values shown stopped the cycle
   // A click into either box, and typing in it, stop the main cycle until OK.
   const struct {
     platform::TextBox* box;
@@ -308,7 +308,7 @@ TEST_F(InternetWindowTest, IonoDataOkSavesTheTypedValues) {
   } steps[] = {{text17, false, "80"}, {text17, true, "123"}, {text18, false, "2"}, {text18, true, "4.5 x"}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.box->objectName().toStdString() + (step.typing ? " typed" : " clicked"));
-    form->Timer1->start();
+    form->ForTests().Timer1()->start();
     if (step.typing) {
       step.box->selectAll();
       for (const char c : std::string(step.text)) {
@@ -322,13 +322,13 @@ TEST_F(InternetWindowTest, IonoDataOkSavesTheTypedValues) {
       QCoreApplication::sendEvent(step.box, &press);
     }
     EXPECT_EQ(step.box->Text(), step.text);
-    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(form->ForTests().Timer1()->isActive());
   }
   Find<platform::CommandButton>(*form, "Command60")->click();
   EXPECT_FALSE(frame->isVisible());
   EXPECT_TRUE(IniHas("SSPT=123"));
   EXPECT_TRUE(IniHas("KIND=4.5"));
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
   EXPECT_TRUE(server_.targets.empty());  // no automatic update: nothing asked
   form->close();
 }
@@ -344,7 +344,7 @@ TEST_F(InternetWindowTest, AutomaticUpdateTakesTheMagnetogramAtStartUp) {
   WriteIni("SSPT=80\r\nKIND=2\r\nIONA=1\r\n");
   server_.routes["/magnetogram/index.html"] = Route{200, "text/html", MagnetogramPage()};
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   auto* label46 = Find<platform::Label>(*form, "Label46");
   PumpUntil([&] { return label46->Caption().find("UPDATED (1)") != std::string::npos; }, 5000);
   EXPECT_EQ(label46->Caption().substr(0, 13), " UPDATED (1) ");
@@ -405,7 +405,7 @@ TEST_F(InternetWindowTest, AreaPollTakesTheSameStationsCompactOrPrettyPrinted) {
     server_.targets.clear();
     server_.routes["/aprs/area"] = Route{200, "application/json", *answer};
     auto form = StartMainWindow();
-    ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+    ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
     Find<platform::CheckBox>(*form, "Check23")->SetValue(1);  // as the user's click
     links::TickInputs in = Inputs();
     in.now = {2024, 5, 1, 12, 0, 0};
@@ -413,10 +413,10 @@ TEST_F(InternetWindowTest, AreaPollTakesTheSameStationsCompactOrPrettyPrinted) {
     links::TickEnd end = links::TickEnd::Full;
     for (int i = 0; i < 4 && end != links::TickEnd::AreaPoll; ++i) {
       end = form->RunTick(in);
-      PumpUntil([&] { return form->Timer1->isActive(); }, 5000);
+      PumpUntil([&] { return form->ForTests().Timer1()->isActive(); }, 5000);
     }
     ASSERT_EQ(end, links::TickEnd::AreaPoll);
-    PumpUntil([&] { return form->Timer1->isActive() && !Find(*form, "Text10")->isVisible(); }, 5000);
+    PumpUntil([&] { return form->ForTests().Timer1()->isActive() && !Find(*form, "Text10")->isVisible(); }, 5000);
     ASSERT_FALSE(server_.targets.empty());
     EXPECT_EQ(server_.targets.back().rfind("/aprs/area?", 0), 0u) << server_.targets.back();
     // The two stations in the station log (the object left out), as heard via the internet.
@@ -441,7 +441,7 @@ TEST_F(InternetWindowTest, AnUnwritableSettingsFileAtTheAutomaticUpdateStopsNoth
   WriteIni("SSPT=80\r\nKIND=2\r\nIONA=1\r\n");
   server_.routes["/magnetogram/index.html"] = Route{200, "text/html", MagnetogramPage(), 1500};
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   // A folder in the settings file's place: neither read nor written, whoever runs the test.
   fs::remove(folder_ / "ZEBLON.INI");
   fs::create_directory(folder_ / "ZEBLON.INI");
@@ -464,7 +464,7 @@ TEST_F(InternetWindowTest, AnUnwritableSettingsFileAtTheAutomaticUpdateStopsNoth
     EXPECT_FALSE(b->isModal());
   }
   EXPECT_EQ(shown, 1);  // the same text once, however often it was written
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
   EXPECT_EQ(Find<platform::TextBox>(*form, "Text18")->Text(), internet::InetValueText(3.5));
   form->close();
 }
@@ -478,7 +478,7 @@ TEST_F(InternetWindowTest, IonoDataFrameHoldsItsTexts) {
             "<html><body><p>Kiel 3-hour K: 2</p><p>Kiel current K 3</p><p>Sunspot number 123</p><p>" +
                 std::string(300, '.') + "</p></body></html>"};
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   auto* frame = Find<platform::Frame>(*form, "Frame18");
   auto* label46 = Find<platform::Label>(*form, "Label46");
   Find<platform::CheckBox>(*form, "Check9")->OnMouseUp(2);
@@ -533,7 +533,7 @@ TEST_F(InternetWindowTest, IonoDataFrameHoldsItsTexts) {
 TEST_F(InternetWindowTest, TheScanShowsInTheBoxesColoursUntilItEnds) {
   WriteIni("");
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   auto* combo9 = Find<platform::ComboBox>(*form, "Combo9");
   auto* check7 = Find<platform::CheckBox>(*form, "Check7");
   auto* check22 = Find<platform::CheckBox>(*form, "Check22");
@@ -584,7 +584,7 @@ TEST_F(InternetWindowTest, TheScanShowsInTheBoxesColoursUntilItEnds) {
 TEST_F(InternetWindowTest, ThePollLimitClosesTheChatWithoutRadio) {
   WriteIni("");
   auto form = StartMainWindow();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   auto* check7 = Find<platform::CheckBox>(*form, "Check7");
   auto* check22 = Find<platform::CheckBox>(*form, "Check22");
   QWidget* chat = Find(*form, "Frame3");
@@ -593,7 +593,7 @@ TEST_F(InternetWindowTest, ThePollLimitClosesTheChatWithoutRadio) {
   ASSERT_EQ(check22->Value(), 1);  // the chat switched MONI 1 internet support on
   form->CycleSteps().PollTimeLimit();
   EXPECT_TRUE(chat->isVisible());  // within the limit
-  form->Internet().SwitchState().internetPollStart -= form->Shell().InternetPollLimit + 1;
+  form->ForTests().Internet().SwitchState().internetPollStart -= form->Shell().InternetPollLimit + 1;
   form->CycleSteps().PollTimeLimit();
   EXPECT_EQ(check22->Value(), 0);
   EXPECT_EQ(check7->Value(), 0);

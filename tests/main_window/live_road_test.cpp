@@ -55,18 +55,18 @@ class ProgramRoadTest : public ProgramFolderTest {
     form0_->show();
     EXPECT_TRUE(form0_->Form_Activate());
     Form1& main = program.MainWindow();
-    main.SpeedTestClock = [] {
+    main.ForTests().Seams().SpeedTestClock = [] {
       using namespace std::chrono;
       return duration<double>(steady_clock::now().time_since_epoch()).count();
     };
-    main.OpenDocument = [](const std::string&) { return true; };
-    main.Tick().cycleInterval = 200;
+    main.ForTests().Seams().OpenDocument = [](const std::string&) { return true; };
+    main.ForTests().Tick().cycleInterval = 200;
     return main;
   }
   // START, until the main window has drawn its map.
   void Start(Form1& main) {
     form0_->Command1->click();
-    PumpUntil([&] { return main.Map().state().MapDrawnOnce == 1; }, 20000);
+    PumpUntil([&] { return main.ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
   }
   Form0* form0_ = nullptr;
 };
@@ -100,10 +100,11 @@ TEST_F(LiveRoadTest, StartWithTheEngineHearStoreAndClose) {
   Program program;
   Form1& main = Open(program, port);
   Start(main);
-  ASSERT_EQ(main.Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
   EXPECT_EQ(main.CurrentSettings().InterfaceKind, 0);
-  PumpUntil([&] { return main.RadioLink().State().AgwDataPending == 1; }, 5000);  // registers after the start-up
-  EXPECT_EQ(main.RadioLink().State().AgwDataPending, 1);
+  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; },
+            5000);  // registers after the start-up
+  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
 
   // The engine reads a new client's commands late; then it hears the packets.
   PumpUntil([] { return false; }, 1200);
@@ -123,29 +124,29 @@ TEST_F(LiveRoadTest, StartWithTheEngineHearStoreAndClose) {
   EXPECT_GE(main.HeardStations().MoniAllCount(), 8);
   EXPECT_NE(Read("U33/LOG/_LOG_.TXT").find("OBJNAME"), std::string::npos);
   EXPECT_NE(Read("U33/LOG/_LOGRAW_.TXT").find("AB9CD*>APRS <UI>:"), std::string::npos);
-  EXPECT_TRUE(main.Timer1->isActive());
+  EXPECT_TRUE(main.ForTests().Timer1()->isActive());
 
   // The engine killed and started again: the window says so, keeps ticking and
   // links up again.
   engine.reset();
-  PumpUntil([&] { return main.RadioLink().State().AgwDataPending == 0; }, 10000);
-  EXPECT_EQ(main.RadioLink().State().AgwDataPending, 0);
-  auto* live = dynamic_cast<links::LiveRadioLink*>(&main.RadioLink());
+  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 0; }, 10000);
+  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 0);
+  auto* live = dynamic_cast<links::LiveRadioLink*>(&main.ForTests().RadioLink());
   ASSERT_NE(live, nullptr);
   ASSERT_FALSE(live->Told().empty());
   EXPECT_EQ(live->Told().back(), links::kAgwLinkLost);
   engine = std::make_unique<Direwolf>(dir, port);
   ASSERT_TRUE(engine->started()) << engine->output();
-  PumpUntil([&] { return main.RadioLink().State().AgwDataPending == 1; }, 15000);
-  EXPECT_EQ(main.RadioLink().State().AgwDataPending, 1);
+  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; }, 15000);
+  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
   EXPECT_EQ(live->Told().back(), links::kAgwLinkRestored);
 
   // The user's close: the link ends, the timers stop, direwolf sees its client go.
   main.CloseByUser();
   ASSERT_TRUE(main.ShutdownDone());
-  EXPECT_FALSE(main.Timer1->isActive());
-  EXPECT_FALSE(main.Timer2->isActive());
-  EXPECT_EQ(main.RadioLink().State().AgwDataPending, 0);
+  EXPECT_FALSE(main.ForTests().Timer1()->isActive());
+  EXPECT_FALSE(main.ForTests().Timer2()->isActive());
+  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 0);
   EXPECT_EQ(live->Engine().state(), links::AgwTcpLink::State::Down);
   PumpUntil([&] { return engine->output().find("Closing connection") != std::string::npos; }, 5000);
   EXPECT_NE(engine->output().find("Closing connection"), std::string::npos) << engine->output();
@@ -164,10 +165,11 @@ TEST_F(LiveRoadTest, TheWatchedStationMovesAsItIsHeard) {
   Program program;
   Form1& main = Open(program);
   Start(main);
-  PumpUntil([&] { return main.RadioLink().State().AgwDataPending == 1; }, 5000);  // registers after the start-up
-  ASSERT_EQ(main.RadioLink().State().AgwDataPending, 1);
+  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; },
+            5000);  // registers after the start-up
+  ASSERT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
   int beeps = 0;
-  main.Beep = [&] { ++beeps; };
+  main.ForTests().Seams().Beep = [&] { ++beeps; };
   PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
   const reception::ReceptionState& st = main.Reception();
   auto hear = [&](const std::string& payload) {
@@ -187,7 +189,7 @@ TEST_F(LiveRoadTest, TheWatchedStationMovesAsItIsHeard) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(combo9->lineEdit(), &enter);
   ASSERT_EQ(st.stations.MoniOneCount(), 1);
-  map::MapDisplay& map = dynamic_cast<map::MapService&>(main.MapDisplay()).display();
+  map::MapDisplay& map = dynamic_cast<map::MapService&>(main.ForTests().MapDisplay()).display();
   const double homeNorth = map.state().MoniOneNorth;
 
   const char* moves[] = {"!5930.50N/01402.00E>", "!5931.00N/01404.00E>"};
@@ -225,8 +227,8 @@ TEST_F(LiveRoadTest, TheEngineIsSaidMissingOnlyWhileItIs) {
   QObject::connect(&main, &QWidget::windowTitleChanged, &main,
                    [&titles](const QString& t) { titles.push_back(t.toStdString()); });
   Start(main);
-  PumpUntil([&] { return main.RadioLink().State().AgwDataPending == 1; }, 5000);
-  ASSERT_EQ(main.RadioLink().State().AgwDataPending, 1);
+  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; }, 5000);
+  ASSERT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
   PumpUntil([] { return false; }, 1500);  // some ticks of the main cycle
   for (const std::string& t : titles) EXPECT_EQ(t.find("PACKET ENGINE"), std::string::npos) << t;
   EXPECT_FALSE(RawListHas(main, "PACKET ENGINE"));
@@ -241,7 +243,7 @@ TEST_F(LiveRoadTest, TheEngineIsSaidMissingOnlyWhileItIs) {
   PumpUntil([&] { return Title(main).find(links::kAgwLinkLost) == std::string::npos; }, 15000);
   EXPECT_EQ(Title(main).find(links::kAgwLinkLost), std::string::npos) << Title(main);
   EXPECT_EQ(Title(main).substr(0, 6), "ZEBLON");
-  EXPECT_EQ(main.RadioLink().State().AgwDataPending, 1);
+  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
   EXPECT_TRUE(RawListHas(main, links::kAgwLinkRestored));
   main.CloseByUser();
   ASSERT_TRUE(main.ShutdownDone());
@@ -266,15 +268,15 @@ TEST_F(LiveRoadTest, NothingIsSentByItselfUnderAnInvalidCall) {
     Program program;
     Form1& main = Open(program);
     Start(main);
-    PumpUntil([&] { return main.RadioLink().State().AgwDataPending == 1; }, 5000);
-    ASSERT_EQ(main.RadioLink().State().AgwDataPending, 1);
+    PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; }, 5000);
+    ASSERT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
     PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
     const std::string to = ":" + call + std::string(9 - call.size(), ' ') + ":";
     engine.Feed(testing_support::PacketAudio(dir, "SM5DEF>APRS,WIDE2-1:" + to + "hello{21") +
                 testing_support::PacketAudio(dir, "SM5DEF>APRS,WIDE2-1:" + to + "?APRST"));
     auto chatHas = [&](const std::string& text) {
       for (int i = 0; i < 8; ++i)
-        if (main.Chat().Queue().At(i).text.find(text) != std::string::npos) return true;
+        if (main.ForTests().Chat().Queue().At(i).text.find(text) != std::string::npos) return true;
       return false;
     };
     PumpUntil([&] { return chatHas("?APRST"); }, 15000);
@@ -305,7 +307,7 @@ TEST_F(ProgramRoadTest, AnEngineThatDoesNotAnswerIsSaidMissingAfterItsTime) {
   Write("ZEBLON.INI", "USER=SM5XYZ\r\nMODEM=0\r\nHOSTP=" + std::to_string(engine.port()) + "\r\nIONA=0\r\nTEMP=\r\n");
   Program program;
   Form1& main = Open(program);
-  auto* live = dynamic_cast<links::LiveRadioLink*>(&main.RadioLink());
+  auto* live = dynamic_cast<links::LiveRadioLink*>(&main.ForTests().RadioLink());
   ASSERT_NE(live, nullptr);
   links::AgwTcpLink::Limits limits;
   limits.registerMs = 1500;
@@ -326,7 +328,7 @@ TEST_F(ProgramRoadTest, AnEngineThatDoesNotAnswerIsSaidMissingAfterItsTime) {
   engine.answerRegistration = true;
   PumpUntil([&] { return Title(main).find(notice) == std::string::npos; }, 20000);
   EXPECT_EQ(Title(main).find(notice), std::string::npos) << Title(main);
-  EXPECT_EQ(main.RadioLink().State().AgwDataPending, 1) << engine.Count('X') << " registrations";
+  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1) << engine.Count('X') << " registrations";
   EXPECT_TRUE(RawListHas(main, "PACKET ENGINE AT localhost:" + std::to_string(engine.port()) + " ANSWERED"));
   main.CloseByUser();
   ASSERT_TRUE(main.ShutdownDone());
@@ -345,14 +347,14 @@ TEST_F(ProgramRoadTest, EngineFramesAreStoredAndDrawnInTheTickThatReceivedThem) 
   std::vector<Pass> passes;
   // The tick runs from Timer1's signal, connected before this one: this slot
   // sees every tick's end, the receive pass being its last step that stores.
-  QObject::connect(main.Timer1, &QTimer::timeout, [&] {
-    auto* map = dynamic_cast<map::MapService*>(&main.MapDisplay());
+  QObject::connect(main.ForTests().Timer1(), &QTimer::timeout, [&] {
+    auto* map = dynamic_cast<map::MapService*>(&main.ForTests().MapDisplay());
     passes.push_back({main.HeardStations().MoniAllCount(), map != nullptr ? map->display().state().MoniAllCount : -1});
   });
   Start(main);
   PumpUntil([&] { return engine.Count('m') == 1; }, 5000);
-  ASSERT_EQ(main.RadioLink().State().AgwDataPending, 1);
-  auto* live = dynamic_cast<links::LiveRadioLink*>(&main.RadioLink());
+  ASSERT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+  auto* live = dynamic_cast<links::LiveRadioLink*>(&main.ForTests().RadioLink());
   ASSERT_NE(live, nullptr);
   // The first ticks end early with their web requests; then every tick reaches the pass.
   PumpUntil([&] { return passes.size() >= 2; }, 30000);
@@ -407,7 +409,7 @@ TEST_F(ProgramRoadTest, EngineFramesAreStoredAndDrawnInTheTickThatReceivedThem) 
   ASSERT_EQ(main.HeardStations().MoniAllCount(), 22);
   std::cout << "[ figure ] the window, ticks of 0.2 s: a good frame behind 1000 ill-formed ones stored "
             << sent.elapsed() << " ms after it was sent\n";
-  EXPECT_LT(sent.elapsed(), 10 * main.Tick().cycleInterval);
+  EXPECT_LT(sent.elapsed(), 10 * main.ForTests().Tick().cycleInterval);
 
   // A flood of empty frames ahead of a good one: the good one is stored, and the
   // RAW list tells how many frames the flood lost.

@@ -140,9 +140,9 @@ class MapToolsWindowTest : public ProgramFolderTest {
     form_ = std::make_unique<Form1>();
     form_->resize(1024, 768);
     form_->show();
-    PumpUntil([&] { return form_->Map().state().MapDrawnOnce == 1; });
-    picture_ = form_->Picture1;
-    service_ = dynamic_cast<map::MapService*>(&form_->MapDisplay());
+    PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
+    picture_ = form_->ForTests().Picture1();
+    service_ = dynamic_cast<map::MapService*>(&form_->ForTests().MapDisplay());
     ASSERT_NE(service_, nullptr);
     ASSERT_NE(service_->tools(), nullptr);
   }
@@ -274,7 +274,7 @@ TEST_F(MapToolsWindowTest, ClipboardReadBacksCentreTheMap) {
   form_->Form_KeyDown(121);
   EXPECT_NEAR(s.CentreNorth, 6500.0, 0.002);
   EXPECT_NEAR(s.CentreEast, 500.0, 0.002);
-  EXPECT_EQ(form_->Map().state().CentreMode, 0);
+  EXPECT_EQ(form_->ForTests().Map().state().CentreMode, 0);
   QGuiApplication::clipboard()->setText(QString::fromUtf8("59\u00B0 19.5' N  18\u00B0 4.25' E"));
   form_->Form_KeyDown(116);  // F5: degrees and decimal minutes
   const map::CentreKm c = map::CentreOfLatLon({59.325, 18 + 4.25 / 60}, 15, 500000);
@@ -313,7 +313,7 @@ TEST_F(MapToolsWindowTest, PictureViewerFromTheRightClickFinder) {
                                    << service_->display().state().SelectedNorth << " "
                                    << service_->display().state().SelectedEast << " mpp "
                                    << service_->display().state().MetresPerPixel;
-  EXPECT_EQ(form_->Map().state().PictureMode, 1);
+  EXPECT_EQ(form_->ForTests().Map().state().PictureMode, 1);
   EXPECT_EQ(viewer->Caption(), "65810401.JPG");
   const std::string path = (folder_ / "MAPS" / "UTMPICS" / "65810401.JPG").string();
   EXPECT_EQ(Read(folder_ / "PIC.HTM"), "<html>\r\n<body bgcolor=\"#505050\">\r\n<center>\r\n<img src=\"" + path +
@@ -330,7 +330,7 @@ TEST_F(MapToolsWindowTest, PictureViewerFromTheRightClickFinder) {
   // MAP closes the viewer and centres one metre short of the square's middle.
   viewer->Command71->click();
   EXPECT_FALSE(viewer->isVisible());
-  EXPECT_EQ(form_->Map().state().PictureMode, 0);
+  EXPECT_EQ(form_->ForTests().Map().state().PictureMode, 0);
   EXPECT_NEAR(form_->CurrentSettings().CentreNorth, 6581.499, 1e-9);
   EXPECT_NEAR(form_->CurrentSettings().CentreEast, 401.499, 1e-9);
 }
@@ -405,8 +405,8 @@ TEST_F(MapToolsWindowTest, CentringOptionsCloseTheViewerAndStopItsVideo) {
     Mouse(option, QEvent::MouseButtonPress, c.button, inside);
     Mouse(option, QEvent::MouseButtonRelease, c.button, inside);
     EXPECT_EQ(viewer->isVisible(), !c.closes);
-    EXPECT_EQ(form_->Map().state().PictureMode, c.closes ? 0 : 1);
-    EXPECT_EQ(form_->Map().state().CentreMode, c.centreMode);
+    EXPECT_EQ(form_->ForTests().Map().state().PictureMode, c.closes ? 0 : 1);
+    EXPECT_EQ(form_->ForTests().Map().state().CentreMode, c.centreMode);
     EXPECT_EQ(qth->isVisible(), std::string(c.option) == "Option1" && c.button == Qt::RightButton);
 #ifdef ZEBLON_HAVE_VIDEO
     if (c.closes) {
@@ -632,8 +632,8 @@ TEST_F(FirstPoiTest, TheFirstPointStartsANamedFileAndShowsWithItsText) {
   ASSERT_EQ(line.size(), 37u) << line;
   EXPECT_EQ(line[0], '\xFE');
   EXPECT_EQ(line.substr(19), " Hut on the hill\r\n");
-  EXPECT_NEAR(std::atof(line.substr(1, 9).c_str()), form_->Map().state().SelectedNorth, 0.0011);
-  EXPECT_NEAR(std::atof(line.substr(10, 9).c_str()), form_->Map().state().SelectedEast, 0.0011);
+  EXPECT_NEAR(std::atof(line.substr(1, 9).c_str()), form_->ForTests().Map().state().SelectedNorth, 0.0011);
+  EXPECT_NEAR(std::atof(line.substr(10, 9).c_str()), form_->ForTests().Map().state().SelectedEast, 0.0011);
   EXPECT_EQ(combo->Text(), "MY_POINTS");
   ASSERT_EQ(combo->ListCount(), 1);
   EXPECT_EQ(combo->List(0), "MY_POINTS");
@@ -655,7 +655,7 @@ TEST_F(FirstPoiTest, TheFirstPointStartsANamedFileAndShowsWithItsText) {
   form_ = std::make_unique<Form1>();
   form_->resize(1024, 768);
   form_->show();
-  PumpUntil([&] { return form_->Map().state().MapDrawnOnce == 1; });
+  PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
   EXPECT_EQ(Find<platform::ComboBox>(*form_, "Combo2")->Text(), "MY_POINTS");
 }
 
@@ -709,7 +709,7 @@ TEST_F(MapToolsWindowTest, AVideoStopsWhenTheReceivePassClosesTheViewer) {
   // A report of the watched station closes the viewer (the receive passes' hook): its video stops.
   form_->ClosePictureViewer();
   EXPECT_FALSE(viewer->isVisible());
-  EXPECT_EQ(form_->Map().state().PictureMode, 0);
+  EXPECT_EQ(form_->ForTests().Map().state().PictureMode, 0);
   EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
 }
 #endif

@@ -49,11 +49,11 @@ class ObjectWindowTest : public testing_support::ProgramFolderTest {
   // Runs the main cycle with short ticks until `done` or the time is up, then stops it.
   template <typename F>
   void RunCycle(Form1& form, F done, int limit_ms) {
-    form.Tick().cycleInterval = 200;
-    form.Timer1->setInterval(50);
-    form.Cycle().Start();
+    form.ForTests().Tick().cycleInterval = 200;
+    form.ForTests().Timer1()->setInterval(50);
+    form.ForTests().Cycle().Start();
     PumpUntil(done, limit_ms);
-    form.Cycle().StopAll();
+    form.ForTests().Cycle().StopAll();
   }
 };
 
@@ -67,27 +67,28 @@ TEST_F(ObjectWindowTest, SetUpSentThroughTheEngineAndDeleted) {
   Ini(port);
   auto form = std::make_unique<Form1>();
   form->SetRadioLink(std::make_unique<links::LiveRadioLink>());
-  form->EndProgram = [](int) { ADD_FAILURE() << "the program ended"; };
+  form->SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
   form->show();
-  PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; }, 20000);
-  PumpUntil([&] { return form->RadioLink().State().AgwDataPending == 1; }, 5000);  // registers after the start-up
-  ASSERT_EQ(form->RadioLink().State().AgwDataPending, 1);
-  form->Cycle().StopAll();
+  PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+  PumpUntil([&] { return form->ForTests().RadioLink().State().AgwDataPending == 1; },
+            5000);  // registers after the start-up
+  ASSERT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 1);
+  form->ForTests().Cycle().StopAll();
   PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
 
   // TX on: OBJ's caption turns black.
   auto* check6 = Find<platform::CheckBox>(*form, "Check6");
   auto* obj = Find<platform::CheckBox>(*form, "Check18");
   check6->SetValue(1);
-  form->TxSetup().ToggleTransmitOrOpenTxSetup(1);
+  form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(1);
   ASSERT_EQ(check6->Value(), 1);
 
   // The frame: name, text, the overlay digipeater symbol with overlay "a".
-  panels::ObjectSetupPanel& frame = form->ObjectFrame();
+  panels::ObjectSetupPanel& frame = form->ForTests().ObjectFrame();
   obj->OnMouseUp(2);
   ASSERT_FALSE(frame.isHidden());
-  EXPECT_FALSE(form->Timer1->isActive());
-  EXPECT_EQ(frame.x(), form->Picture1->x());
+  EXPECT_FALSE(form->ForTests().Timer1()->isActive());
+  EXPECT_EQ(frame.x(), form->ForTests().Picture1()->x());
   EXPECT_EQ(frame.y(), 0);
   panels::TxSetupPanel& picker = form->TxPanel();
   EXPECT_EQ(picker.fr4Text8->Text(), "37");
@@ -101,8 +102,8 @@ TEST_F(ObjectWindowTest, SetUpSentThroughTheEngineAndDeleted) {
   Grab(*form, "object_setup.png");
   frame.Command33->click();
   EXPECT_TRUE(frame.isHidden());
-  EXPECT_TRUE(form->Timer1->isActive());
-  form->Cycle().StopAll();
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
+  form->ForTests().Cycle().StopAll();
   EXPECT_TRUE(IniHas("ONAM=FIELDDAY "));
   EXPECT_TRUE(IniHas("OTXT=Club field day 145.500"));
   EXPECT_TRUE(IniHas("OSYM=103"));
@@ -115,7 +116,7 @@ TEST_F(ObjectWindowTest, SetUpSentThroughTheEngineAndDeleted) {
   obj->SetValue(1);
   obj->OnMouseUp(1);
   ASSERT_EQ(obj->Value(), 1);
-  ASSERT_EQ(form->ObjectSetup().ObjectBeaconOn(), 1);
+  ASSERT_EQ(form->ForTests().ObjectSetup().ObjectBeaconOn(), 1);
   RunCycle(
       *form, [&] { return !ObjectsSent(engine.output()).empty(); }, 10000);
   const auto sent = ObjectsSent(engine.output());
@@ -144,23 +145,23 @@ TEST_F(ObjectWindowTest, SetUpSentThroughTheEngineAndDeleted) {
   // DELETE OBJECT: OBJ unticked, no name stored, and nothing more goes out, not
   // even when the main cycle finds the object due again.
   // Opening the frame with an object brings the map back to it, the cycle held.
-  form->Map().SetCentreMode(0);  // the map follows no station
-  form->Map().SetCentre(north + 5, east - 5);
+  form->ForTests().Map().SetCentreMode(0);  // the map follows no station
+  form->ForTests().Map().SetCentre(north + 5, east - 5);
   form->DrawMap();
   ASSERT_NEAR(form->CurrentSettings().CentreNorth, north + 5, 1e-6);
   obj->OnMouseUp(2);
-  EXPECT_EQ(form->Map().state().CentreMode, 0);
-  EXPECT_EQ(form->Map().state().CentreOnObject, 0);
+  EXPECT_EQ(form->ForTests().Map().state().CentreMode, 0);
+  EXPECT_EQ(form->ForTests().Map().state().CentreOnObject, 0);
   EXPECT_NEAR(form->CurrentSettings().CentreNorth, north, 1e-6);
   EXPECT_NEAR(form->CurrentSettings().CentreEast, east, 1e-6);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->ForTests().Timer1()->isActive());
   frame.Command31->click();
   EXPECT_TRUE(frame.isHidden());
   EXPECT_EQ(obj->Value(), 0);
-  EXPECT_EQ(form->ObjectSetup().ObjectBeaconOn(), 0);
+  EXPECT_EQ(form->ForTests().ObjectSetup().ObjectBeaconOn(), 0);
   EXPECT_TRUE(IniHas("ONAM="));
   EXPECT_TRUE(IniHas("OSYM=103"));
-  form->Tick().ResetObjectBeacon();
+  form->ForTests().Tick().ResetObjectBeacon();
   obj->SetValue(1);
   obj->OnMouseUp(1);
   EXPECT_EQ(obj->Value(), 0);

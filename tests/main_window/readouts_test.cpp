@@ -43,8 +43,8 @@ class ReadoutsTest : public testing_support::ProgramFolderTest {
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form_->resize(1024, 768);
     form_->show();
-    PumpUntil([&] { return form_->Map().state().MapDrawnOnce == 1; });
-    ASSERT_EQ(form_->Map().state().MapDrawnOnce, 1);
+    PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
+    ASSERT_EQ(form_->ForTests().Map().state().MapDrawnOnce, 1);
   }
   void TearDown() override {
     form_.reset();
@@ -138,10 +138,10 @@ TEST_F(ReadoutsTest, TheGpsLineCoversNoFramesCaption) {
                         ",N,01400.00,E,1,08,0.9,45.4,M,46.9,M,,");
     }
     Write("GPS.TXT", sentences);
-    form_->GpsStep().Read();
+    form_->ForTests().GpsStep().Read();
   };
   fix();
-  const platform::Label* gps = form_->Label39;
+  const platform::Label* gps = form_->ForTests().Label39();
   ASSERT_TRUE(gps->isVisible());
   ASSERT_EQ(gps->Caption().rfind("   GPS-INFO: ", 0), 0u);
   // What the window shows over an area of a control: the control itself.
@@ -149,7 +149,8 @@ TEST_F(ReadoutsTest, TheGpsLineCoversNoFramesCaption) {
     const QImage shown = form_->grab(QRect(w->mapTo(form_.get(), area.topLeft()), area.size())).toImage();
     return shown.convertToFormat(QImage::Format_RGB32) == w->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
   };
-  EXPECT_TRUE(in_sight(form_->Label39, form_->Label39->rect())) << "the line shows where no frame is";
+  EXPECT_TRUE(in_sight(form_->ForTests().Label39(), form_->ForTests().Label39()->rect()))
+      << "the line shows where no frame is";
   // A frame's caption: its top 16 pixels.
   const auto caption_in_sight = [&](QWidget* frame) {
     EXPECT_TRUE(in_sight(frame, QRect(0, 0, frame->width(), 16))) << frame->objectName().toStdString();
@@ -157,13 +158,13 @@ TEST_F(ReadoutsTest, TheGpsLineCoversNoFramesCaption) {
 
   // The MONI 1 alarm: the watched station heard 7 km off, closer than the alarm distance.
   testing_support::RunOneFrame(*form_, "SM4XYZ-9*>WIDE2-1>APRS", "!5928.00N/01400.00E>near");
-  QWidget* alarm = &form_->DistanceAlarmFrame();
+  QWidget* alarm = &form_->ForTests().DistanceAlarmFrame();
   ASSERT_TRUE(alarm->isVisible());
   ASSERT_TRUE(gps->isVisible());
   caption_in_sight(alarm);
-  EXPECT_NE(form_->DistanceAlarmFrame().Caption().find("ALARM"), std::string::npos);
+  EXPECT_NE(form_->ForTests().DistanceAlarmFrame().Caption().find("ALARM"), std::string::npos);
   Shot("gps_alarm");
-  form_->DistanceAlarmFrame().Command34->click();
+  form_->ForTests().DistanceAlarmFrame().Command34->click();
 
   // The chat window.
   Find<platform::CheckBox>(*form_, "Check7")->SetValue(1);
@@ -177,7 +178,7 @@ TEST_F(ReadoutsTest, TheGpsLineCoversNoFramesCaption) {
   // The POI editor, from a right click on the map with the POIs shown, where no
   // station is.
   Find<platform::CommandButton>(*form_, "Command73")->click();
-  QWidget* map = form_->Picture1;
+  QWidget* map = form_->ForTests().Picture1();
   const QPointF at(map->width() * 0.85, map->height() * 0.8);  // far from the stations
   for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     const Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton;

@@ -48,11 +48,11 @@ class ReceptionHooksTest : public testing_support::WebFolderTest {
                             "UUE=440\r\nCALL=QW7TK-9\r\nNOAT=1\r\nWVER=WIN10\r\nDIST=50\r\nDISA=1\r\n");
     program_ = std::make_unique<Program>();
     main_ = &program_->MainWindow();
-    main_->Beep = [this] { ++beeps_; };
+    main_->ForTests().Seams().Beep = [this] { ++beeps_; };
     main_->show();
-    PumpUntil([&] { return main_->Map().state().MapDrawnOnce == 1; });
-    ASSERT_EQ(main_->Map().state().MapDrawnOnce, 1);
-    ASSERT_NE(dynamic_cast<links::LiveRadioLink*>(&main_->RadioLink()), nullptr);
+    PumpUntil([&] { return main_->ForTests().Map().state().MapDrawnOnce == 1; });
+    ASSERT_EQ(main_->ForTests().Map().state().MapDrawnOnce, 1);
+    ASSERT_NE(dynamic_cast<links::LiveRadioLink*>(&main_->ForTests().RadioLink()), nullptr);
     fs::create_directories(main_->Reception().settings.dataFolder / "LOG");
   }
   void TearDown() override {
@@ -60,7 +60,7 @@ class ReceptionHooksTest : public testing_support::WebFolderTest {
     WebFolderTest::TearDown();
   }
 
-  map::MapDisplay& Map() { return dynamic_cast<map::MapService&>(main_->MapDisplay()).display(); }
+  map::MapDisplay& Map() { return dynamic_cast<map::MapService&>(main_->ForTests().MapDisplay()).display(); }
   void Heard(const std::string& call, const std::string& payload) {
     testing_support::RunOneFrame(*main_, call + "*>WIDE2-1>APRS", payload);
   }
@@ -87,7 +87,7 @@ class ReceptionHooksTest : public testing_support::WebFolderTest {
   }
   bool Checked(const char* name) { return Find<platform::OptionButton>(*main_, name)->isChecked(); }
   void OpenPictureViewer() {
-    main_->Map().SetPictureMode(1);
+    main_->ForTests().Map().SetPictureMode(1);
     Find(*main_, "Frame8")->show();
   }
   bool ViewerShown() { return Find(*main_, "Frame8")->isVisible(); }
@@ -104,10 +104,10 @@ TEST_F(ReceptionHooksTest, TheWatchedStationMovesOnTheMapWithEveryNewReport) {
   Heard("SM5DEF", kHome.payload);
   // The user at the station's home.
   const std::string home = main_->HeardStations().MoniAll()[main_->HeardStations().MoniAllCount()];
-  main_->Map().SetUserPosition(Km(home, 14), Km(home, 23));
+  main_->ForTests().Map().SetUserPosition(Km(home, 14), Km(home, 23));
   WatchByEnter("SM5DEF");
   ASSERT_EQ(main_->HeardStations().MoniOneCount(), 1);
-  ASSERT_EQ(main_->Map().state().CentreMode, 1);
+  ASSERT_EQ(main_->ForTests().Map().state().CentreMode, 1);
   ASSERT_TRUE(Checked("Option2"));
 
   for (const Report& r : kMoves) {
@@ -136,9 +136,10 @@ TEST_F(ReceptionHooksTest, TheWatchedStationMovesOnTheMapWithEveryNewReport) {
     EXPECT_EQ(Caption("Label11").substr(0, 14), "DIST:" + std::string(6 - dist.size(), ' ') + dist + " km")
         << Caption("Label11");
     // The alarm (50 km) tells the same distance.
-    EXPECT_NE(main_->DistanceAlarmFrame().Label25->Caption().find("D = " + std::to_string(static_cast<int>(km)) + "."),
+    EXPECT_NE(main_->ForTests().DistanceAlarmFrame().Label25->Caption().find(
+                  "D = " + std::to_string(static_cast<int>(km)) + "."),
               std::string::npos)
-        << main_->DistanceAlarmFrame().Label25->Caption();
+        << main_->ForTests().DistanceAlarmFrame().Label25->Caption();
   }
 }
 
@@ -152,19 +153,19 @@ TEST_F(ReceptionHooksTest, TheMapFollowsTheWatchedStationUnlessTheGpsMovesTheUse
   for (const Case& c : cases) {
     SCOPED_TRACE(c.payload);
     ClickOption("Option1");
-    ASSERT_EQ(main_->Map().state().CentreMode, 2);
-    main_->Gps().GpsFixMoved = c.gpsFixMoved;
-    main_->Gps().GpsNorth = main_->CurrentSettings().UserNorth;  // the fix where the user is
-    main_->Gps().GpsEast = main_->CurrentSettings().UserEast;
+    ASSERT_EQ(main_->ForTests().Map().state().CentreMode, 2);
+    main_->ForTests().Gps().GpsFixMoved = c.gpsFixMoved;
+    main_->ForTests().Gps().GpsNorth = main_->CurrentSettings().UserNorth;  // the fix where the user is
+    main_->ForTests().Gps().GpsEast = main_->CurrentSettings().UserEast;
     Heard("SM5DEF", c.payload);
-    EXPECT_EQ(main_->Map().state().CentreMode, c.follows ? 1 : 2);
+    EXPECT_EQ(main_->ForTests().Map().state().CentreMode, c.follows ? 1 : 2);
     EXPECT_EQ(Checked("Option2"), c.follows);
     EXPECT_EQ(Checked("Option1"), !c.follows);
     if (c.follows) {
       EXPECT_NEAR(main_->CurrentSettings().CentreNorth, Km(Newest(), 14), 0.001);
     }
   }
-  main_->Gps().GpsFixMoved = 0;
+  main_->ForTests().Gps().GpsFixMoved = 0;
 }
 
 TEST_F(ReceptionHooksTest, TheToneBeepsForANewWatchedReportAndANewMessage) {
@@ -211,13 +212,13 @@ TEST_F(ReceptionHooksTest, ThePictureViewerClosesForAWatchedReportAndIsNotDrawnO
   Heard("SM5ABC", "!5929.00N/01401.00E>");
   EXPECT_EQ(main_->HeardStations().MoniAll()[main_->HeardStations().MoniAllCount()].substr(32, 6), "SM5ABC");
   EXPECT_TRUE(ViewerShown());
-  EXPECT_EQ(main_->Map().state().PictureMode, 1);
+  EXPECT_EQ(main_->ForTests().Map().state().PictureMode, 1);
   EXPECT_EQ(Map().drawings(), drawn);
 
   // The watched station: the viewer closes and the map shows its new position.
   Heard("SM5DEF", kMoves[0].payload);
   EXPECT_FALSE(ViewerShown());
-  EXPECT_EQ(main_->Map().state().PictureMode, 0);
+  EXPECT_EQ(main_->ForTests().Map().state().PictureMode, 0);
   EXPECT_GT(Map().drawings(), drawn);
   EXPECT_NEAR(Map().state().MoniOneNorth, Km(Newest(), 14), 0.001);
 }
@@ -229,14 +230,14 @@ TEST_F(ReceptionHooksTest, AQuietPassRedrawsForAMovedGpsFixAndFocusesTheMap) {
   } cases[] = {{0, 0, false}, {1, 0, true}, {1, 1, true}, {0, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.moved) + " after " + std::to_string(c.movedBefore));
-    main_->Gps().GpsFixMoved = c.moved;
-    main_->Gps().GpsFixMovedBefore = c.movedBefore;
+    main_->ForTests().Gps().GpsFixMoved = c.moved;
+    main_->ForTests().Gps().GpsFixMovedBefore = c.movedBefore;
     const int drawn = Map().drawings();
     NothingHeard();
     EXPECT_EQ(Map().drawings() > drawn, c.redraws);
-    EXPECT_TRUE(main_->Timer1->isActive());
+    EXPECT_TRUE(main_->ForTests().Timer1()->isActive());
   }
-  main_->Gps().GpsFixMoved = main_->Gps().GpsFixMovedBefore = 0;
+  main_->ForTests().Gps().GpsFixMoved = main_->ForTests().Gps().GpsFixMovedBefore = 0;
 
   // The focus: to the map from a button of the active window; a text box being typed in keeps it.
   main_->activateWindow();
@@ -247,12 +248,12 @@ TEST_F(ReceptionHooksTest, AQuietPassRedrawsForAMovedGpsFixAndFocusesTheMap) {
   button->setFocus();
   ASSERT_TRUE(button->hasFocus());
   NothingHeard();
-  EXPECT_TRUE(main_->Picture1->hasFocus());
+  EXPECT_TRUE(main_->ForTests().Picture1()->hasFocus());
   QLineEdit* text = Find<platform::ComboBox>(*main_, "Combo9")->lineEdit();
   text->setFocus();
   ASSERT_TRUE(text->hasFocus());
   NothingHeard();
-  EXPECT_FALSE(main_->Picture1->hasFocus());
+  EXPECT_FALSE(main_->ForTests().Picture1()->hasFocus());
 }
 
 TEST_F(ReceptionHooksTest, TheWebPollOfTheWatchedStationBeepsMovesItAndClosesTheViewer) {
@@ -277,12 +278,12 @@ TEST_F(ReceptionHooksTest, TheWebPollOfTheWatchedStationBeepsMovesItAndClosesThe
   in.now = {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), 0};
   in.userCall = "SM5XYZ";
   ASSERT_EQ(main_->RunTick(in), links::TickEnd::MoniOnePoll);
-  PumpUntil([&] { return main_->Timer1->isActive(); }, 5000);
+  PumpUntil([&] { return main_->ForTests().Timer1()->isActive(); }, 5000);
   ASSERT_EQ(main_->HeardStations().MoniOneCount(), 2);
 
   // The new message and the end of a pass that added to the track.
   EXPECT_EQ(beeps_, 2);
-  EXPECT_EQ(main_->Map().state().CentreMode, 1);
+  EXPECT_EQ(main_->ForTests().Map().state().CentreMode, 1);
   EXPECT_TRUE(Checked("Option2"));
   EXPECT_FALSE(ViewerShown());
   const double north = Km(Newest(), 14), east = Km(Newest(), 23);

@@ -50,13 +50,13 @@ class RoadTest : public ProgramFolderTest {
     form0->show();
     EXPECT_TRUE(form0->Form_Activate());
     Form1& main = program.MainWindow();
-    main.SpeedTestClock = [t = 0.0]() mutable { return t += 2; };
-    main.OpenDocument = [](const std::string&) { return true; };
-    main.Tick().cycleInterval = 200;  // ticks every 0.2 s instead of 6 s
+    main.ForTests().Seams().SpeedTestClock = [t = 0.0]() mutable { return t += 2; };
+    main.ForTests().Seams().OpenDocument = [](const std::string&) { return true; };
+    main.ForTests().Tick().cycleInterval = 200;  // ticks every 0.2 s instead of 6 s
     form0->Text8->SetText(call);
     form0->Command1->click();
-    PumpUntil([&] { return main.Map().state().MapDrawnOnce == 1; }, 20000);
-    EXPECT_EQ(main.Map().state().MapDrawnOnce, 1);
+    PumpUntil([&] { return main.ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+    EXPECT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
     return main;
   }
   int engine_port_ = 0;
@@ -101,12 +101,12 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   for (const std::string& leftover : leftovers) Write(leftover, "half");
 
   Form1& main = program.MainWindow();
-  main.SpeedTestClock = [] {
+  main.ForTests().Seams().SpeedTestClock = [] {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
   };
   std::vector<std::string> opened;
-  main.OpenDocument = [&](const std::string& p) {
+  main.ForTests().Seams().OpenDocument = [&](const std::string& p) {
     opened.push_back(p);
     return true;
   };
@@ -116,8 +116,8 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   // START with the call SM5XYZ (its third character a digit: a valid call).
   form0->Text8->SetText("SM5XYZ");
   form0->Command1->click();
-  PumpUntil([&] { return main.Map().state().MapDrawnOnce == 1; }, 20000);
-  ASSERT_EQ(main.Map().state().MapDrawnOnce, 1);
+  PumpUntil([&] { return main.ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+  ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
   EXPECT_TRUE(main.isVisible());
 
   // Speed test on the real clock: limits in range.
@@ -128,10 +128,10 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   // Settings and derived values.
   EXPECT_EQ(main.CurrentSettings().UserCall, "SM5XYZ");
   EXPECT_EQ(main.DataFolder(), (folder_ / "U33").string());
-  EXPECT_EQ(main.Map().state().MapZoneText, "33");
-  EXPECT_EQ(main.Map().state().MapCentralMeridian, 15);
-  EXPECT_EQ(main.Map().state().MapMeridianText, " 15");
-  EXPECT_TRUE(main.TxSetup().Identity().CallValid());
+  EXPECT_EQ(main.ForTests().Map().state().MapZoneText, "33");
+  EXPECT_EQ(main.ForTests().Map().state().MapCentralMeridian, 15);
+  EXPECT_EQ(main.ForTests().Map().state().MapMeridianText, " 15");
+  EXPECT_TRUE(main.ForTests().TxSetup().Identity().CallValid());
   EXPECT_EQ(main.Shell().CycleInterval, 6000);
   // MONI 1 restore: the January record lay before a gap of more than 30 days.
   EXPECT_EQ(main.HeardStations().MoniOneCount(), 2);
@@ -147,10 +147,10 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   EXPECT_GE(Find<platform::ComboBox>(main, "Combo9")->ListCount(), 2);
   EXPECT_EQ(Find<platform::CheckBox>(main, "Check16")->Value(), 1);
   // Passcode and timers.
-  EXPECT_EQ(main.RadioLink().State().AprsIsPasscode, links::ComputeAprsIsPasscode("SM5XYZ"));
-  EXPECT_EQ(main.RadioLink().State().AprsIsPasscode, "19629");
+  EXPECT_EQ(main.ForTests().RadioLink().State().AprsIsPasscode, links::ComputeAprsIsPasscode("SM5XYZ"));
+  EXPECT_EQ(main.ForTests().RadioLink().State().AprsIsPasscode, "19629");
   EXPECT_TRUE(Find<platform::CheckBox>(main, "Check15")->isEnabled());
-  EXPECT_TRUE(main.Timer1->isActive() || main.Timer2->isActive());
+  EXPECT_TRUE(main.ForTests().Timer1()->isActive() || main.ForTests().Timer2()->isActive());
   EXPECT_EQ(main.Reception().receiveBuffer, "\n");
   EXPECT_TRUE(fs::exists(folder_ / "U33/LOG/_CHATLOG.TXT"));
   EXPECT_TRUE(fs::exists(folder_ / "ALLMDIRS.DIR"));
@@ -161,8 +161,8 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   // A resize lays the window out again.
   main.resize(1024, 740);
   QCoreApplication::processEvents();
-  EXPECT_EQ(main.Map().state().MapHeightPx, 720);
-  EXPECT_EQ(main.Picture1->height(), 720);
+  EXPECT_EQ(main.ForTests().Map().state().MapHeightPx, 720);
+  EXPECT_EQ(main.ForTests().Picture1()->height(), 720);
   EXPECT_EQ(Find(main, "Label5")->y(), 723);
   EXPECT_FALSE(Find(main, "Command57")->isHidden());
   main.resize(1024, 480);
@@ -177,7 +177,7 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   EXPECT_EQ(opened[0], (folder_ / "README.HTM").string());
   Key(&main, Qt::Key_F2);
   EXPECT_FALSE(Find(main, "Frame19")->isHidden());
-  EXPECT_FALSE(main.Timer1->isActive());
+  EXPECT_FALSE(main.ForTests().Timer1()->isActive());
   Find<platform::CommandButton>(main, "Command66")->click();
   EXPECT_TRUE(Find(main, "Frame19")->isHidden());
   Key(&main, Qt::Key_F3);
@@ -208,7 +208,7 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   Find<platform::ComboBox>(main, "Combo6")->SetText("M0050topo");
   main.CloseByUser();
   ASSERT_TRUE(main.ShutdownDone());
-  EXPECT_FALSE(main.Timer1->isActive());
+  EXPECT_FALSE(main.ForTests().Timer1()->isActive());
   EXPECT_TRUE(IniHas("UTN=6582.5"));
   EXPECT_TRUE(IniHas("UTE=402.25"));
   EXPECT_TRUE(IniHas("UUN=0"));
@@ -235,9 +235,9 @@ TEST_F(RoadTest, OwnCallDecidesChatIGateAndAutomaticAnswer) {
     SCOPED_TRACE(c.call);
     Program program;
     Form1& main = Start(program, c.call);
-    ASSERT_EQ(main.Map().state().MapDrawnOnce, 1);
-    EXPECT_EQ(main.TxSetup().Identity().CallValid(), c.valid);
-    EXPECT_EQ(main.RadioLink().State().AprsIsPasscode, c.valid ? links::ComputeAprsIsPasscode(c.call) : "0");
+    ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
+    EXPECT_EQ(main.ForTests().TxSetup().Identity().CallValid(), c.valid);
+    EXPECT_EQ(main.ForTests().RadioLink().State().AprsIsPasscode, c.valid ? links::ComputeAprsIsPasscode(c.call) : "0");
     EXPECT_EQ(Find(main, "Check15")->isEnabled(), c.valid);
     EXPECT_EQ(Find(main, "Text2")->isHidden(), !c.valid);
     EXPECT_EQ(Find(main, "Text3")->isHidden(), !c.valid);
@@ -302,7 +302,7 @@ TEST_F(RoadTest, TheIGateBoxActsWhenTickedAndItsChoiceOutlivesAnInvalidCall) {
     PumpUntil([] { return false; }, 1000);
     EXPECT_EQ(field(main), "");
     EXPECT_EQ(server.Connections(), 2);
-    main.TxSetup().ToggleTransmitOrOpenTxSetup(2);
+    main.ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
     main.TxPanel().fr4Command4->click();
     ASSERT_TRUE(main.TxPanel().isHidden());
     EXPECT_EQ(field(main), "");
@@ -332,12 +332,12 @@ TEST_F(RoadTest, PacketEngineMissingAtStartIsSaidInTheTitleUntilItAnswers) {
   Write("ZEBLON.INI", "HOSTP=" + std::to_string(engine_port_) + "\r\nIONA=0\r\n");
   Program program;
   Form1& main = Start(program, "SM5XYZ");
-  ASSERT_EQ(main.Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
   const std::string notice = "PACKET ENGINE NOT REACHED AT localhost:" + std::to_string(engine_port_) + ", RETRYING";
   auto title = [&] { return main.windowTitle().toStdString(); };
   PumpUntil([&] { return title().find(notice) != std::string::npos; }, 5000);
   EXPECT_NE(title().find(notice), std::string::npos) << title();
-  auto* live = dynamic_cast<links::LiveRadioLink*>(&main.RadioLink());
+  auto* live = dynamic_cast<links::LiveRadioLink*>(&main.ForTests().RadioLink());
   ASSERT_NE(live, nullptr);
   live->Engine().SetLimits({300, 300, 200});
   for (int i = 0; i < 3; ++i) {  // retries of the upkeep, refused
@@ -366,7 +366,7 @@ TEST_F(RoadTest, PacketEngineMissingAtStartIsSaidInTheTitleUntilItAnswers) {
   });
   PumpUntil([&] { return title().find("PACKET ENGINE") == std::string::npos; }, 10000);
   EXPECT_EQ(title().find("PACKET ENGINE"), std::string::npos) << title();
-  EXPECT_EQ(main.RadioLink().State().AgwDataPending, 1);
+  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
   EXPECT_GE(connections, 1);
   EXPECT_EQ(title().substr(0, 6), "ZEBLON");
   const std::string answered = "*** PACKET ENGINE AT localhost:" + std::to_string(engine_port_) + " ANSWERED";
@@ -379,7 +379,7 @@ TEST_F(RoadTest, PacketEngineMissingAtStartIsSaidInTheTitleUntilItAnswers) {
 TEST_F(RoadTest, TheMainWindowOpensWithinTheScreen) {
   Program program;
   Form1& main = Start(program, "SM5XYZ");
-  ASSERT_EQ(main.Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
   const QRect area = main.screen()->availableGeometry();
   // A window manager frames the window a moment after it is shown.
   PumpUntil([&] { return area.contains(main.frameGeometry()) || main.isMaximized(); }, 3000);
@@ -402,16 +402,16 @@ TEST_F(RoadTest, TheStockMapShowsAfterStart) {
   ASSERT_TRUE(form0->Form_Activate());
   if (!fs::exists(folder_ / "U33" / "M0010")) GTEST_SKIP() << "STOCK.ZIP carries no map tiles (no gmt at build time)";
   Form1& main = program.MainWindow();
-  main.SpeedTestClock = [] {
+  main.ForTests().Seams().SpeedTestClock = [] {
     static double t = 0;
     return t += 2;  // the speed test ends at once
   };
   form0->Text8->SetText("SM5XYZ");
   form0->Command1->click();
-  PumpUntil([&] { return main.Map().state().MapDrawnOnce == 1; }, 20000);
-  ASSERT_EQ(main.Map().state().MapDrawnOnce, 1);
+  PumpUntil([&] { return main.ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+  ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
   const auto grey_share = [&] {
-    const QImage img = main.Picture1->grab().toImage();
+    const QImage img = main.ForTests().Picture1()->grab().toImage();
     int grey = 0, all = 0;
     for (int y = 0; y < img.height(); y += 16)
       for (int x = 0; x < img.width(); x += 16, ++all) grey += QColor(img.pixel(x, y)) == QColor(80, 80, 80);
@@ -419,7 +419,7 @@ TEST_F(RoadTest, TheStockMapShowsAfterStart) {
   };
   // Every scale from 5000 down to 2: the picture is map, not replacement squares.
   for (int level = 0; level < 6; ++level) {
-    EXPECT_LT(grey_share(), 0.05) << main.Map().state().MapScale;
+    EXPECT_LT(grey_share(), 0.05) << main.ForTests().Map().state().MapScale;
     if (level == 3) Screenshot(main, "main_window_stock_map_M0050.png");
     Find<platform::CommandButton>(main, "Command2")->click();
   }

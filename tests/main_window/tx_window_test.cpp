@@ -56,12 +56,12 @@ class TxWindowTest : public testing_support::ProgramFolderTest {
   std::unique_ptr<Form1> Start() {
     auto form = std::make_unique<Form1>();
     form->show();
-    PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
+    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
     return form;
   }
   // The beacon interval as the user sets it: the TX setup panel's interval box and OK.
   static void SetTxInterval(Form1& form, const std::string& interval) {
-    form.TxSetup().ToggleTransmitOrOpenTxSetup(2);
+    form.ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
     form.TxPanel().fr4Text2->SetText(interval);
     form.TxPanel().fr4Command4->click();
     ASSERT_TRUE(form.TxPanel().isHidden());
@@ -78,12 +78,12 @@ TEST_F(TxWindowTest, PanelOpensFromTheSettingsAndOkWritesThem) {
   for (const char* sheet : {"ZEBLSYM0.BMP", "ZEBLSYM1.BMP"})
     fs::copy_file(fs::path(ZEBLON_PROGRAM_DIR) / sheet, folder_ / sheet);
   auto form = Start();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   panels::TxSetupPanel& tx = form->TxPanel();
-  form->TxSetup().ToggleTransmitOrOpenTxSetup(2);
+  form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
   EXPECT_FALSE(tx.isHidden());
-  EXPECT_FALSE(form->Timer1->isActive());
-  EXPECT_FALSE(form->Timer2->isActive());
+  EXPECT_FALSE(form->ForTests().Timer1()->isActive());
+  EXPECT_FALSE(form->ForTests().Timer2()->isActive());
   EXPECT_EQ(tx.fr4Text1->Text(), "9");
   EXPECT_EQ(tx.fr4Text2->Text(), "10");
   EXPECT_EQ(tx.fr4Text4->Text(), "WIDE1-1");
@@ -113,22 +113,22 @@ TEST_F(TxWindowTest, PanelOpensFromTheSettingsAndOkWritesThem) {
   tx.fr4Text3->SetText("");
   tx.fr4Command4->click();
   EXPECT_TRUE(tx.isHidden());
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
   EXPECT_TRUE(IniHas("TXID=7"));
   EXPECT_TRUE(IniHas("TXON=0"));
   EXPECT_TRUE(IniHas("TXTO=ZEBL"));
   EXPECT_TRUE(IniHas("TXSY=101"));
-  EXPECT_EQ(form->TxSetup().Identity().TxCall(), "AB1CD-7");
-  EXPECT_EQ(form->TxSetup().Identity().OwnEchoHeader(), "AB1CD-7*>WIDE1-1>ZEBL");
+  EXPECT_EQ(form->ForTests().TxSetup().Identity().TxCall(), "AB1CD-7");
+  EXPECT_EQ(form->ForTests().TxSetup().Identity().OwnEchoHeader(), "AB1CD-7*>WIDE1-1>ZEBL");
   EXPECT_EQ(Find<platform::CheckBox>(*form, "Check6")->Caption(), "TX !");
   EXPECT_EQ(Find<platform::CheckBox>(*form, "Check6")->Value(), 0);
 
   // ABORT: nothing taken, the cycle runs again.
-  form->TxSetup().ToggleTransmitOrOpenTxSetup(2);
+  form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
   tx.fr4Text1->SetText("3");
   tx.fr4Command3->click();
   EXPECT_TRUE(tx.isHidden());
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->ForTests().Timer1()->isActive());
   EXPECT_TRUE(IniHas("TXID=7"));
 }
 
@@ -136,9 +136,9 @@ TEST_F(TxWindowTest, PanelOpensFromTheSettingsAndOkWritesThem) {
 TEST_F(TxWindowTest, PathMemoriesRecallTheStoredPath) {
   Ini("4", "TXPM2=RELAY\r\n");
   auto form = Start();
-  ASSERT_EQ(form->Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   panels::TxSetupPanel& tx = form->TxPanel();
-  form->TxSetup().ToggleTransmitOrOpenTxSetup(2);
+  form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
   ASSERT_FALSE(tx.isHidden());
   ASSERT_EQ(tx.pathMemory[2]->toolTip().toStdString(), "RELAY");
   const std::string kept = testing_support::ClickPathMemoryTwo(tx, "RELAY");
@@ -158,7 +158,7 @@ TEST_F(TxWindowTest, ManualTransmitSendsOneBeaconAndLeavesTheSwitchOff) {
   auto* check6 = Find<platform::CheckBox>(*form, "Check6");
   check6->SetCaption("TX !");
   check6->SetValue(1);
-  form->TxSetup().ToggleTransmitOrOpenTxSetup(1);
+  form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(1);
   EXPECT_EQ(link.beacons, 1);
   EXPECT_EQ(check6->Value(), 0);
   EXPECT_FALSE(Find<QWidget>(*form, "Command23")->isEnabled());
@@ -177,7 +177,7 @@ TEST_F(TxWindowTest, ManualTransmitSendsOneBeaconAndLeavesTheSwitchOff) {
   EXPECT_EQ(link.beacons, 2);  // not due again within the interval
   check6->SetCaption("TX 10");
   check6->SetValue(1);
-  form->TxSetup().ToggleTransmitOrOpenTxSetup(1);
+  form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(1);
   EXPECT_EQ(link.beacons, 2);
   EXPECT_EQ(check6->Value(), 1);
   form->RunTick(in);
@@ -197,16 +197,16 @@ TEST_F(TxWindowTest, TheTimeStampedBeaconWaitsForGpsTimeUnderTheHourglass) {
   auto form = std::make_unique<Form1>();
   form->SetRadioLink(std::make_unique<links::LiveRadioLink>());
   form->show();
-  PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
-  PumpUntil([&] { return form->RadioLink().State().AgwDataPending == 1; }, 5000);
-  ASSERT_EQ(form->RadioLink().State().AgwDataPending, 1);
+  PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
+  PumpUntil([&] { return form->ForTests().RadioLink().State().AgwDataPending == 1; }, 5000);
+  ASSERT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 1);
   ASSERT_EQ(Find<platform::CheckBox>(*form, "Check6")->Caption(), "TX !");  // each beacon by hand
   auto* clock = Find<platform::Label>(*form, "Label15");
 
   // The pointers while the transmit step waits, read by the wait's clock.
   std::vector<std::pair<Qt::CursorShape, Qt::CursorShape>> pointers;
   platform::SetWaitClock([&, t = 0.0]() mutable {
-    pointers.emplace_back(form->cursor().shape(), form->Picture1->cursor().shape());
+    pointers.emplace_back(form->cursor().shape(), form->ForTests().Picture1()->cursor().shape());
     return t += 0.25;
   });
   // One beacon: the information field the engine got, the pointers held during it.
@@ -220,7 +220,7 @@ TEST_F(TxWindowTest, TheTimeStampedBeaconWaitsForGpsTimeUnderTheHourglass) {
       EXPECT_EQ(map, Qt::WaitCursor);
     }
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(form->Picture1->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(form->ForTests().Picture1()->cursor().shape(), Qt::ArrowCursor);
     PumpUntil([&] { return engine.Count('V') > before; }, 5000);
     EXPECT_EQ(engine.Count('V'), before + 1);
     const auto sent = std::find_if(engine.received.rbegin(), engine.received.rend(),
@@ -231,7 +231,7 @@ TEST_F(TxWindowTest, TheTimeStampedBeaconWaitsForGpsTimeUnderTheHourglass) {
   };
 
   // No GPS time yet: the plain form, from the TX box.
-  const std::string plain = beacon([&] { form->TxSetup().ToggleTransmitOrOpenTxSetup(1); });
+  const std::string plain = beacon([&] { form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(1); });
   ASSERT_EQ(plain.substr(0, 1), "=") << plain;
   EXPECT_EQ(plain.substr(20), " on the hill");
   form->CycleSteps().UpdateClockLabel();
@@ -242,8 +242,8 @@ TEST_F(TxWindowTest, TheTimeStampedBeaconWaitsForGpsTimeUnderTheHourglass) {
   using links::testing::Nmea;
   Write("GPS.TXT", Nmea("GPGGA,123519,5920.00,N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,") +
                        Nmea("GPGGA,123520,5920.01,N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,"));
-  form->GpsStep().Read();
-  ASSERT_EQ(form->Gps().GpsTimeValid, 1);
+  form->ForTests().GpsStep().Read();
+  ASSERT_EQ(form->ForTests().Gps().GpsTimeValid, 1);
   form->CycleSteps().UpdateClockLabel();
   EXPECT_EQ(clock->Caption()[5], '!');
   const std::regex stamped("@[0-3][0-9][0-2][0-9][0-5][0-9]z");
@@ -264,22 +264,22 @@ TEST_F(TxWindowTest, OkSendsTheTncItsCommandsAgain) {
   ASSERT_TRUE(line.ok());
   Ini("5", "HBAUD=300R\r\nXBAUD=300\r\n");
   auto form = Start();
-  ASSERT_TRUE(form->RadioLink().State().MSComm1.Open(7, "38400,N,8,1", (folder_ / "COM7").string()));
-  form->TxSetup().ToggleTransmitOrOpenTxSetup(2);
+  ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm1.Open(7, "38400,N,8,1", (folder_ / "COM7").string()));
+  form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
   panels::TxSetupPanel& tx = form->TxPanel();
   EXPECT_FALSE(tx.Frame20->isHidden());
   tx.Check32->SetValue(1);
   Grab(*form, "tx_setup_panel_scs_tnc.png");
   tx.fr4Command4->click();
   ASSERT_TRUE(tx.isHidden());
-  const std::string want = links::SentBytes(
-      links::TncResendSet(links::TncSettingsFrom(form->CurrentSettings(), form->TxSetup().Identity().HfDualOn())));
+  const std::string want = links::SentBytes(links::TncResendSet(
+      links::TncSettingsFrom(form->CurrentSettings(), form->ForTests().TxSetup().Identity().HfDualOn())));
   EXPECT_NE(want.find("\x1b%AGH\r\x1bR1\r\x1b%AD3\r"), std::string::npos);
   const std::string got = line.ReadBytes(want.size(), 2000);
   EXPECT_EQ(got, want);
-  EXPECT_TRUE(form->RadioLink().State().MSComm1.IsOpen());
+  EXPECT_TRUE(form->ForTests().RadioLink().State().MSComm1.IsOpen());
   EXPECT_NE(form->windowTitle().toStdString().find("Digi X-mode"), std::string::npos);
-  form->RadioLink().State().MSComm1.Close();
+  form->ForTests().RadioLink().State().MSComm1.Close();
 }
 
 // Info lines that name a file in braces, as a user of the Windows program wrote
@@ -298,8 +298,8 @@ TEST_F(TxWindowTest, InfoLineFilesAreReadBelowTheProgramFolder) {
   auto form = std::make_unique<Form1>();
   form->SetRadioLink(std::make_unique<links::LiveRadioLink>());
   form->show();
-  PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; });
-  ASSERT_TRUE(form->RadioLink().State().MSComm1.IsOpen());
+  PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
+  ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm1.IsOpen());
   line.Read(300);  // the TNC's start-up commands
   ASSERT_EQ(form->CurrentSettings().BeaconInterval, 0);
   ASSERT_EQ(Find<platform::CheckBox>(*form, "Check6")->Caption(), "TX !");  // each beacon by hand
@@ -307,7 +307,7 @@ TEST_F(TxWindowTest, InfoLineFilesAreReadBelowTheProgramFolder) {
   for (int round = 0; round < 2; ++round) {
     for (const char* comment : comments) {
       SCOPED_TRACE(testing::Message() << "round " << round << " comment " << comment);
-      form->TxSetup().ToggleTransmitOrOpenTxSetup(1);
+      form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(1);
       std::string sent;
       for (int i = 0; i < 300 && sent.find('\r') == std::string::npos; ++i) sent += line.Read(10);
       // "=", the 19 characters of position and symbol, the comment without a blank.
@@ -321,7 +321,7 @@ TEST_F(TxWindowTest, InfoLineFilesAreReadBelowTheProgramFolder) {
     return l.find("INFO LINE FILE MISSING.TXT NOT READ") != std::string::npos;
   });
   EXPECT_EQ(told, 1);
-  form->RadioLink().State().MSComm1.Close();
+  form->ForTests().RadioLink().State().MSComm1.Close();
 }
 
 TEST_F(TxWindowTest, OkRenewsThePacketEngineRegistrationOnce) {
@@ -332,7 +332,7 @@ TEST_F(TxWindowTest, OkRenewsThePacketEngineRegistrationOnce) {
   form->SetRadioLink(std::move(owned));
   // Events run while the engine is asked: a second OK meanwhile is not a second OK.
   link.duringRenewal = [&] { form->TxPanel().fr4Command4->click(); };
-  form->TxSetup().ToggleTransmitOrOpenTxSetup(2);
+  form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
   form->TxPanel().fr4Text1->SetText("12");
   form->TxPanel().Check32->SetValue(1);
   form->TxPanel().fr4Command4->click();
@@ -371,25 +371,26 @@ TEST_F(TxWindowTest, OkRenewsTheEngineLinkWithTheNewCall) {
     auto link = std::make_unique<links::LiveRadioLink>();
     links::LiveRadioLink* live = link.get();
     form->SetRadioLink(std::move(link));
-    form->EndProgram = [](int) { ADD_FAILURE() << "the program ended"; };
+    form->SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
     form->show();
-    PumpUntil([&] { return form->Map().state().MapDrawnOnce == 1; }, 20000);
-    PumpUntil([&] { return form->RadioLink().State().AgwDataPending == 1; }, 5000);  // registers after the start-up
-    ASSERT_EQ(form->RadioLink().State().AgwDataPending, 1);
+    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+    PumpUntil([&] { return form->ForTests().RadioLink().State().AgwDataPending == 1; },
+              5000);  // registers after the start-up
+    ASSERT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 1);
     auto saw = [&](const std::vector<std::string>& calls) {
       return [&engine, calls] { return Registrations(engine->output()) == calls; };
     };
     PumpUntil(saw({"+AB1CD-9"}), 10000);
     ASSERT_EQ(Registrations(engine->output()), std::vector<std::string>{"+AB1CD-9"}) << engine->output();
 
-    form->TxSetup().ToggleTransmitOrOpenTxSetup(2);
+    form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
     form->TxPanel().fr4Text1->SetText("12");
     form->TxPanel().modeOption[4]->SetValue(true);  // 300 Bd: the engine's first radio port, direwolf's channel 0
     form->TxPanel().fr4Command4->click();
     EXPECT_TRUE(form->TxPanel().isHidden());
     EXPECT_EQ(form->TxPanel().fr4Command4->Caption(), "OK");
     EXPECT_EQ(live->Engine().state(), links::AgwTcpLink::State::Up);
-    EXPECT_EQ(form->RadioLink().State().AgwDataPending, 1);
+    EXPECT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 1);
     const std::vector<std::string> renewed = {"+AB1CD-9", "-AB1CD-9", "+AB1CD-12"};
     PumpUntil(saw(renewed), 10000);
     EXPECT_EQ(Registrations(engine->output()), renewed) << engine->output();
@@ -406,13 +407,13 @@ TEST_F(TxWindowTest, OkRenewsTheEngineLinkWithTheNewCall) {
     // The engine gone: the OK tells it where the link's states are told; the
     // window goes on with its cycle.
     engine.reset();
-    PumpUntil([&] { return form->RadioLink().State().AgwDataPending == 0; }, 5000);
-    form->TxSetup().ToggleTransmitOrOpenTxSetup(2);
+    PumpUntil([&] { return form->ForTests().RadioLink().State().AgwDataPending == 0; }, 5000);
+    form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
     form->TxPanel().fr4Text1->SetText("13");
     form->TxPanel().fr4Command4->click();
     EXPECT_TRUE(form->TxPanel().isHidden());
-    EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->RadioLink().State().AgwDataPending, 0);
+    EXPECT_TRUE(form->ForTests().Timer1()->isActive());
+    EXPECT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 0);
     ASSERT_FALSE(live->Told().empty());
     EXPECT_EQ(live->Told().back(), links::kAgwHostNotFound);
     const auto& raw = form->Reception().monitorLines;
@@ -430,19 +431,19 @@ TEST_F(TxWindowTest, AFixLeavesAMapTheUserJustMoved) {
   Ini("4", "NMEA=GPS.TXT\r\n");
   auto form = Start();
   using links::testing::Nmea;
-  QWidget* map = form->Picture1;
+  QWidget* map = form->ForTests().Picture1();
   const QPointF at(map->width() / 2.0 + 40, map->height() / 2.0);
   QMouseEvent press(QEvent::MouseButtonPress, at, map->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(map, &press);
-  ASSERT_EQ(form->Map().state().CentreMode, 0);
-  const double north = form->Map().state().CentreNorth, east = form->Map().state().CentreEast;
+  ASSERT_EQ(form->ForTests().Map().state().CentreMode, 0);
+  const double north = form->ForTests().Map().state().CentreNorth, east = form->ForTests().Map().state().CentreEast;
   Write("GPS.TXT", Nmea("GPGGA,123519,5920.00,N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,") +
                        Nmea("GPGGA,123520,5920.01,N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,"));
-  form->GpsStep().Read();
-  EXPECT_EQ(form->Gps().GpsFixMoved, 1);  // the fix is taken
-  EXPECT_EQ(form->Map().state().CentreMode, 0);
-  EXPECT_EQ(form->Map().state().CentreNorth, north);
-  EXPECT_EQ(form->Map().state().CentreEast, east);
+  form->ForTests().GpsStep().Read();
+  EXPECT_EQ(form->ForTests().Gps().GpsFixMoved, 1);  // the fix is taken
+  EXPECT_EQ(form->ForTests().Map().state().CentreMode, 0);
+  EXPECT_EQ(form->ForTests().Map().state().CentreNorth, north);
+  EXPECT_EQ(form->ForTests().Map().state().CentreEast, east);
   form->CloseByUser();
 }
 
@@ -461,7 +462,7 @@ TEST_F(TxWindowTest, AMapTheUserMovedAwayStaysUntilUserQth) {
     if (!lat_min.empty())
       Write("GPS.TXT", Nmea("GPGGA,123519," + lat_min + ",N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,") +
                            Nmea("GPGGA,123520," + lat_min + ",N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,"));
-    form->GpsStep().Read();
+    form->ForTests().GpsStep().Read();
     form->DrawMap();
   };
   auto* option1 = Find<platform::OptionButton>(*form, "Option1");
@@ -469,7 +470,7 @@ TEST_F(TxWindowTest, AMapTheUserMovedAwayStaysUntilUserQth) {
     return Find<platform::Label>(*form, "Label1")->Caption() + Find<platform::Label>(*form, "Label2")->Caption();
   };
   auto press = [&](Qt::MouseButton button, double dx) {
-    QWidget* map = form->Picture1;
+    QWidget* map = form->ForTests().Picture1();
     const QPointF at(map->width() / 2.0 + dx, map->height() / 2.0);
     QMouseEvent down(QEvent::MouseButtonPress, at, map->mapToGlobal(at), button, button, Qt::NoModifier);
     QApplication::sendEvent(map, &down);
@@ -516,12 +517,12 @@ TEST_F(TxWindowTest, GpsFixFromADropFileShowsTheReadoutAndWritesTheTrack) {
   using links::testing::Nmea;
   Write("GPS.TXT", Nmea("GPGGA,123519,5920.00,N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,") +
                        Nmea("GPGGA,123520,5920.01,N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,"));
-  form->GpsStep().Read();
+  form->ForTests().GpsStep().Read();
   EXPECT_FALSE(fs::exists(folder_ / "GPS.TXT"));
-  EXPECT_FALSE(form->Label39->isHidden());
-  EXPECT_EQ(form->Label39->Caption().substr(0, 45), "   GPS-INFO: GLN:___59.33350 GLE:___18.05833 ");
-  EXPECT_EQ(form->Gps().GpsFixMoved, 1);
-  EXPECT_EQ(form->Map().state().CentreMode, 2);
+  EXPECT_FALSE(form->ForTests().Label39()->isHidden());
+  EXPECT_EQ(form->ForTests().Label39()->Caption().substr(0, 45), "   GPS-INFO: GLN:___59.33350 GLE:___18.05833 ");
+  EXPECT_EQ(form->ForTests().Gps().GpsFixMoved, 1);
+  EXPECT_EQ(form->ForTests().Map().state().CentreMode, 2);
   EXPECT_EQ(form->Navigation().NavigationActive, 1);
   // The picture: the RAW list and the GPS-INFO line over the map.
   auto* list1 = Find<platform::ListBox>(*form, "List1");
@@ -536,10 +537,10 @@ TEST_F(TxWindowTest, GpsFixFromADropFileShowsTheReadoutAndWritesTheTrack) {
   for (const auto& e : fs::directory_iterator(folder_ / "U33" / "TRK")) track = track || e.path().extension() == ".TRK";
   EXPECT_TRUE(track);
   // No new file: no fix, and the read-out goes at the tick after.
-  form->GpsStep().Read();
-  EXPECT_EQ(form->Gps().GpsFixMoved, 0);
-  form->GpsStep().Read();
-  EXPECT_TRUE(form->Label39->isHidden());
+  form->ForTests().GpsStep().Read();
+  EXPECT_EQ(form->ForTests().Gps().GpsFixMoved, 0);
+  form->ForTests().GpsStep().Read();
+  EXPECT_TRUE(form->ForTests().Label39()->isHidden());
 }
 
 TEST_F(TxWindowTest, NavigationRecordingEndsWithTheStopLineAtShutdown) {
@@ -551,17 +552,18 @@ TEST_F(TxWindowTest, NavigationRecordingEndsWithTheStopLineAtShutdown) {
   Write("drive_c/MAP/U33/NOTES.TXT", "routes\r\n");
   auto form = Start();
   ASSERT_EQ(form->Navigation().NavigationRecording, 1);
-  form->GpsStep().Read();  // opens the port; nothing yet
-  ASSERT_TRUE(form->RadioLink().State().MSComm2.IsOpen());
+  form->ForTests().GpsStep().Read();  // opens the port; nothing yet
+  ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm2.IsOpen());
   using links::testing::Nmea;
   const std::string sent = Nmea("GPGLL,5920.00,N,01803.50,E,123519,A") + Nmea("GPGLL,5920.01,N,01803.50,E,123520,A");
   ASSERT_TRUE(line.Write(sent));
-  for (int i = 0; i < 100 && form->RadioLink().State().MSComm2.InBufferCount() < static_cast<long long>(sent.size());
+  for (int i = 0;
+       i < 100 && form->ForTests().RadioLink().State().MSComm2.InBufferCount() < static_cast<long long>(sent.size());
        ++i) {
-    form->RadioLink().State().MSComm2.WaitForInput(20);
+    form->ForTests().RadioLink().State().MSComm2.WaitForInput(20);
   }
-  form->GpsStep().Read();
-  ASSERT_EQ(form->Gps().GpsFixMoved, 1);
+  form->ForTests().GpsStep().Read();
+  ASSERT_EQ(form->ForTests().Gps().GpsFixMoved, 1);
   const fs::path nav = folder_ / "drive_c" / "MAP" / "U33";
   const std::string record = form->Navigation().NavigationRecord;
   // 59.3335 N 18.05833 E: cs2cs EPSG:4326 EPSG:32633 gives 673966.567 E 6581183.511 N.
@@ -581,21 +583,22 @@ TEST_F(TxWindowTest, GpsReceiverOnItsPort) {
   ASSERT_TRUE(line.ok());
   Ini("4", "NMEA=3\r\nNBAUD=4800\r\n");
   auto form = Start();
-  form->GpsStep().Read();  // opens the port; nothing yet
-  ASSERT_TRUE(form->RadioLink().State().MSComm2.IsOpen());
-  EXPECT_EQ(form->Gps().GpsFixMoved, 0);
+  form->ForTests().GpsStep().Read();  // opens the port; nothing yet
+  ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm2.IsOpen());
+  EXPECT_EQ(form->ForTests().Gps().GpsFixMoved, 0);
   using links::testing::Nmea;
   const std::string sent = Nmea("GPRMC,123519,A,5920.00,N,01803.50,E,0.0,0.0,230324,,") +
                            Nmea("GPRMC,123520,A,5920.00,N,01803.50,E,0.0,0.0,230324,,");
   ASSERT_TRUE(line.Write(sent));
-  for (int i = 0; i < 100 && form->RadioLink().State().MSComm2.InBufferCount() < static_cast<long long>(sent.size());
+  for (int i = 0;
+       i < 100 && form->ForTests().RadioLink().State().MSComm2.InBufferCount() < static_cast<long long>(sent.size());
        ++i) {
-    form->RadioLink().State().MSComm2.WaitForInput(20);
+    form->ForTests().RadioLink().State().MSComm2.WaitForInput(20);
   }
-  form->GpsStep().Read();
-  EXPECT_EQ(form->Gps().GpsFixMoved, 1);
-  EXPECT_FALSE(form->Label39->isHidden());
-  form->RadioLink().State().MSComm2.Close();
+  form->ForTests().GpsStep().Read();
+  EXPECT_EQ(form->ForTests().Gps().GpsFixMoved, 1);
+  EXPECT_FALSE(form->ForTests().Label39()->isHidden());
+  form->ForTests().RadioLink().State().MSComm2.Close();
 }
 
 }  // namespace

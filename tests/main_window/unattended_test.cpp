@@ -53,11 +53,11 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
     form_ = std::make_unique<Form1>();
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form_->show();
-    PumpUntil([&] { return form_->Map().state().MapDrawnOnce == 1; });
-    EXPECT_TRUE(form_->RadioLink().State().MSComm1.IsOpen());
+    PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
+    EXPECT_TRUE(form_->ForTests().RadioLink().State().MSComm1.IsOpen());
     line_->Read(300);  // the TNC's start-up commands
-    form_->Tick().cycleInterval = 200;
-    form_->Timer1->start(200);
+    form_->ForTests().Tick().cycleInterval = 200;
+    form_->ForTests().Timer1()->start(200);
     return *form_;
   }
   bool Stored(const std::string& call) const {
