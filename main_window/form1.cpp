@@ -132,12 +132,12 @@ void Form1::BuildControls() {
   };
   cycle_->ConnectPause(std::move(notice),
                        [this] { return chat_service_ != nullptr && chat_service_->WebSendNoticeShown(); });
+}
 
-  // The links' news are notes in the RAW list (an unverified APRS-IS login also
-  // opens a box that is not modal: links/radio_link.cpp).
-  LinkNotice = [this](const std::string& text) {
-    reception::AddToMonitorLines(reception_.monitorLines, "*** " + text + "\r\n");
-  };
+// The links' news are notes in the RAW list (an unverified APRS-IS login also
+// opens a box that is not modal: links/radio_link.cpp).
+void Form1::ShowLinkNotice(const std::string& text) {
+  reception::AddToMonitorLines(reception_.monitorLines, "*** " + text + "\r\n");
 }
 
 // The window's side of the MONI 1 read-out frames' port (panels/moni_one_frames.h).
@@ -266,19 +266,32 @@ void Form1::RefillMonitorList() {
   List1->SetListIndex(List1->ListCount() - 1);
 }
 
+// The window's side of the station passes (stations/station_layers.h).
+class Form1::StationPassesWindow : public stations::StationPassesWindow {
+ public:
+  explicit StationPassesWindow(Form1& f) : f_(f) {}
+
+  stations::StationDrawSettings DrawSettings() override {
+    return f_.station_controls_->DrawSettings(f_.shell_.ColourDepth);
+  }
+  void ShowMoniOneReadouts(const stations::MoniOneReadouts& r) override { f_.moni_one_readouts_->Show(r); }
+  // The wait pointer over the window while a pass draws (the map picture has it for the whole drawing).
+  void Busy(bool on) override {
+    if (on)
+      f_.setCursor(Qt::WaitCursor);
+    else
+      f_.unsetCursor();
+  }
+
+ private:
+  Form1& f_;
+};
+
 void Form1::AttachStationPasses() {
   // The heard stations in every redraw: MONI ALL after the tile frames, MONI 1 on top.
+  station_passes_window_ = std::make_unique<StationPassesWindow>(*this);
   station_passes_ = std::make_unique<stations::StationPasses>(
-      reception_, app_folder_, [] { return ComputerClockNow(); },
-      [this] { return station_controls_->DrawSettings(shell_.ColourDepth); });
-  station_passes_->onMoniOneReadouts = [this](const stations::MoniOneReadouts& r) { moni_one_readouts_->Show(r); };
-  // The wait pointer over the window while a pass draws (the map picture has it for the whole drawing).
-  station_passes_->busy = [this](bool on) {
-    if (on)
-      setCursor(Qt::WaitCursor);
-    else
-      unsetCursor();
-  };
+      reception_, app_folder_, [] { return ComputerClockNow(); }, *station_passes_window_);
   station_passes_->Attach(*map_core_);
 }
 

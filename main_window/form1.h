@@ -167,7 +167,7 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   void AfterQuietPass();
   // A note on a link's state (the APRS-IS server closed the link, the TNC's line
   // went away): a line in the RAW monitor list.
-  std::function<void(const std::string&)> LinkNotice;
+  void ShowLinkNotice(const std::string& text);
   // The main cycle's two timers.
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
@@ -297,6 +297,8 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   class InternetWindow;  // the internet boxes' port into the window (form1_internet.cpp)
   std::unique_ptr<panels::InternetBoxesPort> internet_window_;
   std::unique_ptr<panels::InternetBoxes> internet_boxes_;
+  class StationPassesWindow;  // the station passes' port into the window (form1.cpp)
+  std::unique_ptr<stations::StationPassesWindow> station_passes_window_;
   std::unique_ptr<stations::StationPasses> station_passes_;
   panels::ChatFrame* chat_ = nullptr;
   panels::SavedMessagesPanel* saved_ = nullptr;

@@ -42,9 +42,7 @@ class Form1::ChatHost : public panels::ChatPort {
   void ShowStationInfo(const std::string& call, int index) override {
     f_.info_service_->ShowStationInfo(call, index, false);
   }
-  void Notice(const std::string& text) override {
-    if (f_.LinkNotice) f_.LinkNotice(text);
-  }
+  void Notice(const std::string& text) override { f_.ShowLinkNotice(text); }
 
  private:
   Form1& f_;

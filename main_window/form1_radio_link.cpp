@@ -29,9 +29,7 @@ class Form1::LinkWindow : public links::RadioLinkWindow {
   void Note(const std::string& text, const std::string& title) override {
     platform::ShowNote(text, title, platform::MsgIcon::Exclamation, &f_);
   }
-  void Notice(const std::string& text) override {
-    if (f_.LinkNotice) f_.LinkNotice(text);
-  }
+  void Notice(const std::string& text) override { f_.ShowLinkNotice(text); }
   void EngineNotice(const std::string& text) override {
     f_.setWindowTitle(platform::ToQ(links::WithLinkNotice(platform::FromQ(f_.windowTitle()), text)));
   }

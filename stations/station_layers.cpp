@@ -20,9 +20,9 @@ StationDrawSettings StationDrawSettings::From(const StationSwitches& s, bool dir
 }
 
 StationPasses::StationPasses(const reception::ReceptionState& state, std::filesystem::path programFolder,
-                             std::function<reception::LocalTime()> now, std::function<StationDrawSettings()> settings)
+                             std::function<reception::LocalTime()> now, StationPassesWindow& window)
     : st_(state),
-      settingsOf_(std::move(settings)),
+      window_(window),
       sheets_(std::move(programFolder)),
       all_(state.stations, state.alarm, state.settings.moniOneCall, settings_, sheets_, now),
       one_(state.stations, settings_, sheets_, now) {}
@@ -37,24 +37,24 @@ void StationPasses::Attach(map::MapDisplay& map) {
   if (map_ != nullptr) return;
   map_ = &map;
   all_pass_.draw = [this](QPainter& p, const MapView& v) {
-    if (settingsOf_) settings_ = settingsOf_();
+    settings_ = window_.DrawSettings();
     if (settings_.moniAllLevel >= 4 || settings_.moniOneLevel >= 4) sheets_.Reload();  // a replaced sheet shows at once
     p.setFont(map::MapFont());
-    Busy(true);
+    window_.Busy(true);
     all_.render(p, v);
-    Busy(false);
+    window_.Busy(false);
   };
   one_pass_.draw = [this](QPainter& p, const MapView& v) {
     const long x = map_->state().MoniOnePixelX, y = map_->state().MoniOnePixelY;
-    if (settingsOf_) settings_ = settingsOf_();
-    if (onMoniOneReadouts) onMoniOneReadouts(MoniOneReadoutsOf(st_));
+    settings_ = window_.DrawSettings();
+    window_.ShowMoniOneReadouts(MoniOneReadoutsOf(st_));
     if (settings_.moniOneLevel >= 4) sheets_.Reload();
     p.setFont(map::MapFont());
     one_.SetStationPixel(
         QPoint(static_cast<int>(std::clamp<long>(x, -4000, 4000)), static_cast<int>(std::clamp<long>(y, -4000, 4000))));
-    Busy(true);
+    window_.Busy(true);
     one_.render(p, v);
-    Busy(false);
+    window_.Busy(false);
   };
   map.layers().Add(map::LayerPlace::kMoniAll, &all_pass_);
   map.layers().Add(map::LayerPlace::kMoniOne, &one_pass_);

@@ -38,6 +38,18 @@
 
 namespace zeblon::stations {
 
+// What the station passes ask of the window at every redraw.
+class StationPassesWindow {
+ public:
+  virtual ~StationPassesWindow() = default;
+  // The switches of this moment (levels, filters, colour depth).
+  virtual StationDrawSettings DrawSettings() = 0;
+  // The MONI 1 panel's read-outs, written at every MONI 1 drawing.
+  virtual void ShowMoniOneReadouts(const MoniOneReadouts& readouts) = 0;
+  // The wait pointer while either pass draws (true), and back (false).
+  virtual void Busy(bool busy) = 0;
+};
+
 // The two station passes of the map redraw, kept as long as the map: attached
 // as layers of the map's stack at the places kept for them, they draw MONI ALL
 // (over the grids, circles and tile frames) and MONI 1 (over the picture markers,
@@ -47,28 +59,20 @@ namespace zeblon::stations {
 class StationPasses {
  public:
   StationPasses(const reception::ReceptionState& state, std::filesystem::path programFolder,
-                std::function<reception::LocalTime()> now, std::function<StationDrawSettings()> settings);
+                std::function<reception::LocalTime()> now, StationPassesWindow& window);
   StationPasses(const StationPasses&) = delete;  // the map's stack holds the passes by address
   StationPasses& operator=(const StationPasses&) = delete;
   ~StationPasses();
   // Adds both passes to the map's layer stack (once; the map outlives them or
   // they leave its stack with this object).
   void Attach(map::MapDisplay& map);
-  // The MONI 1 panel's read-outs, written at every MONI 1 drawing.
-  std::function<void(const MoniOneReadouts&)> onMoniOneReadouts;
-  // The wait pointer while either pass draws (true), and back (false).
-  std::function<void(bool busy)> busy;
   const std::vector<std::string>& DrawnOrder() const { return all_.DrawnOrder(); }
   // CLEAR MONI ALL emptied the report log: the MONI ALL drawing's call lists go with it.
   void ForgetMoniAll() { all_.Forget(); }
 
  private:
-  void Busy(bool on) {
-    if (busy) busy(on);
-  }
-
   const reception::ReceptionState& st_;
-  std::function<StationDrawSettings()> settingsOf_;
+  StationPassesWindow& window_;
   StationDrawSettings settings_;
   SymbolSheets sheets_;
   MoniAllLayer all_;

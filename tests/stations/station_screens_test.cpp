@@ -81,7 +81,6 @@ class Screens : public ::testing::Test {
     s.CentreMode = 0;
     s.GridOn = 1;
     passes.Attach(display);
-    passes.onMoniOneReadouts = [this](const MoniOneReadouts& r) { readouts = r; };
   }
   void Draw() {
     display.mutable_state().MoniAllDisplayLevel = rx.settings.moniAllLevel;
@@ -93,7 +92,15 @@ class Screens : public ::testing::Test {
   reception::testing::TempDataFolder tiles, index, work;
   map::MapDisplay display;
   StationMap rx;
-  StationPasses passes{rx.st, ZEBLON_PROGRAM_DIR, [this] { return rx.now; }, [this] { return rx.settings; }};
+  // The window around the passes: the test's switches, the read-outs kept.
+  struct Window : StationPassesWindow {
+    explicit Window(Screens& t) : t_(t) {}
+    StationDrawSettings DrawSettings() override { return t_.rx.settings; }
+    void ShowMoniOneReadouts(const MoniOneReadouts& r) override { t_.readouts = r; }
+    void Busy(bool) override {}
+    Screens& t_;
+  } window{*this};
+  StationPasses passes{rx.st, ZEBLON_PROGRAM_DIR, [this] { return rx.now; }, window};
   MoniOneReadouts readouts;
   double north = 0, east = 0;
   std::size_t drawn = 0;
