@@ -24,9 +24,7 @@ void MainCycle::Resume() {
 
 void MainCycle::ArmPause(int interval_ms) { links::ArmPause(*timer1_, *timer2_, interval_ms); }
 
-void MainCycle::ConnectPause(PauseNotice notice, std::function<bool()> otherNotice) {
-  ConnectPauseTimer(*timer1_, *timer2_, std::move(notice), std::move(otherNotice));
-}
+void MainCycle::ConnectPause(PauseNotice& notice) { ConnectPauseTimer(*timer1_, *timer2_, notice); }
 
 void MainCycle::Tick() {
   // A step that lets events run must not start the next tick inside this one.

@@ -30,9 +30,9 @@ class MainCycle : public QObject {
 
   // Pauses the cycle for `interval_ms` (Timer1 off, Timer2 armed).
   void ArmPause(int interval_ms);
-  // The pause's end also ends the internet notice and the internet support.
-  // `otherNotice`: the notice is shown by another request than the web poll.
-  void ConnectPause(PauseNotice notice, std::function<bool()> otherNotice = {});
+  // The pause's end also ends the internet notice and the internet support;
+  // `notice` lives as long as the cycle.
+  void ConnectPause(PauseNotice& notice);
 
   // The tick's steps; nothing runs while it is empty.
   std::function<void()> OnTick;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QTimer>
-#include <functional>
 
 namespace zeblon::links {
 
@@ -11,24 +10,26 @@ namespace zeblon::links {
 // Timer2 off and on restarts its count, so a burst of events postpones the resumption.
 void ArmPause(QTimer& timer1, QTimer& timer2, int interval_ms);
 
-// The internet notice the pause's end may close; the main window fills it. An empty
-// hook is a window without that control.
-struct PauseNotice {
+// The internet notice the pause's end may close; the main window implements it.
+class PauseNotice {
+ public:
+  virtual ~PauseNotice() = default;
   // The notice is shown (its own visibility, whether or not the window is).
-  std::function<bool()> shown;
+  virtual bool Shown() const = 0;
+  // The notice is another request's than the web poll's (a chat message being
+  // sent through the web).
+  virtual bool OtherRequestsNotice() const = 0;
   // Ends the web poll: the MONI 1 internet support box cleared (its click handler
   // switches the support off), then the notice hidden.
-  std::function<void()> endInternetSupport;
+  virtual void EndInternetSupport() = 0;
 };
 
 // The pause's end (Timer2): Timer2 off, Timer1 on; when the internet notice is still shown, it
-// ends the internet support. The watchdog is the web poll's: while `otherNotice`
-// says the notice is another request's (a chat message being sent through the
-// web), it leaves both alone.
-void Timer2Fired(QTimer& timer1, QTimer& timer2, const PauseNotice& notice,
-                 const std::function<bool()>& otherNotice = {});
+// ends the internet support. The watchdog is the web poll's: while the notice is
+// another request's, it leaves both alone.
+void Timer2Fired(QTimer& timer1, QTimer& timer2, PauseNotice& notice);
 
-// Makes `timer2` a one-shot whose tick runs Timer2Fired.
-void ConnectPauseTimer(QTimer& timer1, QTimer& timer2, PauseNotice notice, std::function<bool()> otherNotice = {});
+// Makes `timer2` a one-shot whose tick runs Timer2Fired; `notice` lives as long as `timer2`.
+void ConnectPauseTimer(QTimer& timer1, QTimer& timer2, PauseNotice& notice);
 
 }  // namespace zeblon::links

@@ -282,6 +282,8 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
 
   links::MainCycle* cycle_ = nullptr;
   links::CycleTick tick_;
+  class PauseNoticeWindow;  // the internet notice as the pause's end sees it (form1.cpp)
+  std::unique_ptr<links::PauseNotice> pause_notice_;
   std::unique_ptr<panels::ControlColumn> column_;
   panels::ScaleBar* scales_ = nullptr;
   platform::TextBox* Text10 = nullptr;  // the internet notice over the map

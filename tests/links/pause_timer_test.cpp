@@ -11,25 +11,25 @@
 namespace zeblon::links {
 namespace {
 
-struct Timers {
+// The notice and the support box as the main window has them.
+struct Timers : PauseNotice {
   QWidget window;
   QTimer timer1, timer2;
   QLineEdit* text10 = new QLineEdit(&window);
   platform::CheckBox* check22 = new platform::CheckBox(&window, "Check22", "I");
   int check22Clicks = 0;
+  bool chatSendsThroughTheWeb = false;
   Timers() {
     timer1.setInterval(6000);
     timer2.setInterval(2000);
     check22->OnClick = [this] { ++check22Clicks; };
-    ConnectPauseTimer(timer1, timer2, Notice());
+    ConnectPauseTimer(timer1, timer2, *this);
   }
-  // The notice and the support box as the main window hands them in.
-  PauseNotice Notice() {
-    return {[this] { return !text10->isHidden(); },
-            [this] {
-              check22->SetValue(0);
-              text10->hide();
-            }};
+  bool Shown() const override { return !text10->isHidden(); }
+  bool OtherRequestsNotice() const override { return chatSendsThroughTheWeb; }
+  void EndInternetSupport() override {
+    check22->SetValue(0);
+    text10->hide();
   }
 };
 
@@ -80,7 +80,7 @@ TEST(PauseTimer, WatchdogUnticksInternetSupportWhenTheNoticeIsStillShown) {
   t.check22->SetValue(1);
   t.check22Clicks = 0;
   t.text10->show();  // the web poll's notice, page not arrived
-  Timer2Fired(t.timer1, t.timer2, t.Notice());
+  Timer2Fired(t.timer1, t.timer2, t);
   EXPECT_EQ(t.check22->Value(), 0);
   EXPECT_EQ(t.check22Clicks, 1);
   EXPECT_TRUE(t.text10->isHidden());
@@ -91,7 +91,8 @@ TEST(PauseTimer, WatchdogUnticksInternetSupportWhenTheNoticeIsStillShown) {
   t.check22->SetValue(1);
   t.text10->show();
   t.timer1.stop();
-  Timer2Fired(t.timer1, t.timer2, t.Notice(), [] { return true; });
+  t.chatSendsThroughTheWeb = true;
+  Timer2Fired(t.timer1, t.timer2, t);
   EXPECT_EQ(t.check22->Value(), 1);
   EXPECT_FALSE(t.text10->isHidden());
   EXPECT_TRUE(t.timer1.isActive());
