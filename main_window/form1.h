@@ -137,7 +137,6 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   TestAccess ForTests();
 
  protected:
- protected:
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

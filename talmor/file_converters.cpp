@@ -70,9 +70,9 @@ std::string UtmPictureName(std::string_view base_name) {
   return zeblon::map::TileName(km(n), km(e));
 }
 
-RunResult ConvertImageNames(const FileRunOptions& options, const RunHooks& hooks) {
+RunResult ConvertImageNames(const FileRunOptions& options, RunWindow& window) {
   std::vector<std::string> files;
-  if (auto end = StartRun({options.source, options.destination}, kDifferentPaths, {".BMP"}, hooks, files)) return *end;
+  if (auto end = StartRun({options.source, options.destination}, kDifferentPaths, {".BMP"}, window, files)) return *end;
   std::string error;
   std::vector<std::string> names;
   for (const auto& f : files) names.push_back(BaseNameBeforeBmp(f).substr(0, 8));
@@ -96,21 +96,21 @@ RunResult ConvertImageNames(const FileRunOptions& options, const RunHooks& hooks
 
   const std::size_t total = names.size();
   for (std::size_t i = 1; i <= total; ++i) {
-    if (hooks.StopRequested()) return {RunEnd::Stopped, {}};
+    if (window.StopRequested()) return {RunEnd::Stopped, {}};
     const std::string file = names[i - 1] + ".BMP";
     const fs::path source_file = FileInFolder(options.source, file);
     std::vector<std::uint8_t> bytes;
     if (!zeblon::map::ReadFileBytes(source_file, bytes, error)) return {RunEnd::Failed, error + " !"};
     if (!platform::WriteFileAtomically(FileInFolder(options.destination, targets[i - 1]), bytes, &error))
       return {RunEnd::Failed, error + " !"};
-    hooks.Pump();
+    window.Pump();
     if (options.deleteSources && !DeleteSource(source_file, error)) return {RunEnd::Failed, error};
-    hooks.Pump();
-    hooks.Append(ProgressLine(file, i, total, "  DONE"));
+    window.Pump();
+    window.Append(ProgressLine(file, i, total, "  DONE"));
   }
-  hooks.Append(std::string(kLineBreak) + "READY !" + std::string(kLineBreak));
-  hooks.Beep();
-  hooks.Pump();
+  window.Append(std::string(kLineBreak) + "READY !" + std::string(kLineBreak));
+  window.Beep();
+  window.Pump();
   return {RunEnd::Ready, {}};
 }
 
@@ -148,17 +148,17 @@ std::string ConvertDataText(const std::string& text, int column) {
   return converted;
 }
 
-RunResult ConvertDataFiles(const FileRunOptions& options, const RunHooks& hooks) {
+RunResult ConvertDataFiles(const FileRunOptions& options, RunWindow& window) {
   std::vector<std::string> names;
   if (auto end =
-          StartRun({options.source, options.destination}, kDifferentPaths, {".TXT", ".POI", ".TRK"}, hooks, names))
+          StartRun({options.source, options.destination}, kDifferentPaths, {".TXT", ".POI", ".TRK"}, window, names))
     return *end;
   std::string error;
   SortUnique(names);
 
   const std::size_t total = names.size();
   for (std::size_t i = 1; i <= total; ++i) {
-    if (hooks.StopRequested()) return {RunEnd::Stopped, {}};
+    if (window.StopRequested()) return {RunEnd::Stopped, {}};
     const std::string& name = names[i - 1];
     const int column = PositionColumn(name);
     const fs::path source_file = options.source / name;
@@ -168,15 +168,15 @@ RunResult ConvertDataFiles(const FileRunOptions& options, const RunHooks& hooks)
     // An existing destination file of that name, in any letter case, is replaced.
     if (!platform::WriteFileAtomically(FileInFolder(options.destination, name), converted, &error))
       return {RunEnd::Failed, error + " !"};
-    hooks.Pump();
+    window.Pump();
     if (options.deleteSources && !DeleteSource(source_file, error)) return {RunEnd::Failed, error};
-    hooks.Pump();
-    hooks.Append(ProgressLine(name, i, total, "  DONE"));
-    hooks.Pump();
+    window.Pump();
+    window.Append(ProgressLine(name, i, total, "  DONE"));
+    window.Pump();
   }
-  hooks.Append(std::string(kLineBreak) + "READY !" + std::string(kLineBreak));
-  hooks.Beep();
-  hooks.Pump();
+  window.Append(std::string(kLineBreak) + "READY !" + std::string(kLineBreak));
+  window.Beep();
+  window.Pump();
   return {RunEnd::Ready, {}};
 }
 

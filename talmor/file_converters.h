@@ -32,7 +32,7 @@ struct FileRunOptions {
 
 // The pictures (*.BMP) of the source folder. Two pictures that would get the same
 // UTM name are refused before anything is copied.
-RunResult ConvertImageNames(const FileRunOptions& options, const RunHooks& hooks);
+RunResult ConvertImageNames(const FileRunOptions& options, RunWindow& window);
 
 // The column (from 1) of the northing field in the lines of a data file, chosen
 // by its extension: 14 for .TXT (a station record), 2 for .POI and .TRK; 0 for
@@ -55,6 +55,6 @@ std::string ConvertDataText(const std::string& text, int column);
 std::string DataFieldText(double metres);
 
 // The *.TXT, *.POI and *.TRK files of the source folder.
-RunResult ConvertDataFiles(const FileRunOptions& options, const RunHooks& hooks);
+RunResult ConvertDataFiles(const FileRunOptions& options, RunWindow& window);
 
 }  // namespace talmor

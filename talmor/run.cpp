@@ -28,8 +28,7 @@ std::tm LocalNow() {
 
 }  // namespace
 
-std::string RunHooks::TimeOfDay() const {
-  if (timeOfDay) return timeOfDay();
+std::string ClockTimeOfDay() {
   const std::tm t = LocalNow();
   char text[9];
   text[0] = static_cast<char>('0' + t.tm_hour / 10);
@@ -44,8 +43,7 @@ std::string RunHooks::TimeOfDay() const {
   return text;
 }
 
-double RunHooks::SecondsNow() const {
-  if (secondsNow) return secondsNow();
+double ClockSecondsNow() {
   const std::tm t = LocalNow();
   return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec;
 }
@@ -113,7 +111,7 @@ std::string CheckFolders(const std::vector<fs::path>& folders, const fs::path& s
 }
 
 std::optional<RunResult> StartRun(const std::vector<fs::path>& folders, std::string_view different,
-                                  const std::vector<std::string>& extensions, const RunHooks& hooks,
+                                  const std::vector<std::string>& extensions, RunWindow& window,
                                   std::vector<std::string>& files) {
   const fs::path& source = folders.at(0);
   if (std::string why = CheckFolders(folders, source, folders.at(1), different); !why.empty())
@@ -125,7 +123,7 @@ std::optional<RunResult> StartRun(const std::vector<fs::path>& folders, std::str
   if (files.size() > kMaxSourceFiles)
     return RunResult{RunEnd::Refused, "MORE THAN 10000 SOURCE FILES IN " + source.string() + " !"};
   if (files.empty()) {
-    hooks.Append(std::string(kLineBreak) + "NO SOURCE DATA FOUND !" + std::string(kLineBreak));
+    window.Append(std::string(kLineBreak) + "NO SOURCE DATA FOUND !" + std::string(kLineBreak));
     return RunResult{RunEnd::NoSourceData, {}};
   }
   return std::nullopt;

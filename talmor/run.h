@@ -1,9 +1,9 @@
-// What the three converters of TALMOR share: the hooks a run talks to its window
+// What the three converters of TALMOR share: the port a run talks to its window
 // through, the way a run ends, the source listing and the folder checks.
 //
 // A run is a plain function. It writes its progress as text (CR LF line ends),
 // lets the window's pending events run at the same places as the window expects,
-// and asks whether a stop was requested; all through RunHooks, so tests drive a
+// and asks whether a stop was requested; all through a RunWindow, so tests drive a
 // run without any window.
 #pragma once
 
@@ -22,27 +22,21 @@ namespace fs = std::filesystem;
 inline constexpr std::string_view kLineBreak = "\r\n";
 inline constexpr std::size_t kMaxSourceFiles = 10000;
 
-struct RunHooks {
-  std::function<void(const std::string&)> append;  // text for the progress box
-  std::function<void()> pump;                      // let pending window events run
-  std::function<bool()> stopRequested;             // a stop asked for by the window
-  std::function<std::string()> timeOfDay;          // "HH:MM:SS"
-  std::function<double()> secondsNow;              // seconds since midnight
-  std::function<void()> beep;
-
-  void Append(const std::string& text) const {
-    if (append) append(text);
-  }
-  void Pump() const {
-    if (pump) pump();
-  }
-  bool StopRequested() const { return stopRequested && stopRequested(); }
-  std::string TimeOfDay() const;
-  double SecondsNow() const;
-  void Beep() const {
-    if (beep) beep();
-  }
+// What a run asks of its window.
+class RunWindow {
+ public:
+  virtual ~RunWindow() = default;
+  virtual void Append(const std::string& text) = 0;  // text for the progress box
+  virtual void Pump() = 0;                           // let pending window events run
+  virtual bool StopRequested() const = 0;            // a stop asked for by the window
+  virtual std::string TimeOfDay() const = 0;         // "HH:MM:SS"
+  virtual double SecondsNow() const = 0;             // seconds since midnight
+  virtual void Beep() = 0;
 };
+
+// The computer's local clock: "HH:MM:SS", and seconds since midnight.
+std::string ClockTimeOfDay();
+double ClockSecondsNow();
 
 enum class RunEnd {
   Ready,         // every source converted ("READY !")
@@ -87,7 +81,7 @@ std::string CheckFolders(const std::vector<fs::path>& folders, const fs::path& s
 // (folders, listing, more than 10000 files) or NoSourceData, whose line it writes
 // into the progress box; nullopt when `files` holds the sources to convert.
 std::optional<RunResult> StartRun(const std::vector<fs::path>& folders, std::string_view different,
-                                  const std::vector<std::string>& extensions, const RunHooks& hooks,
+                                  const std::vector<std::string>& extensions, RunWindow& window,
                                   std::vector<std::string>& files);
 
 // The progress line of one converted file: the name, two blanks, the number in

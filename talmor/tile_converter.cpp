@@ -186,7 +186,7 @@ zeblon::map::Tile* TileTransfer::TileAt(std::int32_t tile_row, std::int32_t tile
 
 template <int Bits, bool AvoidEmpty>
 RunEnd TileTransfer::TransferRows(const zeblon::map::Tile& source, LandingPlanner& planner, std::size_t index,
-                                  const RunHooks& hooks, std::string& error) {
+                                  RunWindow& window, std::string& error) {
   const Placing at{static_cast<size_t>(template_.row_length()), static_cast<size_t>(template_.first_pixel()),
                    &priority_, empty8_};
   const std::uint8_t* src = source.bytes().data() + source.first_pixel();
@@ -203,7 +203,7 @@ RunEnd TileTransfer::TransferRows(const zeblon::map::Tile& source, LandingPlanne
   std::uint8_t* tile = nullptr;
   const std::uint32_t* band = nullptr;
   for (int r = 0; r < zeblon::map::kTilePixels; ++r) {
-    if (hooks.StopRequested()) return RunEnd::Stopped;
+    if (window.StopRequested()) return RunEnd::Stopped;
     if (r % kBandRows == 0) band = planner.Band(index, r / kBandRows);
     const std::uint32_t* landing = band + static_cast<size_t>(r % kBandRows) * 1000;
     const std::uint8_t* row = src + static_cast<size_t>(r) * src_rl;
@@ -237,13 +237,13 @@ RunEnd TileTransfer::TransferRows(const zeblon::map::Tile& source, LandingPlanne
       }
     }
     if (r % kBandRows == kBandRows - 1) planner.Release(index, r / kBandRows);
-    hooks.Pump();
+    window.Pump();
   }
   return RunEnd::Ready;
 }
 
 RunEnd TileTransfer::Transfer(const zeblon::map::Tile& source, LandingPlanner& planner, std::size_t index,
-                              const RunHooks& hooks, std::string& error) {
+                              RunWindow& window, std::string& error) {
   touched_.clear();
   if (source.bits() != template_.bits()) {
     error = "THE SOURCE TILE HAS " + std::to_string(source.bits()) + " BITS PER PIXEL, THE DESTINATION TILES " +
@@ -253,22 +253,22 @@ RunEnd TileTransfer::Transfer(const zeblon::map::Tile& source, LandingPlanner& p
   const bool avoid = mode_ == CollisionMode::AvoidEmptyPixels;
   switch (source.bits()) {
     case 4:
-      return avoid ? TransferRows<4, true>(source, planner, index, hooks, error)
-                   : TransferRows<4, false>(source, planner, index, hooks, error);
+      return avoid ? TransferRows<4, true>(source, planner, index, window, error)
+                   : TransferRows<4, false>(source, planner, index, window, error);
     case 8:
-      return avoid ? TransferRows<8, true>(source, planner, index, hooks, error)
-                   : TransferRows<8, false>(source, planner, index, hooks, error);
+      return avoid ? TransferRows<8, true>(source, planner, index, window, error)
+                   : TransferRows<8, false>(source, planner, index, window, error);
     case 24:
-      return avoid ? TransferRows<24, true>(source, planner, index, hooks, error)
-                   : TransferRows<24, false>(source, planner, index, hooks, error);
+      return avoid ? TransferRows<24, true>(source, planner, index, window, error)
+                   : TransferRows<24, false>(source, planner, index, window, error);
     default: return RunEnd::Ready;
   }
 }
 
 RunEnd TileTransfer::Transfer(const zeblon::map::Tile& source, double corner_north_km, double corner_east_km,
-                              const RunHooks& hooks, std::string& error) {
+                              RunWindow& window, std::string& error) {
   LandingPlanner planner({{corner_north_km, corner_east_km}}, scale_, exactEveryPixel);
-  return Transfer(source, planner, 0, hooks, error);
+  return Transfer(source, planner, 0, window, error);
 }
 
 namespace {
@@ -376,11 +376,11 @@ class TileWriter {
 
 }  // namespace
 
-RunResult ConvertMapTiles(const TileRunOptions& options, const RunHooks& hooks) {
+RunResult ConvertMapTiles(const TileRunOptions& options, RunWindow& window) {
   const fs::path work = WorkFolderOf(options.temp);
   if (!zeblon::map::IsTileScale(options.scale)) return {RunEnd::Refused, kScales};
   std::vector<std::string> files;
-  if (auto end = StartRun({options.source, options.destination, work}, kDifferentPaths, {".BMP"}, hooks, files))
+  if (auto end = StartRun({options.source, options.destination, work}, kDifferentPaths, {".BMP"}, window, files))
     return *end;
   std::string error;
   std::vector<std::string> names;
@@ -406,8 +406,8 @@ RunResult ConvertMapTiles(const TileRunOptions& options, const RunHooks& hooks) 
   if (!fs::is_directory(work, ec)) return {RunEnd::Refused, "CANNOT MAKE THE WORK FOLDER " + work.string() + " !"};
 
   // The empty template: the first tile's headers and palette, every pixel empty.
-  hooks.Append("PREPARING BITMAP...");
-  hooks.Pump();
+  window.Append("PREPARING BITMAP...");
+  window.Pump();
   std::vector<std::uint8_t> bytes;
   if (!zeblon::map::ReadFileBytes(FileInFolder(options.source, names.front() + ".BMP"), bytes, error))
     return {RunEnd::Failed, error + " !"};
@@ -415,8 +415,8 @@ RunResult ConvertMapTiles(const TileRunOptions& options, const RunHooks& hooks) 
   auto first = zeblon::map::Tile::FromBytes(std::move(bytes), &problem);
   if (!first) return {RunEnd::Failed, "NOT A MAP TILE: " + names.front() + ".BMP: " + problem + " !"};
   const zeblon::map::Tile empty = first->EmptyCopy();
-  hooks.Append("  DONE" + std::string(kLineBreak) + std::string(kLineBreak));
-  hooks.Pump();
+  window.Append("  DONE" + std::string(kLineBreak) + std::string(kLineBreak));
+  window.Pump();
 
   const std::size_t total = names.size();
   std::vector<SourceCorner> corners;
@@ -518,20 +518,20 @@ RunResult ConvertMapTiles(const TileRunOptions& options, const RunHooks& hooks) 
   };
   for (std::size_t i = 0; i < total; ++i) {
     const std::string& name = names[i];
-    hooks.Append(hooks.TimeOfDay() + "     START..." + std::string(kLineBreak));
-    const double started = hooks.SecondsNow();
-    hooks.Append(ProgressLine(name + ".BMP", i + 1, total, ""));
-    hooks.Pump();
+    window.Append(window.TimeOfDay() + "     START..." + std::string(kLineBreak));
+    const double started = window.SecondsNow();
+    window.Append(ProgressLine(name + ".BMP", i + 1, total, ""));
+    window.Pump();
     const fs::path source_file = FileInFolder(options.source, name + ".BMP");
     if (!zeblon::map::ReadFileBytes(source_file, bytes, error)) return fail(error + " !");
     auto source = zeblon::map::Tile::FromBytes(std::move(bytes), &problem);
     if (!source) return fail("NOT A MAP TILE: " + name + ".BMP: " + problem + " !");
     if (source->bits() != empty.bits()) return fail("NOT A MAP TILE LIKE THE FIRST ONE: " + name + ".BMP !");
-    hooks.Pump();
+    window.Pump();
 
-    const RunEnd end = transfer.Transfer(*source, planner, i, hooks, error);
+    const RunEnd end = transfer.Transfer(*source, planner, i, window, error);
     bytes = std::move(source->bytes());  // its memory read into again for the next tile
-    hooks.Pump();
+    window.Pump();
     if (end == RunEnd::Failed) return fail(error);
     note_touched(i);
     if (end == RunEnd::Stopped) {
@@ -566,20 +566,20 @@ RunResult ConvertMapTiles(const TileRunOptions& options, const RunHooks& hooks) 
     }
     for (const auto& tile_name : finished) hand_over(tile_name);
     if (!settle(error)) return fail(error);
-    hooks.Pump();
+    window.Pump();
     if (!placed)
-      hooks.Append("NO PIXEL OF " + name + ".BMP LANDS IN UTM ZONE 33: THE SOURCE IS KEPT" + std::string(kLineBreak));
-    hooks.Append(hooks.TimeOfDay() + "     ...READY  " + ElapsedMinutes(hooks.SecondsNow() - started) + " min" +
-                 std::string(kLineBreak) + std::string(kLineBreak));
-    hooks.Pump();
+      window.Append("NO PIXEL OF " + name + ".BMP LANDS IN UTM ZONE 33: THE SOURCE IS KEPT" + std::string(kLineBreak));
+    window.Append(window.TimeOfDay() + "     ...READY  " + ElapsedMinutes(window.SecondsNow() - started) + " min" +
+                  std::string(kLineBreak) + std::string(kLineBreak));
+    window.Pump();
   }
   hand_over_all();
   writer.Drain();
   if (!settle(error)) return fail(error);
   fs::remove(work, ec);
-  hooks.Append(std::string(kLineBreak) + "READY !" + std::string(kLineBreak));
-  hooks.Beep();
-  hooks.Pump();
+  window.Append(std::string(kLineBreak) + "READY !" + std::string(kLineBreak));
+  window.Beep();
+  window.Pump();
   return {RunEnd::Ready, {}};
 }
 

@@ -73,14 +73,14 @@ class TileTransfer {
   std::function<bool(const std::string& name, std::optional<zeblon::map::Tile>& tile, std::string& error)> loadTile;
 
   // Carries the pixels of `source` (corner from its name) into the destination
-  // tiles. Before each source row `hooks.StopRequested()` is read: a stop leaves the
+  // tiles. Before each source row `window.StopRequested()` is read: a stop leaves the
   // rows done so far in the tiles and returns Stopped. Pending events run after
   // each row. Failed with a message when a destination tile cannot be loaded.
-  RunEnd Transfer(const zeblon::map::Tile& source, double corner_north_km, double corner_east_km, const RunHooks& hooks,
+  RunEnd Transfer(const zeblon::map::Tile& source, double corner_north_km, double corner_east_km, RunWindow& window,
                   std::string& error);
   // The same for tile `index` of the planner's list, whose landings the planner
   // works out ahead (its scale and exactness are the planner's).
-  RunEnd Transfer(const zeblon::map::Tile& source, LandingPlanner& planner, std::size_t index, const RunHooks& hooks,
+  RunEnd Transfer(const zeblon::map::Tile& source, LandingPlanner& planner, std::size_t index, RunWindow& window,
                   std::string& error);
 
   // Converts every pixel centre by the full point conversion. Otherwise points
@@ -99,8 +99,8 @@ class TileTransfer {
 
  private:
   template <int Bits, bool AvoidEmpty>
-  RunEnd TransferRows(const zeblon::map::Tile& source, LandingPlanner& planner, std::size_t index,
-                      const RunHooks& hooks, std::string& error);
+  RunEnd TransferRows(const zeblon::map::Tile& source, LandingPlanner& planner, std::size_t index, RunWindow& window,
+                      std::string& error);
   zeblon::map::Tile* TileAt(std::int32_t tile_row, std::int32_t tile_column, std::string& error);
 
   zeblon::map::Tile template_;
@@ -121,6 +121,6 @@ class TileTransfer {
 // per run; a source tile is deleted, when `deleteSources` is set, only once
 // every destination tile it went into is written. A stop or a failure writes
 // every tile held first.
-RunResult ConvertMapTiles(const TileRunOptions& options, const RunHooks& hooks);
+RunResult ConvertMapTiles(const TileRunOptions& options, RunWindow& window);
 
 }  // namespace talmor

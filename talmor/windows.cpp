@@ -198,21 +198,16 @@ void ConverterWindow::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) Activate();
 }
 
-RunHooks ConverterWindow::Hooks() {
-  RunHooks h;
-  h.append = [this](const std::string& t) { AppendProgress(t); };
-  // A run asks after every row, far more often than anyone notices: pending
-  // events run when a few milliseconds have passed since they last ran.
-  h.pump = [this, last = std::make_shared<QElapsedTimer>()] {
-    if (last->isValid() && last->elapsed() < 5) return;
-    ShowProgress();
-    QCoreApplication::processEvents();
-    last->start();
-  };
-  h.stopRequested = [this] { return stop_requested_; };
-  h.beep = [] { QApplication::beep(); };
-  return h;
+// A run asks after every row, far more often than anyone notices: pending
+// events run when a few milliseconds have passed since they last ran.
+void ConverterWindow::Pump() {
+  if (last_pump_.isValid() && last_pump_.elapsed() < 5) return;
+  ShowProgress();
+  QCoreApplication::processEvents();
+  last_pump_.start();
 }
+
+void ConverterWindow::Beep() { QApplication::beep(); }
 
 void ConverterWindow::ShowRules(const std::vector<std::pair<std::string, int>>& lines) {
   QPalette p = Text2->palette();
@@ -297,7 +292,8 @@ void FileConverterWindow::Start() {
   StartProgress();
   running_ = true;
   stop_requested_ = false;
-  const RunResult result = converter_({Dir1->Path(), Dir2->Path(), Check1->Value() == 1}, Hooks());
+  last_pump_.invalidate();
+  const RunResult result = converter_({Dir1->Path(), Dir2->Path(), Check1->Value() == 1}, *this);
   running_ = false;
   Report(result);
 }
@@ -461,7 +457,8 @@ void TileWindow::Start() {
   StartProgress();
   running_ = true;
   stop_requested_ = false;
-  const RunResult result = ConvertMapTiles(options, Hooks());
+  last_pump_.invalidate();
+  const RunResult result = ConvertMapTiles(options, *this);
   running_ = false;
   Report(result);
   if (result.end == RunEnd::Stopped && !tool_.Ended()) ReturnToMenu();

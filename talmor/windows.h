@@ -5,6 +5,7 @@
 // show what comes back. Controls carry their numbered names as object names.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QWidget>
 #include <filesystem>
@@ -38,7 +39,7 @@ class FolderList : public QListWidget {
 class Tool;
 
 // The build shared by the three converter windows.
-class ConverterWindow : public QWidget {
+class ConverterWindow : public QWidget, protected RunWindow {
   Q_OBJECT
  public:
   ConverterWindow(Tool& tool, const char* name, const std::string& caption, const std::string& heading);
@@ -69,7 +70,13 @@ class ConverterWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  RunHooks Hooks();
+  // A run's questions: the progress box, pending events, the stop, the clock, the beep.
+  void Append(const std::string& text) override { AppendProgress(text); }
+  void Pump() override;
+  bool StopRequested() const override { return stop_requested_; }
+  std::string TimeOfDay() const override { return ClockTimeOfDay(); }
+  double SecondsNow() const override { return ClockSecondsNow(); }
+  void Beep() override;
   void ShowRules(const std::vector<std::pair<std::string, int>>& lines);
   void StartProgress();
   void KeepProgress(std::string text);  // the text, not yet shown
@@ -84,6 +91,7 @@ class ConverterWindow : public QWidget {
   bool progress_shown_ = true;  // the box shows progress_
   bool running_ = false;
   bool stop_requested_ = false;
+  QElapsedTimer last_pump_;          // when pending events last ran during a run
   QLayout* options_area_ = nullptr;  // where the tile converter adds its controls
 };
 
@@ -93,7 +101,7 @@ class ConverterWindow : public QWidget {
 class FileConverterWindow : public ConverterWindow {
   Q_OBJECT
  public:
-  using Converter = RunResult (*)(const FileRunOptions&, const RunHooks&);
+  using Converter = RunResult (*)(const FileRunOptions&, RunWindow&);
   FileConverterWindow(Tool& tool, const char* name, const std::string& caption, const std::string& heading,
                       Converter converter);
   void Start();  // Command1_Click

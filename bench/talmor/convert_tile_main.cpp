@@ -16,8 +16,16 @@ int main(int argc, char** argv) {
   options.destination = argv[2];
   options.temp = argv[3];
   options.scale = std::stoi(argv[4]);
-  talmor::RunHooks hooks;  // no window: progress and events go nowhere
-  const auto result = talmor::ConvertMapTiles(options, hooks);
+  // No window: progress and events go nowhere, the clock is the computer's.
+  struct NoWindow : talmor::RunWindow {
+    void Append(const std::string&) override {}
+    void Pump() override {}
+    bool StopRequested() const override { return false; }
+    std::string TimeOfDay() const override { return talmor::ClockTimeOfDay(); }
+    double SecondsNow() const override { return talmor::ClockSecondsNow(); }
+    void Beep() override {}
+  } none;
+  const auto result = talmor::ConvertMapTiles(options, none);
   if (result.end != talmor::RunEnd::Ready) {
     std::fprintf(stderr, "%s\n", result.message.c_str());
     return 1;

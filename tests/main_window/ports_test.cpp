@@ -8,6 +8,7 @@
 
 #include "main_window/form1.h"
 #include "start_window/start_window_host.h"
+#include "talmor/run.h"
 
 namespace zeblon {
 namespace {

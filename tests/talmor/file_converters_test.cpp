@@ -89,7 +89,7 @@ TEST_F(FileRun, DataFilesInSortedOrder) {
   WriteText(options.source / "d.poi", "");
   WriteText(options.source / "NOTES.DOC", "left alone");
   options.deleteSources = true;
-  const auto result = talmor::ConvertDataFiles(options, rec.Hooks());
+  const auto result = talmor::ConvertDataFiles(options, rec);
   ASSERT_EQ(result.end, RunEnd::Ready) << result.message;
   EXPECT_EQ(rec.text,
             "A.POI   1/4  DONE\r\nB.TXT   2/4  DONE\r\nC.TRK   3/4  DONE\r\nd.poi   4/4  DONE\r\n\r\nREADY !\r\n");
@@ -105,22 +105,22 @@ TEST_F(FileRun, DataFilesInSortedOrder) {
 TEST_F(FileRun, DestinationFileOfTheSameNameInAnotherCaseIsReplaced) {
   WriteText(options.source / "HOME.POI", kMark + " 6581.234 1628.500 Home\r\n");
   WriteText(options.destination / "home.poi", "old\r\n");
-  ASSERT_EQ(talmor::ConvertDataFiles(options, rec.Hooks()).end, RunEnd::Ready);
+  ASSERT_EQ(talmor::ConvertDataFiles(options, rec).end, RunEnd::Ready);
   EXPECT_EQ(FilesIn(options.destination), std::vector<std::string>{"home.poi"});
   EXPECT_EQ(ReadText(options.destination / "home.poi"), kMark + Utm(6581.234, 1628.5) + " Home\r\n");
 }
 
 TEST_F(FileRun, DataFilesRefusedAndFailed) {
-  EXPECT_EQ(talmor::ConvertDataFiles(options, rec.Hooks()).end, RunEnd::NoSourceData);
+  EXPECT_EQ(talmor::ConvertDataFiles(options, rec).end, RunEnd::NoSourceData);
   EXPECT_EQ(rec.text, "\r\nNO SOURCE DATA FOUND !\r\n");
   WriteText(options.source / "A.POI", kMark + " 6581.234 1628.500 Home\r\n");
   auto same = options;
   same.destination = options.source / ".." / "RN";
-  EXPECT_EQ(talmor::ConvertDataFiles(same, rec.Hooks()).message, "SOURCE / DESTINATION  PATHS  HAVE TO BE DIFFERENT !");
+  EXPECT_EQ(talmor::ConvertDataFiles(same, rec).message, "SOURCE / DESTINATION  PATHS  HAVE TO BE DIFFERENT !");
   // The destination file cannot be written: reported, the source stays.
   fs::create_directory(options.destination / "A.POI");
   options.deleteSources = true;
-  const auto result = talmor::ConvertDataFiles(options, rec.Hooks());
+  const auto result = talmor::ConvertDataFiles(options, rec);
   EXPECT_EQ(result.end, RunEnd::Failed);
   EXPECT_NE(result.message.find("CANNOT WRITE"), std::string::npos);
   EXPECT_TRUE(fs::exists(options.source / "A.POI"));
@@ -129,7 +129,7 @@ TEST_F(FileRun, DataFilesRefusedAndFailed) {
 TEST_F(FileRun, MoreThan10000SourceFilesAreRefusedBeforeAnythingIsWritten) {
   for (int i = 0; i <= 10000; ++i) WriteText(options.source / ("L" + std::to_string(i) + ".TXT"), "");
   options.deleteSources = true;
-  const auto result = talmor::ConvertDataFiles(options, rec.Hooks());
+  const auto result = talmor::ConvertDataFiles(options, rec);
   EXPECT_EQ(result.end, RunEnd::Refused);
   EXPECT_EQ(result.message, "MORE THAN 10000 SOURCE FILES IN " + options.source.string() + " !");
   EXPECT_TRUE(FilesIn(options.destination).empty());
@@ -153,7 +153,7 @@ TEST_F(FileRun, PicturesCopiedUnderTheirUtmNames) {
   WriteBytes(options.source / "65901628.BMP", b);
   WriteBytes(options.source / "65901628X.BMP", b);  // same 8 characters: one entry
   options.deleteSources = true;
-  const auto result = talmor::ConvertImageNames(options, rec.Hooks());
+  const auto result = talmor::ConvertImageNames(options, rec);
   ASSERT_EQ(result.end, RunEnd::Ready) << result.message;
   EXPECT_EQ(rec.text, "65801628.BMP   1/2  DONE\r\n65901628.BMP   2/2  DONE\r\n\r\nREADY !\r\n");
   EXPECT_EQ(ReadBytes(options.destination / talmor::UtmPictureName("65801628")), a);
@@ -173,7 +173,7 @@ TEST_F(FileRun, PicturesThatWouldOverwriteEachOtherAreRefused) {
   WriteBytes(options.source / (first + ".BMP"), {'B', 'M', 1});
   WriteBytes(options.source / (second + ".BMP"), {'B', 'M', 2});
   options.deleteSources = true;
-  const auto result = talmor::ConvertImageNames(options, rec.Hooks());
+  const auto result = talmor::ConvertImageNames(options, rec);
   EXPECT_EQ(result.end, RunEnd::Refused);
   EXPECT_EQ(result.message, "TWO PICTURES GET THE SAME UTM NAME: " + first + ".BMP AND " + second + ".BMP -> " +
                                 talmor::UtmPictureName(first) + " ! NOTHING IS COPIED.");
@@ -186,7 +186,7 @@ TEST_F(FileRun, PictureThatCannotBeWrittenIsReportedAndKept) {
   WriteBytes(options.source / "65901628.BMP", {'B', 'M', 2});
   fs::create_directory(options.destination / talmor::UtmPictureName("65901628"));  // in the way of the copy
   options.deleteSources = true;
-  const auto result = talmor::ConvertImageNames(options, rec.Hooks());
+  const auto result = talmor::ConvertImageNames(options, rec);
   EXPECT_EQ(result.end, RunEnd::Failed);
   EXPECT_EQ(result.message.rfind("CANNOT WRITE", 0), 0u) << result.message;
   // The first picture was copied and then deleted; the second stays where it was.
@@ -197,7 +197,7 @@ TEST_F(FileRun, PictureThatCannotBeWrittenIsReportedAndKept) {
 
 TEST_F(FileRun, PictureMissingUnderItsCutName) {
   WriteBytes(options.source / "65801628X.BMP", {'B', 'M'});
-  const auto result = talmor::ConvertImageNames(options, rec.Hooks());
+  const auto result = talmor::ConvertImageNames(options, rec);
   EXPECT_EQ(result.end, RunEnd::Refused);
   EXPECT_EQ(result.message, "SOURCE FILE 65801628.BMP NOT FOUND (A PICTURE NAME IS 8 CHARACTERS AND .BMP) !");
   EXPECT_TRUE(FilesIn(options.destination).empty());

@@ -60,22 +60,18 @@ inline std::vector<std::string> FilesIn(const fs::path& dir) {
   return names;
 }
 
-// Hooks that collect the progress text, with a fixed clock.
-struct Recorder {
+// A run's window that collects the progress text, with a fixed clock.
+struct Recorder : talmor::RunWindow {
   std::string text;
   int pumps = 0;
   int beeps = 0;
-  std::function<bool()> stop;
-  talmor::RunHooks Hooks() {
-    talmor::RunHooks h;
-    h.append = [this](const std::string& t) { text += t; };
-    h.pump = [this] { ++pumps; };
-    h.stopRequested = [this] { return stop && stop(); };
-    h.timeOfDay = [] { return std::string("12:00:00"); };
-    h.secondsNow = [] { return 43200.0; };
-    h.beep = [this] { ++beeps; };
-    return h;
-  }
+  std::function<bool()> stop;  // empty: no stop asked for
+  void Append(const std::string& t) override { text += t; }
+  void Pump() override { ++pumps; }
+  bool StopRequested() const override { return stop && stop(); }
+  std::string TimeOfDay() const override { return "12:00:00"; }
+  double SecondsNow() const override { return 43200.0; }
+  void Beep() override { ++beeps; }
 };
 
 }  // namespace talmor_test

@@ -67,7 +67,7 @@ TEST(GdalReference, PixelsLandWithinOnePixelOfGdalwarp) {
                                 talmor::NoInkPriority());
   std::string error;
   Recorder rec;
-  ASSERT_EQ(transfer.Transfer(source, north_km, east_km, rec.Hooks(), error), talmor::RunEnd::Ready) << error;
+  ASSERT_EQ(transfer.Transfer(source, north_km, east_km, rec, error), talmor::RunEnd::Ready) << error;
   std::map<int, Centroid> ours;
   double min_n = 1e18, min_e = 1e18, max_n = -1e18, max_e = -1e18;
   for (const auto& [name, tile] : transfer.tiles()) {

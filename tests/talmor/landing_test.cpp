@@ -182,7 +182,7 @@ TEST(Landing, PlacementFollowsTheLandings) {
         ASSERT_TRUE(talmor::ParseInkList("3 7", priority, error));
         talmor::TileTransfer transfer(empty, p.scale, mode, priority);
         Recorder rec;
-        ASSERT_EQ(transfer.Transfer(source, p.northKm, p.eastKm, rec.Hooks(), error), talmor::RunEnd::Ready);
+        ASSERT_EQ(transfer.Transfer(source, p.northKm, p.eastKm, rec, error), talmor::RunEnd::Ready);
 
         talmor::TileTransfer one_by_one(empty, p.scale, mode, priority);
         std::map<std::string, zeblon::map::Tile> expected;
@@ -271,14 +271,14 @@ TEST_F(FolderRun, SameTilesAsCarryingTheSourcesOverOneAfterAnother) {
     Recorder rec;
     for (const auto& [name, tile] : sources) {
       const auto corner = zeblon::map::TileCornerOfName(name);
-      ASSERT_EQ(reference.Transfer(tile, corner.northKm, corner.eastKm, rec.Hooks(), error), talmor::RunEnd::Ready);
+      ASSERT_EQ(reference.Transfer(tile, corner.northKm, corner.eastKm, rec, error), talmor::RunEnd::Ready);
     }
     const auto& expected = reference.tiles();
     ASSERT_GE(expected.size(), 9u);
     ASSERT_TRUE(expected.count(existing));
 
     options.deleteSources = true;
-    const auto result = talmor::ConvertMapTiles(options, rec.Hooks());
+    const auto result = talmor::ConvertMapTiles(options, rec);
     ASSERT_EQ(result.end, talmor::RunEnd::Ready) << result.message;
     EXPECT_TRUE(FilesIn(options.source).empty());  // every source deleted once its results were written
     EXPECT_FALSE(fs::exists(options.temp / "TALMORMC"));
@@ -302,7 +302,7 @@ TEST_F(FolderRun, StopKeepsTheResultsOfTheTilesBefore) {
   Recorder rec;
   int rows_of_the_third = 0;
   rec.stop = [&] { return rec.text.find("3/4") != std::string::npos && ++rows_of_the_third > 400; };
-  ASSERT_EQ(talmor::ConvertMapTiles(options, rec.Hooks()).end, talmor::RunEnd::Stopped);
+  ASSERT_EQ(talmor::ConvertMapTiles(options, rec).end, talmor::RunEnd::Stopped);
   EXPECT_EQ(FilesIn(options.source),
             (std::vector<std::string>{zeblon::map::TileName(6580, 1624), zeblon::map::TileName(6580, 1626)}));
   EXPECT_FALSE(fs::exists(options.temp / "TALMORMC"));
@@ -313,7 +313,7 @@ TEST_F(FolderRun, StopKeepsTheResultsOfTheTilesBefore) {
   std::string error;
   Recorder plain;
   for (int j = 0; j < 2; ++j)
-    ASSERT_EQ(reference.Transfer(PatternTile(8, j), 6580, 1620 + 2 * j, plain.Hooks(), error), talmor::RunEnd::Ready);
+    ASSERT_EQ(reference.Transfer(PatternTile(8, j), 6580, 1620 + 2 * j, plain, error), talmor::RunEnd::Ready);
   for (const auto& [name, tile] : reference.tiles()) {
     auto written = zeblon::map::Tile::FromBytes(ReadBytes(options.destination / name));
     ASSERT_TRUE(written) << name;

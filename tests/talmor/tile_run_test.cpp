@@ -26,7 +26,7 @@ class TileRun : public ::testing::Test {
     options.temp = temp;
     options.scale = 2;
   }
-  talmor::RunResult Run() { return talmor::ConvertMapTiles(options, rec.Hooks()); }
+  talmor::RunResult Run() { return talmor::ConvertMapTiles(options, rec); }
 
   fs::path root, source, destination, temp;
   talmor::TileRunOptions options;

@@ -147,7 +147,7 @@ TEST(TileTransfer, FirstSourcePixelIsTheCentreOfTheCornerPixel) {
   const auto empty = source.EmptyCopy();
   talmor::TileTransfer t(empty, 2, CollisionMode::PrioritizeInks, p);
   Recorder rec;
-  ASSERT_EQ(t.Transfer(source, 6000, 1200, rec.Hooks(), error), talmor::RunEnd::Ready) << error;
+  ASSERT_EQ(t.Transfer(source, 6000, 1200, rec, error), talmor::RunEnd::Ready) << error;
   EXPECT_EQ(rec.pumps, 1000);  // after every source row
   double n = 0, e = 0;
   ASSERT_TRUE(talmor::ConvertRt90PointToUtm33(6000001, 1200001, n, e));
@@ -172,7 +172,7 @@ TEST(TileTransfer, StopRequestEndsBeforeTheNextRow) {
   Recorder rec;
   rec.stop = [&] { return rec.pumps >= 3; };
   std::string error;
-  EXPECT_EQ(t.Transfer(source, 6000, 1200, rec.Hooks(), error), talmor::RunEnd::Stopped);
+  EXPECT_EQ(t.Transfer(source, 6000, 1200, rec, error), talmor::RunEnd::Stopped);
   EXPECT_EQ(rec.pumps, 3);  // three rows carried over
   EXPECT_FALSE(t.tiles().empty());
 }
@@ -199,7 +199,7 @@ TEST(TileTransfer, InterpolatedRowsGiveTheSamePixelsAsExactConversion) {
       t.exactEveryPixel = exact == 1;
       Recorder rec;
       std::string error;
-      ASSERT_EQ(t.Transfer(source, c.northKm, c.eastKm, rec.Hooks(), error), talmor::RunEnd::Ready);
+      ASSERT_EQ(t.Transfer(source, c.northKm, c.eastKm, rec, error), talmor::RunEnd::Ready);
       results[exact] = std::move(t.tiles());
     }
     ASSERT_EQ(results[0].size(), results[1].size()) << c.scale;
