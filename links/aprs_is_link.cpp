@@ -99,18 +99,14 @@ class TcpAprsIsSocket : public AprsIsSocket {
 
 std::unique_ptr<AprsIsSocket> MakeTcpAprsIsSocket() { return std::make_unique<TcpAprsIsSocket>(); }
 
-AprsIsLink::AprsIsLink(Hooks hooks, std::unique_ptr<AprsIsSocket> socket)
-    : hooks_(std::move(hooks)), socket_(std::move(socket)) {
+AprsIsLink::AprsIsLink(AprsIsLinkWindow& window, std::unique_ptr<AprsIsSocket> socket)
+    : window_(window), socket_(std::move(socket)) {
   socket_->onData = [this](std::string_view data) { received_.Arrived(data); };
 }
 
 AprsIsLink::~AprsIsLink() {
   socket_->onData = nullptr;
   socket_->Close();
-}
-
-void AprsIsLink::Say(const std::function<void(const std::string&)>& to, const std::string& text) {
-  if (to) to(text);
 }
 
 void AprsIsLink::Drop() {
@@ -143,7 +139,7 @@ void AprsIsLink::LinkUpkeep(const AprsIsSettings& s, Clock::time_point now) {
       stopped_ = false;
       server_ = Trim(s.server);
       if (!socket_->Connected()) {
-        if (wasConnected_) Say(hooks_.notice, "APRS-IS SERVER " + server_ + " CLOSED THE LINK");
+        if (wasConnected_) window_.Notice("APRS-IS SERVER " + server_ + " CLOSED THE LINK");
         Drop();
         received_.Clear();
         const int port = AprsIsPortNumber(s.port);
@@ -158,8 +154,8 @@ void AprsIsLink::LinkUpkeep(const AprsIsSettings& s, Clock::time_point now) {
               Drop();
               stopped_ = true;
               stoppedFor_ = key;
-              Say(hooks_.message, "APRS-IS SERVER " + server_ + " DID NOT VERIFY THE LOGIN OF " + call +
-                                      " (CHECK USER CALL). IGATE STOPPED.");
+              window_.Message("APRS-IS SERVER " + server_ + " DID NOT VERIFY THE LOGIN OF " + call +
+                              " (CHECK USER CALL). IGATE STOPPED.");
               break;
             case LoginAnswer::None: break;
           }
@@ -171,7 +167,7 @@ void AprsIsLink::LinkUpkeep(const AprsIsSettings& s, Clock::time_point now) {
           loginSentAt_ = now;
           if (!loginSent_) Drop();
         } else if (!stopped_ && now - loginSentAt_ > kLoginAnswerLimit) {
-          Say(hooks_.notice, "NO LOGIN ANSWER FROM APRS-IS SERVER " + server_);
+          window_.Notice("NO LOGIN ANSWER FROM APRS-IS SERVER " + server_);
           Drop();
         }
       }
@@ -183,7 +179,7 @@ bool AprsIsLink::SendGatedLine(const std::string& line, Clock::time_point now) {
   if (!verified_) return false;  // nothing goes out before the login counts
   if (duplicates_.IsRepeat(line, now)) return true;
   if (!socket_->Send(line)) {
-    Say(hooks_.notice, "APRS-IS LINK TO " + server_ + " LOST WHILE SENDING");
+    window_.Notice("APRS-IS LINK TO " + server_ + " LOST WHILE SENDING");
     Drop();
     return false;
   }

@@ -77,20 +77,23 @@ class AprsIsSocket {
 
 std::unique_ptr<AprsIsSocket> MakeTcpAprsIsSocket();
 
+// What the link tells the window it works for.
+class AprsIsLinkWindow {
+ public:
+  virtual ~AprsIsLinkWindow() = default;
+  // A message the user must see: the login was not verified. Called from the
+  // main cycle, so it must not stop it (no modal box).
+  virtual void Message(const std::string& text) = 0;
+  // A note on the link's state (status line): the server closed the link, ...
+  virtual void Notice(const std::string& text) = 0;
+};
+
 class AprsIsLink {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::seconds kLoginAnswerLimit{60};
 
-  struct Hooks {
-    // A message the user must see: the login was not verified. Called from the
-    // main cycle, so it must not stop it (no modal box).
-    std::function<void(const std::string&)> message;
-    // A note on the link's state (status line): the server closed the link, ...
-    std::function<void(const std::string&)> notice;
-  };
-
-  explicit AprsIsLink(Hooks hooks = {}, std::unique_ptr<AprsIsSocket> socket = MakeTcpAprsIsSocket());
+  explicit AprsIsLink(AprsIsLinkWindow& window, std::unique_ptr<AprsIsSocket> socket = MakeTcpAprsIsSocket());
   ~AprsIsLink();
   AprsIsLink(const AprsIsLink&) = delete;
   AprsIsLink& operator=(const AprsIsLink&) = delete;
@@ -123,10 +126,9 @@ class AprsIsLink {
   const AprsIsReceiveBuffer& ReceiveBuffer() const { return received_; }
 
  private:
-  void Say(const std::function<void(const std::string&)>& to, const std::string& text);
   void Drop();
 
-  Hooks hooks_;
+  AprsIsLinkWindow& window_;
   std::unique_ptr<AprsIsSocket> socket_;
   AprsIsReceiveBuffer received_;
   reception::IGateDuplicateList duplicates_;

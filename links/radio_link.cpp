@@ -13,17 +13,16 @@ void RadioLinkService::Attach(const Settings& settings, reception::ReceptionStat
   reception_ = &reception;
   window_ = &window;
   host_ = &host;
-  AprsIsLink::Hooks hooks;
-  // The link tells from inside the main cycle: in the RAW list and a box that
-  // lets the cycle go on.
-  hooks.message = [this](const std::string& text) {
-    window_->Notice(text);
-    host_->MonitorListChanged();
-    window_->Note(text, "ZEBLON  APRS-IS");
-  };
-  hooks.notice = [this](const std::string& text) { window_->Notice(text); };
-  state_.AprsIs = std::make_unique<AprsIsLink>(hooks);
+  state_.AprsIs = std::make_unique<AprsIsLink>(static_cast<AprsIsLinkWindow&>(*this));
 }
+
+void RadioLinkService::Message(const std::string& text) {
+  window_->Notice(text);
+  host_->MonitorListChanged();
+  window_->Note(text, "ZEBLON  APRS-IS");
+}
+
+void RadioLinkService::Notice(const std::string& text) { window_->Notice(text); }
 
 reception::GateHook RadioLinkService::IGateHook() {
   return state_.AprsIs->GateHookFor(InterfaceKindOf(settings_->InterfaceKind), window_->TxCall());

@@ -61,9 +61,9 @@ struct LinkState {
   int AgwDataPending = 0;
 };
 
-class RadioLinkService {
+class RadioLinkService : private AprsIsLinkWindow {
  public:
-  virtual ~RadioLinkService() = default;
+  ~RadioLinkService() override = default;
   // The settings, the reception state, the window the link works for and the
   // window's receive host (the link's receive pass decodes through it, the
   // link's notes refill the RAW list through it); the APRS-IS link is made here,
@@ -136,6 +136,10 @@ class RadioLinkService {
  private:
   // The APRS-IS link's settings as the settings, the passcode and the program's version are now.
   AprsIsSettings AprsIsSettingsNow() const;
+  // What the APRS-IS link tells, from inside the main cycle: in the RAW list, and
+  // a verification refused also in a box that lets the cycle go on.
+  void Message(const std::string& text) override;
+  void Notice(const std::string& text) override;
 };
 
 // The minimal radio link: the window starts with it until a real link is set.

@@ -104,7 +104,7 @@ long ChatQueue::Add(const std::string& text, int colour) {
       const ChatLine gone = held_.front();
       held_.pop_front();
       inFlight_.erase(gone.id);
-      if (dropped) dropped(gone.text);
+      window_.HeldLineDropped(gone.text);
     }
   }
   for (int i = 0; i < 7; ++i) lines_[i] = lines_[i + 1];

@@ -61,27 +61,31 @@ struct ChatLine {
   bool failed = false;  // its last transmission could not go out
 };
 
+// What the chat lines ask of the window that shows them.
+class ChatQueueWindow {
+ public:
+  virtual ~ChatQueueWindow() = default;
+  virtual bool Visible() = 0;  // Frame3 shown
+  virtual bool MeOnly() = 0;   // Check8 ticked
+  virtual void OpenForUser() = 0;
+  // Text2 = addressee, Text3 = text, Enter in Text3.
+  virtual void QueueMessage(const std::string& addressee, const std::string& text) = 0;
+  // A line's text, colour or mark changed.
+  virtual void LinesChanged() = 0;
+  // A held pending line had to go (the limit).
+  virtual void HeldLineDropped(const std::string& line) = 0;
+};
+
 // The eight visible lines (0 oldest, 7 newest) and the pending own lines that
 // newer lines pushed out of them: those stay queued (sent, acknowledged, given up)
 // but are no longer shown.
 class ChatQueue : public reception::ChatPanel {
  public:
-  // What the window answers for the receive side.
-  struct WindowHooks {
-    std::function<bool()> visible;  // Frame3 shown
-    std::function<bool()> meOnly;   // Check8 ticked
-    std::function<void()> openForUser;
-    // Text2 = addressee, Text3 = text, Enter in Text3.
-    std::function<void(const std::string& addressee, const std::string& text)> queueMessage;
-  };
+  explicit ChatQueue(ChatQueueWindow& window) : window_(window) {}
   // How a transmission of the retry pass went.
   enum class Sent { Yes, No, Later };
   // At most this many pending lines are held beyond the visible ones.
   static constexpr std::size_t kHeldLimit = 64;
-
-  WindowHooks window;
-  std::function<void()> changed;                         // a line's text, colour or mark changed
-  std::function<void(const std::string& line)> dropped;  // a held pending line had to go (the limit)
 
   const ChatLine& At(int index) const { return lines_[static_cast<std::size_t>(index)]; }
   const std::deque<ChatLine>& Held() const { return held_; }
@@ -105,13 +109,11 @@ class ChatQueue : public reception::ChatPanel {
   int Colour(int index) override { return At(index).colour; }
   void SetColour(int index, int colour) override;
   void ScrollIn(const std::string& text, int colour) override { Add(text, colour); }
-  bool Visible() override { return window.visible && window.visible(); }
-  bool MeOnly() override { return window.meOnly && window.meOnly(); }
-  void OpenForUser() override {
-    if (window.openForUser) window.openForUser();
-  }
+  bool Visible() override { return window_.Visible(); }
+  bool MeOnly() override { return window_.MeOnly(); }
+  void OpenForUser() override { window_.OpenForUser(); }
   void QueueChatMessage(const std::string& addressee, const std::string& text) override {
-    if (window.queueMessage) window.queueMessage(addressee, text);
+    window_.QueueMessage(addressee, text);
   }
   void Acknowledge(const std::string& number) override;
 
@@ -119,10 +121,9 @@ class ChatQueue : public reception::ChatPanel {
   ChatLine* Find(long id);
   void Step(ChatLine& line);
   void PruneHeld();
-  void Changed() {
-    if (changed) changed();
-  }
+  void Changed() { window_.LinesChanged(); }
 
+  ChatQueueWindow& window_;
   ChatLine lines_[8];
   std::deque<ChatLine> held_;
   std::set<long> inFlight_;

@@ -41,27 +41,6 @@ ChatService::ChatService(panels::ChatFrame& chat, panels::SavedMessagesPanel& sa
       map_(map),
       port_(port) {
   web_ = std::move(web);
-  queue_.changed = [this] { ShowLines(); };
-  queue_.dropped = [this](const std::string& line) {
-    port_.Notice("CHAT MESSAGE DROPPED FROM THE QUEUE: " + Trim(line));
-  };
-  queue_.window.visible = [this] { return !chat_.isHidden(); };
-  queue_.window.meOnly = [this] { return chat_.Check8->Value() == 1; };
-  queue_.window.openForUser = [this] {
-    check7_.SetValue(1);
-    chat_.show();
-    chat_.raise();
-    chat_.Check8->SetValue(1);
-  };
-  queue_.window.queueMessage = [this](const std::string& addressee, const std::string& text) {
-    // The automatic answer: the receive side gives the text (as sent) with its "AA: ".
-    const std::string typed = panels::DosTextToTyped(text);
-    if (answer_.on) answer_.text = typed;
-    chat_.Text2->SetText(addressee);
-    chat_.Text3->SetText(typed);
-    chat_.Text3->KeyDown(13, 0);
-  };
-
   // The lines and boxes in the program's fixed-pitch font, so the columns stand under the header.
   QFont font(QStringLiteral("QW7_T6"));
   font.setStyleHint(QFont::TypeWriter);
@@ -92,6 +71,29 @@ ChatService::ChatService(panels::ChatFrame& chat, panels::SavedMessagesPanel& sa
 }
 
 ChatService::~ChatService() = default;
+
+bool ChatService::Visible() { return !chat_.isHidden(); }
+
+bool ChatService::MeOnly() { return chat_.Check8->Value() == 1; }
+
+void ChatService::OpenForUser() {
+  check7_.SetValue(1);
+  chat_.show();
+  chat_.raise();
+  chat_.Check8->SetValue(1);
+}
+
+void ChatService::QueueMessage(const std::string& addressee, const std::string& text) {
+  const std::string typed = panels::DosTextToTyped(text);
+  if (answer_.on) answer_.text = typed;
+  chat_.Text2->SetText(addressee);
+  chat_.Text3->SetText(typed);
+  chat_.Text3->KeyDown(13, 0);
+}
+
+void ChatService::HeldLineDropped(const std::string& line) {
+  port_.Notice("CHAT MESSAGE DROPPED FROM THE QUEUE: " + Trim(line));
+}
 
 std::string ChatService::AnswerTextSent() const { return panels::TypedTextToDos(answer_.text); }
 

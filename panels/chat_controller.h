@@ -64,7 +64,7 @@ class ChatPort {
 
 namespace zeblon {
 
-class ChatService : public QObject {
+class ChatService : public QObject, private panels::ChatQueueWindow {
  public:
   // `column`: the CHAT box Check7 and the SHOW SAVED and DELETE SAVED buttons
   // (Command24, Command25) beside it.
@@ -121,6 +121,15 @@ class ChatService : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // panels::ChatQueueWindow: the chat frame as the lines and the receive side see it.
+  bool Visible() override;
+  bool MeOnly() override;
+  void OpenForUser() override;
+  // The automatic answer: the receive side gives the text (as sent) with its "AA: ".
+  void QueueMessage(const std::string& addressee, const std::string& text) override;
+  void LinesChanged() override { ShowLines(); }
+  void HeldLineDropped(const std::string& line) override;
+
   bool NoRadio() const;
   void FocusInput();
   void Log(const std::string& line);
@@ -135,7 +144,7 @@ class ChatService : public QObject {
   links::CycleControl& cycle_;
   panels::MapActions& map_;
   panels::ChatPort& port_;
-  panels::ChatQueue queue_;
+  panels::ChatQueue queue_{static_cast<panels::ChatQueueWindow&>(*this)};
   panels::AutoAnswer answer_;
   std::unique_ptr<internet::WebMessageQueue> web_;
   int counter_ = 0;

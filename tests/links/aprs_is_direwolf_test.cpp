@@ -134,7 +134,8 @@ TEST(IGateAgainstDirewolf, SameReceivedPacketsSameGatedLines) {
   EXPECT_EQ(server.Lines(1)[0].rfind("user N0CALL-10 pass 13023 ", 0), 0u);
 
   const AprsIsSettings s = test::SettingsFor(server, reception::InterfaceKind::AgwLocal, "N0CALL");
-  AprsIsLink link;
+  test::RecordingAprsIsWindow told;
+  AprsIsLink link(told);
   ASSERT_TRUE(test::LogIn(link, s));
   test::PumpEvents(9000);
 

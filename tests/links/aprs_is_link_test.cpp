@@ -140,10 +140,7 @@ class UpkeepTest : public ::testing::Test {
   UpkeepTest() {
     auto sock = std::make_unique<ScriptedSocket>();
     socket = sock.get();
-    AprsIsLink::Hooks hooks;
-    hooks.message = [this](const std::string& m) { messages.push_back(m); };
-    hooks.notice = [this](const std::string& m) { notices.push_back(m); };
-    link = std::make_unique<AprsIsLink>(hooks, std::move(sock));
+    link = std::make_unique<AprsIsLink>(told, std::move(sock));
   }
   void Tick(double atSeconds) {
     link->Upkeep(settings, title,
@@ -152,10 +149,12 @@ class UpkeepTest : public ::testing::Test {
   }
   std::string Field() const { return title.size() > 75 ? title.substr(75) : std::string(); }
   ScriptedSocket* socket;
+  test::RecordingAprsIsWindow told;
+  std::vector<std::string>& messages = told.messages;
+  std::vector<std::string>& notices = told.notices;
   std::unique_ptr<AprsIsLink> link;
   AprsIsSettings settings = Settings();
   std::string title = "ZEBLON";
-  std::vector<std::string> messages, notices;
 };
 
 TEST_F(UpkeepTest, ConnectLoginOnceThenVerified) {
@@ -346,10 +345,7 @@ class TcpLinkTest : public ::testing::Test {
     server = std::make_unique<test::AprsIsLineServer>(answer);
     ASSERT_TRUE(server->Listening());
     settings.port = std::to_string(server->Port());
-    AprsIsLink::Hooks hooks;
-    hooks.message = [this](const std::string& m) { messages.push_back(m); };
-    hooks.notice = [this](const std::string& m) { notices.push_back(m); };
-    link = std::make_unique<AprsIsLink>(hooks);
+    link = std::make_unique<AprsIsLink>(told);
   }
   // One tick, then the events of the time between ticks.
   void Tick() {
@@ -368,8 +364,10 @@ class TcpLinkTest : public ::testing::Test {
   std::string title = "ZEBLON";
   Clock::time_point now = Clock::now();
   std::unique_ptr<test::AprsIsLineServer> server;
+  test::RecordingAprsIsWindow told;
+  std::vector<std::string>& messages = told.messages;
+  std::vector<std::string>& notices = told.notices;
   std::unique_ptr<AprsIsLink> link;
-  std::vector<std::string> messages, notices;
 };
 
 TEST_F(TcpLinkTest, LoginByteForByteVerifiedAndGatedLines) {

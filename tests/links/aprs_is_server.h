@@ -20,6 +20,13 @@
 
 namespace zeblon::links::test {
 
+// A window that keeps what the APRS-IS link tells it.
+struct RecordingAprsIsWindow : AprsIsLinkWindow {
+  void Message(const std::string& text) override { messages.push_back(text); }
+  void Notice(const std::string& text) override { notices.push_back(text); }
+  std::vector<std::string> messages, notices;
+};
+
 // Lets events run for `ms` milliseconds.
 inline void PumpEvents(int ms) {
   QElapsedTimer t;

@@ -106,7 +106,8 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
 
   // The APRS-IS link, logged in at a local server.
   test::AprsIsLineServer server(test::AprsIsLineServer::Answer::Verified);
-  AprsIsLink link;
+  test::RecordingAprsIsWindow told;
+  AprsIsLink link(told);
   ASSERT_TRUE(test::LogIn(link, test::SettingsFor(server, interfaceKind, "QW7TK")));
 
   KeepStoreFor(interfaceKind);

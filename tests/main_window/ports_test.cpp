@@ -6,7 +6,11 @@
 // instantiated empty again.
 #include <type_traits>
 
+#include "links/aprs_is_link.h"
+#include "links/pause_timer.h"
 #include "main_window/form1.h"
+#include "panels/chat.h"
+#include "stations/station_layers.h"
 #include "start_window/start_window_host.h"
 #include "talmor/run.h"
 
@@ -24,7 +28,8 @@ static_assert(
                 panels::EmergencyWindowPort, panels::GpsStepPort, panels::ObjectSetupPort, StationControlsPort,
                 MoniOneFramesPort, panels::InternetBoxesPort, internet::InternetControls, internet::InternetWindow,
                 reception::ReceptionHost, map::MapPort, map::ToolPort, map::MapWidgetPort, map::MapPressTools,
-                map::MapDrawSteps, map::MapPictureSteps, StartWindowHost>());
+                map::MapDrawSteps, map::MapPictureSteps, StartWindowHost, stations::StationPassesWindow,
+                links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
 
 }  // namespace
 }  // namespace zeblon

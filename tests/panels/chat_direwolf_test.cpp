@@ -51,7 +51,7 @@ class EngineHost : public reception::testing::FakeHost {
   }
 };
 
-class ChatThroughEngine : public ::testing::Test {
+class ChatThroughEngine : public ::testing::Test, public ChatQueueWindow {
  protected:
   void SetUp() override {
     for (const char* tool : {"direwolf", "gen_packets"})
@@ -77,8 +77,6 @@ class ChatThroughEngine : public ::testing::Test {
     host.link = &ml;
     // The main cycle with a clock of its own; only the chat's steps do anything.
     tick.clock = [this] { return seconds; };
-    // The automatic answer: what the window's Enter does with the two boxes.
-    chat.window.queueMessage = [this](const std::string& to, const std::string& text) { Queue(to, text); };
   }
 
   void Start(InterfaceKind kind) {
@@ -96,6 +94,15 @@ class ChatThroughEngine : public ::testing::Test {
     engine.Disconnect(0.2f);
     if (dw) dw->Stop();
   }
+
+  // The chat window as the receive side meets it: closed; the automatic
+  // answer is queued as the window's Enter on the two boxes queues it.
+  bool Visible() override { return false; }
+  bool MeOnly() override { return false; }
+  void OpenForUser() override {}
+  void QueueMessage(const std::string& to, const std::string& text) override { Queue(to, text); }
+  void LinesChanged() override {}
+  void HeldLineDropped(const std::string&) override {}
 
   void Queue(const std::string& to, const std::string& text) {
     const auto m = BuildChatMessage(to, text, "N0CALL", counter, false);
@@ -128,7 +135,7 @@ class ChatThroughEngine : public ::testing::Test {
   reception::testing::TempDataFolder folder;
   reception::ReceptionState st;
   EngineHost host;
-  ChatQueue chat;
+  ChatQueue chat{*this};
   int counter = 0;
   bool waiting = false;
   int port = 0;
@@ -219,7 +226,8 @@ TEST_F(ChatThroughEngine, TheOtherSidesNumberedMessageIsAcknowledgedOnceAndAnswe
 TEST_F(ChatThroughEngine, WithTheIGateLoggedInTheExchangeReachesAprsIs) {
   links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
   ASSERT_TRUE(server.Listening());
-  links::AprsIsLink aprsIs;
+  links::test::RecordingAprsIsWindow told;
+  links::AprsIsLink aprsIs(told);
   const links::AprsIsSettings s = links::test::SettingsFor(server, InterfaceKind::AgwLocal, "N0CALL");
   ASSERT_TRUE(links::test::LogIn(aprsIs, s));
   Start(InterfaceKind::AgwLocal);

@@ -93,9 +93,21 @@ TEST(ChatMessage, TypedCharactersBecomeCodePage850) {
   EXPECT_EQ(DosCharToUnicode('A'), u'A');
 }
 
-// A queue with the lines of `n` own messages.
+// The chat window closed, as the queue meets it; it keeps what the queue drops.
+struct ClosedChatWindow : ChatQueueWindow {
+  bool Visible() override { return false; }
+  bool MeOnly() override { return false; }
+  void OpenForUser() override {}
+  void QueueMessage(const std::string&, const std::string&) override {}
+  void LinesChanged() override {}
+  void HeldLineDropped(const std::string& line) override { dropped.push_back(line); }
+  std::vector<std::string> dropped;
+};
+
+// A queue with the lines of `n` own messages, shown in a closed window.
 ChatQueue WithMessages(int n, bool noRadio = false) {
-  ChatQueue q;
+  static ClosedChatWindow window;
+  ChatQueue q(window);
   int counter = 0;
   for (int i = 0; i < n; ++i) {
     const auto m = BuildChatMessage("AB1CD", "m" + std::to_string(i + 1), "N0CALL", counter, noRadio);
@@ -231,16 +243,15 @@ TEST(ChatRetry, PendingLinesPushedOutOfSightStayQueued) {
 }
 
 TEST(ChatRetry, TheHeldQueueHasALimitAndSaysWhatItDrops) {
-  ChatQueue q;
-  std::vector<std::string> dropped;
-  q.dropped = [&](const std::string& line) { dropped.push_back(line); };
+  ClosedChatWindow window;
+  ChatQueue q(window);
   int counter = 0;
   for (std::size_t i = 0; i < ChatQueue::kHeldLimit + 10; ++i) {
     const auto m = BuildChatMessage("AB1CD", "x", "N0CALL", counter, false);
     q.Add(m->line, m->colour);
   }
   EXPECT_EQ(q.Held().size(), ChatQueue::kHeldLimit);
-  EXPECT_EQ(dropped.size(), 2u);
+  EXPECT_EQ(window.dropped.size(), 2u);
 }
 
 TEST(ChatRetry, APassToleratesLinesAddedWhileItSends) {
