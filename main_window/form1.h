@@ -75,22 +75,12 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   const map::UserFiles& PoiAndTrackFiles() const { return user_files_; }
   const reception::StationStore& HeardStations() const { return reception_.stations; }
   const reception::ReceptionState& Reception() const { return reception_; }
-  // One receive pass over what `source` hands over, through the window's receive
-  // host and the radio link's chat lines, as the link's own pass runs it (a frame as the TNC hands it over).
-  void RunReceivePass(reception::MonitorSource& source);
-  // A stored report of a heard station joins MONI ALL as its newest, as a receive
-  // pass stores it (a window whose link has no receive path hears nothing else).
-  void StoreHeardReport(const std::string& record);
 
   void SetMapDisplay(std::unique_ptr<map::MapDisplayService> s);
   void SetRadioLink(std::unique_ptr<links::RadioLinkService> s);
   // The program's end at once (the packet engine on another computer missing at
   // the start); a window without a program around it ends nothing.
   void SetProgramEnd(std::function<void(int code)> end) { end_program_ = std::move(end); }
-  // The main cycle's steps as the window carries them out, and one tick over
-  // `in` through them (form1_tick.cpp).
-  links::TickSteps& CycleSteps();
-  links::TickEnd RunTick(const links::TickInputs& in);
 
   // Life cycle.
   void Form_Activate();
@@ -114,8 +104,6 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   // watched station, MONI ALL for any other; false (nothing changed) when no
   // report of the call is stored.
   bool ShowStationInfo(const std::string& call) { return info_service_->ShowStationInfo(call); }
-  // The panel on the watched station's newest report (the MONI 1 labels' right click).
-  void ShowMoniOneInfo() { info_service_->ShowMoniOneInfo(); }
 
   // What the window reads of the world around it: clocks, the opening of
   // documents, the computer's beep. The window starts with the computer's own.
@@ -147,6 +135,18 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // One receive pass over what `source` hands over, through the window's receive
+  // host and the radio link's chat lines, as the link's own pass runs it (a frame as the TNC hands it over).
+  void RunReceivePass(reception::MonitorSource& source);
+  // A stored report of a heard station joins MONI ALL as its newest, as a receive
+  // pass stores it (a window whose link has no receive path hears nothing else).
+  void StoreHeardReport(const std::string& record);
+  // The main cycle's steps as the window carries them out, and one tick over
+  // `in` through them (form1_tick.cpp).
+  links::TickSteps& CycleSteps();
+  links::TickEnd RunTick(const links::TickInputs& in);
+  // The panel on the watched station's newest report (the MONI 1 labels' right click).
+  void ShowMoniOneInfo() { info_service_->ShowMoniOneInfo(); }
   std::string SettingsPath() const { return app_folder_ + "/ZEBLON.INI"; }
   std::string TempFolderPath() const;
   // Form_QueryUnload with the unload mode (0 the user, other values from code).
@@ -378,6 +378,12 @@ class Form1::TestAccess {
   InfoService& Info() { return *f_.info_service_; }
   panels::InfoPanel& InfoFrame() { return *f_.info_; }
   platform::Label& RecordLine() { return *f_.Label5; }
+  // The window's receive path, its heard reports, its main cycle and the MONI 1 info.
+  void RunReceivePass(reception::MonitorSource& source) { f_.RunReceivePass(source); }
+  void StoreHeardReport(const std::string& record) { f_.StoreHeardReport(record); }
+  links::TickSteps& CycleSteps() { return f_.CycleSteps(); }
+  links::TickEnd RunTick(const links::TickInputs& in) { return f_.RunTick(in); }
+  void ShowMoniOneInfo() { f_.ShowMoniOneInfo(); }
 
  private:
   Form1& f_;

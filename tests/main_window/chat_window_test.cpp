@@ -92,7 +92,7 @@ TEST_F(ChatWindowTest, EnterQueuesAndTheMainCycleSendsUntilAcknowledged) {
   std::vector<int> sentPerTick;
   for (int tick = 0; tick < 7; ++tick) {
     const std::size_t before = link_->sent.size();
-    form->RunTick(Inputs(0, true, form->ForTests().Chat().MessageWaiting()));
+    form->ForTests().RunTick(Inputs(0, true, form->ForTests().Chat().MessageWaiting()));
     sentPerTick.push_back(static_cast<int>(link_->sent.size() - before));
     if (tick == 5)
       form->ForTests().Chat().Queue().Acknowledge("01");  // the other side's ack (the receive side calls this)
@@ -100,7 +100,7 @@ TEST_F(ChatWindowTest, EnterQueuesAndTheMainCycleSendsUntilAcknowledged) {
   EXPECT_EQ(sentPerTick, (std::vector<int>{1, 0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(link_->sent[0], ":AB9CD    :hello & more{01");
   EXPECT_EQ(Colour(*form, 7), reception::kChatAcknowledged);
-  for (int tick = 0; tick < 6; ++tick) form->RunTick(Inputs(0, true, false));
+  for (int tick = 0; tick < 6; ++tick) form->ForTests().RunTick(Inputs(0, true, false));
   EXPECT_EQ(link_->sent.size(), 2u);  // acknowledged: no more tries
 
   // A blank addressee is refused: no line, no number used, nothing logged.
@@ -200,7 +200,7 @@ TEST_F(ChatWindowTest, PingKeepsAnAnswerTextWithCharactersAbove127) {
 
   std::string heard = reception::BlankRecord();
   heard.replace(32, 5, "AB9CD");
-  form->StoreHeardReport(heard);
+  form->ForTests().StoreHeardReport(heard);
   ASSERT_TRUE(form->ShowStationInfo("AB9CD"));
   form->ForTests().InfoFrame().Command41->click();
   EXPECT_EQ(form->ForTests().Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :?APRST");
@@ -366,7 +366,7 @@ TEST_F(ChatWindowTest, ShowAndDeleteSavedAndPickingACall) {
   EXPECT_NE(kept.find("old 1031"), std::string::npos);
   EXPECT_NE(form->ForTests().SavedMessages().Text5->Text().find("old 1129"), std::string::npos);
   // The next full tick closes it.
-  form->RunTick(Inputs(0, true, false));
+  form->ForTests().RunTick(Inputs(0, true, false));
   EXPECT_TRUE(form->ForTests().SavedMessages().isHidden());
 
   Find<::platform::CommandButton>(*form, "Command25")->click();
@@ -381,7 +381,7 @@ TEST_F(ChatWindowTest, ShowAndDeleteSavedAndPickingACall) {
   std::string heard = reception::BlankRecord();
   heard.replace(32, 5, "AB9CD");
   ASSERT_EQ(form->HeardStations().MoniAllCount(), 0);
-  form->StoreHeardReport(heard);
+  form->ForTests().StoreHeardReport(heard);
   form->ForTests().ChatWindow().Text2->SetText("");
   // A left click into the addressee column of the newest line.
   QWidget* line7 = form->ForTests().ChatWindow().Text1[7];

@@ -87,7 +87,7 @@ TEST_F(DiskFullTest, LogsStayWholeAndTheUserIsToldOnceEachWay) {
           {reception::testing::Monitor("DL" + n + "ABC>APRS", "!5230." + std::to_string(10 + heard % 80) +
                                                                   "N/01320.00E>station number " + n + " on the air"),
            reception::TurnRead::Leave::No});
-      form->RunReceivePass(source);
+      form->ForTests().RunReceivePass(source);
     }
   };
   auto told = [&](const std::string& text) {
@@ -95,7 +95,7 @@ TEST_F(DiskFullTest, LogsStayWholeAndTheUserIsToldOnceEachWay) {
     for (int i = 0; i <= st.monitorLines.count; ++i) n += st.monitorLines.lines[i].find(text) != std::string::npos;
     return n;
   };
-  auto tick = [&] { form->CycleSteps().AprsIsTitleAndAgeing(); };
+  auto tick = [&] { form->ForTests().CycleSteps().AprsIsTitleAndAgeing(); };
   auto title = [&] { return platform::FromQ(form->windowTitle()); };
 
   passOf(3);

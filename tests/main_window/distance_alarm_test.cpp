@@ -53,7 +53,7 @@ class DistanceAlarmTest : public testing_support::ProgramFolderTest {
     reception::testing::ScriptedSource source;
     source.reads.push_back({call + ">APRS <UI>:\r\n!" + links::FormatAprsPosition(p, row, "") + "test\r\n",
                             reception::TurnRead::Leave::No});
-    form_->RunReceivePass(source);
+    form_->ForTests().RunReceivePass(source);
   }
 
   panels::DistanceAlarmPanel& Notice() { return form_->ForTests().DistanceAlarmFrame(); }

@@ -61,7 +61,7 @@ class Form1Test : public ProgramFolderTest {
     parts.position = reception::PositionPart(6581500, 401250);
     parts.call = "SM5ABC";
     parts.symbol = "/>";
-    form.StoreHeardReport(parts.Build(false));
+    form.ForTests().StoreHeardReport(parts.Build(false));
     form.DrawMap();
   }
   // A report of the weather station SM5WX (weather symbol "/_").
@@ -180,7 +180,7 @@ TEST_F(Form1Test, StationControlsReachTheReceivePathAndTheWxWindowOpensForWeathe
 
   // The WX STATION window for a record with the weather symbol, closed for another.
   std::string record = WeatherReport();
-  form->StoreHeardReport(record);
+  form->ForTests().StoreHeardReport(record);
   ASSERT_TRUE(form->ShowStationInfo("SM5WX"));
   form->ShowWxInfoForRecord(record);
   auto* frame15 = Find<platform::Frame>(*form, "Frame15");
@@ -271,7 +271,7 @@ TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
   };
   // A weather report shown in the INFO panel opens the WX STATION window.
   const std::string record = WeatherReport();
-  form->StoreHeardReport(record);
+  form->ForTests().StoreHeardReport(record);
 
   const struct {
     const char* what;
@@ -633,7 +633,7 @@ TEST_F(Form1Test, PickingAStationInTheCallComboLoadsItsLogAndStoresTheCall) {
   EXPECT_EQ(std::find(listed.begin(), listed.end(), "_CHATLOG"), listed.end());
   // A report of the station heard since its log was written.
   ASSERT_EQ(form->HeardStations().MoniAllCount(), 0);
-  form->StoreHeardReport(StoredRecord("240101 1200", "XY1ABC", "heard since"));
+  form->ForTests().StoreHeardReport(StoredRecord("240101 1200", "XY1ABC", "heard since"));
   form->ForTests().Internet().SwitchState().lastRawRequestHhmm = 1200;
 
   combo9->SetText(" xy1abc ");
@@ -740,7 +740,7 @@ TEST_F(Form1Test, ChoosingAStationKeepsEveryStoredReportHoweverOld) {
   EXPECT_EQ(Ini(), ini_with_call("XY1ABC"));
 
   // MONI1 in the INFO panel, on a station heard since its log was written.
-  form->StoreHeardReport(StoredRecord("250105 1000", "AB2CD", "heard since"));
+  form->ForTests().StoreHeardReport(StoredRecord("250105 1000", "AB2CD", "heard since"));
   ASSERT_TRUE(form->ShowStationInfo("AB2CD"));
   platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Yes; });
   form->ForTests().InfoFrame().Command11->click();

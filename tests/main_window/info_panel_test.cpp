@@ -271,7 +271,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   ASSERT_EQ(st.stations.MoniOneCount(), 6);
   ASSERT_EQ(LogLines("QW7TK-9").size(), 6u);
 
-  form_->ShowMoniOneInfo();
+  form_->ForTests().ShowMoniOneInfo();
   panels::InfoPanel& p = form_->ForTests().InfoFrame();
   EXPECT_EQ(p.Caption(), "QW7TK-9");
   EXPECT_EQ(p.Command18->Caption(), "<X");
@@ -327,7 +327,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   EXPECT_TRUE(form_->ForTests().Timer1()->isActive());
 
   // Newer positions, from the oldest: one stays; the map goes to it.
-  form_->ShowMoniOneInfo();
+  form_->ForTests().ShowMoniOneInfo();
   p.Command36->click();
   ASSERT_EQ(st.info.Index(), 1);
   p.Command19->click();
@@ -348,7 +348,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   EXPECT_EQ(LogLines("QW7TK-9").size(), 2u);
 
   // A disk that is full: the user is told, track and file stay whole.
-  form_->ShowMoniOneInfo();
+  form_->ForTests().ShowMoniOneInfo();
   p.Command36->click();
   platform::ClearMessageLog();
   const auto kept = st.stations.MoniOneTrack();
@@ -405,7 +405,7 @@ TEST_F(InfoPanelTest, AnObjectNameFromTheAirStaysOneFileInLog) {
   EXPECT_EQ(log.parent_path(), form_->Reception().settings.dataFolder / "LOG");
   EXPECT_EQ(LogLines("EVIL/X/Y").size(), 1u);
   // Deleting from its track writes the same file.
-  form_->ShowMoniOneInfo();
+  form_->ForTests().ShowMoniOneInfo();
   form_->ForTests().InfoFrame().Command18->click();
   EXPECT_EQ(LogLines("EVIL/X/Y").size(), 1u);
   EXPECT_EQ(log.filename(), "EVIL_X_Y.TXT");
@@ -492,7 +492,7 @@ TEST_F(InfoPanelTest, TheWatchedStationWithoutTrackShowsNoOtherStationsReport) {
   ASSERT_TRUE(form_->ShowStationInfo("AB5CD"));
   EXPECT_EQ(Comment(Shown()), "someone else");
   ASSERT_EQ(form_->HeardStations().MoniOneCount(), 0);
-  form_->ShowMoniOneInfo();
+  form_->ForTests().ShowMoniOneInfo();
   EXPECT_EQ(form_->ForTests().InfoFrame().Caption(), "QW7TK-9");
   EXPECT_EQ(form_->ForTests().RecordLine().Caption(), "");
   EXPECT_EQ(form_->Reception().info.Record(), "");
@@ -547,7 +547,7 @@ TEST_F(InfoPanelTest, MoniOneLabelsOpenThePanelAndTheRecordLineAsksToRetransmit)
     EXPECT_TRUE(form_->ForTests().InfoFrame().isHidden());
   }
   EXPECT_EQ(dynamic_cast<platform::Label&>(*platform::FindControl(*form_, "Label12")).Caption(), "MONI 1");
-  form_->ShowMoniOneInfo();
+  form_->ForTests().ShowMoniOneInfo();
 
   // Without a radio a click on the record line asks nothing.
   Release(&form_->ForTests().RecordLine(), Qt::LeftButton);
@@ -658,7 +658,7 @@ TEST_F(InfoPanelTest, TheMoniOneReadoutsWidenUnderTheMouse) {
   internet::InternetSwitchState& sw = form_->ForTests().Internet().SwitchState();
   sw.internetScanBusy = true;
   sw.scanCountdown = 5;
-  EXPECT_FALSE(form_->CycleSteps().InternetScanStep());
+  EXPECT_FALSE(form_->ForTests().CycleSteps().InternetScanStep());
   EXPECT_EQ(sw.scanCountdown, 4);
   EXPECT_EQ(frame5->width(), standard);
   EXPECT_EQ(frame9->width(), line_standard);
@@ -668,7 +668,7 @@ TEST_F(InfoPanelTest, TheMoniOneReadoutsWidenUnderTheMouse) {
   widenBoth();
   links::TickInputs in;
   in.interfaceKind = 4;
-  ASSERT_EQ(form_->RunTick(in), links::TickEnd::Full);
+  ASSERT_EQ(form_->ForTests().RunTick(in), links::TickEnd::Full);
   EXPECT_EQ(frame5->width(), standard);
   EXPECT_EQ(frame9->width(), line_standard);
 }

@@ -87,13 +87,13 @@ TEST_F(InternetWindowTest, MoniOneSupportPollsTheWatchedCallsRawPacketsIntoTheTr
   ASSERT_EQ(form->HeardStations().MoniOneCount(), 0);
 
   // Without the support the tick asks nothing.
-  form->RunTick(Inputs());
+  form->ForTests().RunTick(Inputs());
   EXPECT_TRUE(server_.targets.empty());
 
   auto* check22 = Find<platform::CheckBox>(*form, "Check22");
   check22->SetValue(1);  // as the user's click: its handler runs
   EXPECT_TRUE(form->ForTests().Internet().SwitchState().moniOneSupport);
-  EXPECT_EQ(form->RunTick(Inputs()), links::TickEnd::MoniOnePoll);
+  EXPECT_EQ(form->ForTests().RunTick(Inputs()), links::TickEnd::MoniOnePoll);
   EXPECT_TRUE(Find(*form, "Text10")->isVisible());
   EXPECT_EQ(Find<platform::TextBox>(*form, "Text10")->Text(), "COLLECTING INTERNET DATA (MONI 1) ...");
   // The poll pauses the cycle and arms the 60 s watchdog.
@@ -121,7 +121,7 @@ TEST_F(InternetWindowTest, MoniOneSupportPollsTheWatchedCallsRawPacketsIntoTheTr
   EXPECT_EQ(reception::TrimmedColumns(stations.MoniOneTrack()[2], 43, 89), "second");
 
   // Polled this minute: the next tick asks nothing more.
-  form->RunTick(Inputs());
+  form->ForTests().RunTick(Inputs());
   EXPECT_EQ(server_.targets.size(), 1u);
 
   // A right click on the box chooses the other source; its caption tells which.
@@ -147,7 +147,7 @@ TEST_F(InternetWindowTest, AnEmergencyFromTheWebTellsItsPositionAsTheMapsReadout
   auto form = StartMainWindow();
   ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   Find<platform::CheckBox>(*form, "Check22")->SetValue(1);
-  ASSERT_EQ(form->RunTick(Inputs()), links::TickEnd::MoniOnePoll);
+  ASSERT_EQ(form->ForTests().RunTick(Inputs()), links::TickEnd::MoniOnePoll);
   PumpUntil([&] { return form->ForTests().Timer1()->isActive(); }, 5000);
   ASSERT_EQ(server_.targets.size(), 1u);
   const std::string alarm = Read("U33/LOG/_ALARM_.TXT");
@@ -172,7 +172,7 @@ TEST_F(InternetWindowTest, AWebPollRefreshesTheOpenPanelsWeatherWindow) {
   Poll(*form, false);
   ASSERT_EQ(form->HeardStations().MoniOneCount(), 1);
 
-  form->ShowMoniOneInfo();
+  form->ForTests().ShowMoniOneInfo();
   panels::WxStationPanel& wx = form->ForTests().WxStation();
   ASSERT_FALSE(wx.isHidden());
   const std::string title = wx.Caption(), temperature = wx.Label32->Caption();
@@ -412,7 +412,7 @@ TEST_F(InternetWindowTest, AreaPollTakesTheSameStationsCompactOrPrettyPrinted) {
     // The first tick asks for the MONI 1 station's packets, the next for the area.
     links::TickEnd end = links::TickEnd::Full;
     for (int i = 0; i < 4 && end != links::TickEnd::AreaPoll; ++i) {
-      end = form->RunTick(in);
+      end = form->ForTests().RunTick(in);
       PumpUntil([&] { return form->ForTests().Timer1()->isActive(); }, 5000);
     }
     ASSERT_EQ(end, links::TickEnd::AreaPoll);
@@ -591,10 +591,10 @@ TEST_F(InternetWindowTest, ThePollLimitClosesTheChatWithoutRadio) {
   check7->click();
   ASSERT_TRUE(chat->isVisible());
   ASSERT_EQ(check22->Value(), 1);  // the chat switched MONI 1 internet support on
-  form->CycleSteps().PollTimeLimit();
+  form->ForTests().CycleSteps().PollTimeLimit();
   EXPECT_TRUE(chat->isVisible());  // within the limit
   form->ForTests().Internet().SwitchState().internetPollStart -= form->Shell().InternetPollLimit + 1;
-  form->CycleSteps().PollTimeLimit();
+  form->ForTests().CycleSteps().PollTimeLimit();
   EXPECT_EQ(check22->Value(), 0);
   EXPECT_EQ(check7->Value(), 0);
   EXPECT_FALSE(chat->isVisible());

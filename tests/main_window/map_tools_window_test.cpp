@@ -425,7 +425,7 @@ TEST_F(MapToolsWindowTest, StationFinderOpensTheInfoPanelBeforeThePoiEditor) {
   record.replace(32, 6, "SM0XYZ");
   record.replace(42, 9, "hut & bed");
   record.replace(100, 2, "/-");
-  form_->StoreHeardReport(record);
+  form_->ForTests().StoreHeardReport(record);
   Mouse(picture_, QEvent::MouseMove, Qt::NoButton, Centre());
   Mouse(picture_, QEvent::MouseButtonPress, Qt::RightButton, Centre());
   Mouse(picture_, QEvent::MouseButtonRelease, Qt::RightButton, Centre());
@@ -521,7 +521,7 @@ TEST_F(MapToolsWindowTest, ALowWindowSearchesForNothing) {
   record.replace(12, 19, "\xFE 6581.500  401.250");
   record.replace(32, 6, "SM0XYZ");
   record.replace(100, 2, "/-");
-  form_->StoreHeardReport(record);
+  form_->ForTests().StoreHeardReport(record);
   auto* info = Find<panels::InfoPanel>(*form_, "Frame1");
   QLabel* sun = service_->tools()->sunCurve();
   for (int height : {629, 630}) {

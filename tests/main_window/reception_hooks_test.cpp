@@ -69,7 +69,7 @@ class ReceptionHooksTest : public testing_support::WebFolderTest {
     struct Silence : reception::MonitorSource {
       reception::TurnRead ReadTurn() override { return {}; }
     } silence;
-    main_->RunReceivePass(silence);
+    main_->ForTests().RunReceivePass(silence);
   }
   // Enter in the MONI 1 call box, as the user types it.
   void WatchByEnter(const std::string& call) {
@@ -277,7 +277,7 @@ TEST_F(ReceptionHooksTest, TheWebPollOfTheWatchedStationBeepsMovesItAndClosesThe
   const QDateTime t = QDateTime::currentDateTime();
   in.now = {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), 0};
   in.userCall = "SM5XYZ";
-  ASSERT_EQ(main_->RunTick(in), links::TickEnd::MoniOnePoll);
+  ASSERT_EQ(main_->ForTests().RunTick(in), links::TickEnd::MoniOnePoll);
   PumpUntil([&] { return main_->ForTests().Timer1()->isActive(); }, 5000);
   ASSERT_EQ(main_->HeardStations().MoniOneCount(), 2);
 
@@ -314,7 +314,7 @@ TEST_F(ReceptionHooksTest, TheMoniOneReadoutsFollowEveryChangeOfTheStore) {
 
   for (const char* label : {"Label6", "Label9", "Label10"}) Find<platform::Label>(*main_, label)->SetCaption("?");
   const int drawn = Map().drawings();
-  main_->StoreHeardReport(stations.MoniAll()[static_cast<std::size_t>(stations.MoniAllCount())]);
+  main_->ForTests().StoreHeardReport(stations.MoniAll()[static_cast<std::size_t>(stations.MoniAllCount())]);
   EXPECT_EQ(Map().drawings(), drawn);
   expectReadouts();
 }

@@ -29,11 +29,11 @@ inline void RunOneFrame(reception::ReceivePass& pass, reception::ReceptionState&
   pass.Run(source);
 }
 
-// The same through the window's own receive path (`window` has RunReceivePass).
+// The same through the window's own receive path (`window` is the main window).
 template <class Window>
 void RunOneFrame(Window& window, const std::string& header, const std::string& payload) {
   OneFrameSource source(header, payload);
-  window.RunReceivePass(source);
+  window.ForTests().RunReceivePass(source);
 }
 
 }  // namespace zeblon::testing_support
