@@ -402,6 +402,23 @@ TEST_F(ChatWindowTest, ShowAndDeleteSavedAndPickingACall) {
   form->CloseByUser();
 }
 
+// Own messages typed faster than they can go: beyond the eight lines and the
+// held ones, the oldest pending message is dropped and the RAW list says so.
+TEST_F(ChatWindowTest, AMessageDroppedFromAFullQueueIsToldInTheRawList) {
+  auto form = Start("0");
+  Find<::platform::CheckBox>(*form, "Check16")->SetValue(0);
+  Find<::platform::CheckBox>(*form, "Check7")->SetValue(1);
+  const std::size_t typed = 8 + panels::ChatQueue::kHeldLimit + 1;
+  for (std::size_t i = 0; i < typed; ++i) Type(*form, "AB9CD", "m" + std::to_string(i + 1));
+  EXPECT_EQ(form->ForTests().Chat().Queue().Held().size(), panels::ChatQueue::kHeldLimit);
+  std::vector<std::string> told;
+  for (const std::string& line : form->Reception().monitorLines.lines)
+    if (line.find("CHAT MESSAGE DROPPED FROM THE QUEUE") != std::string::npos) told.push_back(line);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("AB1CD-9  :AB9CD    :m1{01"), std::string::npos) << told[0];
+  form->CloseByUser();
+}
+
 TEST_F(ChatWindowTest, ScreenshotOfLinesInTheirStates) {
   auto form = Start("0");
   Find<::platform::CheckBox>(*form, "Check16")->SetValue(0);
