@@ -1,7 +1,7 @@
 // The main window's APRS-IS steps and IGate hand-off against a local APRS-IS line
 // server: the login from the settings file's call, server and port, the title's
-// IGate field, a gated line with the own call as gate, and the message of an
-// unverified login.
+// IGate field, a gated line with the own call as gate, the message of an
+// unverified login, and a server that closes the link said in the RAW list.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,6 +64,22 @@ TEST_F(AprsIsWiringTest, UnverifiedLoginStopsTheIGateWithAMessage) {
   EXPECT_EQ(platform::MessageLog().back().title, "ZEBLON  APRS-IS");
   EXPECT_NE(platform::MessageLog().back().text.find("DID NOT VERIFY THE LOGIN OF QW7TK"), std::string::npos);
   EXPECT_EQ(platform::FromQ(form->windowTitle()).find("IGate"), std::string::npos);
+  form->close();
+}
+
+TEST_F(AprsIsWiringTest, AServerThatClosesTheLinkIsSaidInTheRawList) {
+  AprsIsLineServer server(AprsIsLineServer::Answer::Verified);
+  auto form = Start(server);
+  ASSERT_TRUE(TickUntil(
+      *form, [&] { return platform::FromQ(form->windowTitle()).find("IGate connected") != std::string::npos; }));
+  server.DropClients();
+  links::test::PumpEvents(100);
+  const auto said = [&] {
+    for (const std::string& line : form->Reception().monitorLines.lines)
+      if (line.find("APRS-IS SERVER 127.0.0.1 CLOSED THE LINK") != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(TickUntil(*form, said));
   form->close();
 }
 
