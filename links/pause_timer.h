@@ -29,7 +29,7 @@ class PauseNotice {
 // another request's, it leaves both alone.
 void Timer2Fired(QTimer& timer1, QTimer& timer2, PauseNotice& notice);
 
-// Makes `timer2` a one-shot whose tick runs Timer2Fired; `notice` lives as long as `timer2`.
+// Makes `timer2` a one-shot whose tick runs Timer2Fired; `notice` outlives every firing of `timer2`.
 void ConnectPauseTimer(QTimer& timer1, QTimer& timer2, PauseNotice& notice);
 
 }  // namespace zeblon::links
