@@ -6,8 +6,8 @@
 //     scale from M5000 to M0002 at zoom 1; then at the working scale M0050 each
 //     zoom factor from 0.125 to 8; then 200 pans, each a left press on the map
 //     three quarters of the picture away from its centre, in a square spiral
-//     around the start, the zoom factor changing every 25 pans (1, 0.5, 2, 0.25,
-//     4, 0.125, 8, 1). After each scale, zoom and pan the resident memory (VmRSS),
+//     around the start, the zoom factor changing every 25 pans (1, 1/2, 2, 1/4,
+//     4, 1/8, 8, 1). After each scale, zoom and pan the resident memory (VmRSS),
 //     the most it ever held (VmHWM) and the tile cache's own count of its bytes
 //     go into a table printed at the end; the counters hold the figures after
 //     START, after the scales, after the zooms and after the pans, and the mean
