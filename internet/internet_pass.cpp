@@ -356,7 +356,7 @@ void InternetPass::Run(std::string& lines, const PassOptions& options) {
 
 LineOutcome InternetPass::ProcessLine(std::string_view raw) {
   lastSource_.clear();
-  const reception::ReceptionSettings& s = st_.settings;
+  const reception::ReceptionSettings& s = st_.settings();
   LineSettings ls;
   ls.utcOffsetHours = s.utcOffsetHours;
   ls.txCall = s.txCall;
@@ -364,8 +364,9 @@ LineOutcome InternetPass::ProcessLine(std::string_view raw) {
   ls.mapFalseEasting = s.mapFalseEasting;
   const std::string newest(
       Columns(st_.stations.MoniOneTrack()[static_cast<std::size_t>(st_.stations.MoniOneCount())], 1, 11));
-  const LineOutcome outcome = DecodeInternetLine(
-      raw, newest, ls, line_, [this](const InternetLine& l) { HandleInternetMessage(l, st_.settings, chat_, host_); });
+  const LineOutcome outcome = DecodeInternetLine(raw, newest, ls, line_, [this](const InternetLine& l) {
+    HandleInternetMessage(l, st_.settings(), chat_, host_);
+  });
   lastSource_ = line_.v.callText.str();
   if (outcome != LineOutcome::Record) return outcome;
   if (line_.v.callText != s.moniOneCall || s.moniOneCall.empty()) return LineOutcome::NotWatched;
@@ -376,7 +377,7 @@ LineOutcome InternetPass::ProcessLine(std::string_view raw) {
 }
 
 void InternetPass::StoreRecord(const InternetLine& l) {
-  const reception::ReceptionSettings& s = st_.settings;
+  const reception::ReceptionSettings& s = st_.settings();
   const FrameValues& v = l.v;
 
   // The record.
@@ -433,7 +434,7 @@ void InternetPass::RefreshMoniOne(const InternetLine& l) {
 }
 
 void InternetPass::EndOfPass(const PassOptions& options) {
-  const reception::ReceptionSettings& s = st_.settings;
+  const reception::ReceptionSettings& s = st_.settings();
   if (level_ > 1 && s.toneOn) host_.Beep();
   // A report of the INFO panel's station: the panel follows it to the newest slot.
   if (!lastSource_.empty() && st_.info.StationReported(lastSource_, st_.stations, s.moniOneCall)) {

@@ -86,7 +86,7 @@ bool InfoService::ShowStationInfo(const std::string& call, int index, bool moni_
   // The watched station's call puts the panel in its MONI 1 mode, whose slots are
   // the track's: a MONI ALL slot found for it (saved messages, RAW list, map) is
   // shown as the track's newest report, never stepped or deleted by as a track slot.
-  if (!moni_one && call == reception_.settings.moniOneCall && reception_.stations.MoniOneCount() > 0) {
+  if (!moni_one && call == reception_.settings().moniOneCall && reception_.stations.MoniOneCount() > 0) {
     ShowMoniOneInfo();
     return true;
   }
@@ -338,8 +338,7 @@ void InfoService::PingShownStation() {
 }
 
 void InfoService::OpenChatWithShownStation() {
-  // The automatic answer goes off first.
-  reception_.settings.autoAnswerOn = false;
+  // The automatic answer goes off first (the box's handler tells the receive path).
   chat_.Check16->SetValue(0);
   if (chat_.Check16->OnClick) chat_.Check16->OnClick();
   if (chat_.isHidden()) {
@@ -388,8 +387,8 @@ void InfoService::RecordLineReleased(int button) {
 void InfoService::RetransmitStationPosition() {
   port_.WaitCursor(true);
   panels::RetransmitContext c = port_.RetransmitContextNow();
-  c.mapCentralMeridian = reception_.settings.mapCentralMeridian;
-  c.mapFalseEasting = reception_.settings.mapFalseEasting;
+  c.mapCentralMeridian = reception_.settings().mapCentralMeridian;
+  c.mapFalseEasting = reception_.settings().mapFalseEasting;
   if (const auto field = panels::RetransmittedReport(record_line_.Caption(), c)) {
     port_.Transmit(*field);
   }

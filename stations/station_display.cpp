@@ -216,7 +216,7 @@ int StationSwitches::AlarmDistanceFromText(std::string_view text) {
 
 MoniOneReadouts MoniOneReadoutsOf(const reception::ReceptionState& state) {
   MoniOneReadouts r;
-  r.call = state.settings.moniOneCall.substr(0, 9);
+  r.call = state.settings().moniOneCall.substr(0, 9);
   r.count = std::to_string(state.stations.MoniOneCount());
   const auto& n = state.stations.Newest();
   if (state.stations.MoniOneCount() > 0) {

@@ -208,7 +208,9 @@ TEST(MoniOne, StampedRecordsRemovedAndReadouts) {
   EXPECT_EQ(RecordView(st.stations.MoniOneTrack()[2]).Time(), "1205");
   EXPECT_TRUE(RecordView(st.stations.MoniOneTrack()[3]).AllBlank());
 
-  st.settings.moniOneCall = "SM5ABCDEF-15";
+  Settings file;
+  file.MoniOneCall = "SM5ABCDEF-15";
+  st.TakeSettings(file, {});
   reception::MoniOneNewest newest;
   newest.date = "240517";
   newest.time = "1432";
