@@ -156,7 +156,8 @@ TEST(InternetLine, StampHeaderAndFilters) {
   ASSERT_EQ(Decode("20240501120300,AB1CD>ZEBLRE:@011200z5230.00N/01320.00E-", l), LineOutcome::BadStamp);
   EXPECT_EQ(l.v.stampDeviates, 0);
   // Broken stamps and headers.
-  EXPECT_EQ(Decode("20240231120000,AB1CD>APRS:!5230.00N/01320.00E-", l), LineOutcome::Broken);
+  for (const char* stamp : {"20240231120000", "20240501120060", "2024050112x000", "20240501246000"})
+    EXPECT_EQ(Decode(std::string(stamp) + ",AB1CD>APRS:!5230.00N/01320.00E-", l), LineOutcome::Broken) << stamp;
   EXPECT_EQ(Decode("20240501120000,AB1CD-APRS-!5230.00N/01320.00E-", l), LineOutcome::Broken);
   EXPECT_EQ(Decode("20240501120000,AB1CD>APRS:@311200z5230.00N/01320.00E-", l, 0), LineOutcome::Record);
   EXPECT_EQ(Decode("20240401120000,AB1CD>APRS:@311200z5230.00N/01320.00E-", l, 0), LineOutcome::Broken);
