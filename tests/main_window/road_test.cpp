@@ -224,14 +224,16 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   EXPECT_TRUE(platform::MessageLog().empty());
 }
 
-// Calls with a one-letter prefix are calls: chat boxes, IGate box, passcode and the
-// automatic answer as for any other. A call the rule refuses answers nothing.
+// Calls with a one-letter or a three-character prefix are calls: chat boxes, IGate
+// box, passcode and the automatic answer as for any other. A call the rule refuses
+// answers nothing.
 TEST_F(RoadTest, OwnCallDecidesChatIGateAndAutomaticAnswer) {
   struct Case {
     const char* call;
     bool valid;
   };
-  for (const Case& c : {Case{"W1AW", true}, Case{"K1ABC", true}, Case{"ABCD", false}}) {
+  for (const Case& c :
+       {Case{"W1AW", true}, Case{"K1ABC", true}, Case{"3DA0RU", true}, Case{"ABCD", false}, Case{"NOCALL", false}}) {
     SCOPED_TRACE(c.call);
     Program program;
     Form1& main = Start(program, c.call);

@@ -145,9 +145,11 @@ TEST_F(StartWindowTest, SecondStartIsNotAFirstRun) {
   EXPECT_TRUE(form0_->TxPanel().Check9->isEnabled());
 }
 
-// The TX setup's IGate box opens for every valid call, one-letter prefixes too.
+// The TX setup's IGate box opens for every valid call, one-letter and
+// three-character prefixes too.
 TEST_F(StartWindowTest, IGateBoxFollowsTheCallRule) {
-  for (const auto& [call, valid] : {std::pair{"W1AW", true}, std::pair{"ABCD", false}}) {
+  for (const auto& [call, valid] :
+       {std::pair{"W1AW", true}, std::pair{"3DA0RU", true}, std::pair{"ABCD", false}, std::pair{"NOCALL", false}}) {
     SCOPED_TRACE(call);
     program_ = std::make_unique<Program>();
     program_->EndProgram = [this](int code) { end_code_ = code; };
