@@ -46,7 +46,7 @@ class RoadTest : public ProgramFolderTest {
   Form1& Start(Program& program, const std::string& call) {
     program.EndProgram = [](int) { FAIL() << "the program ended"; };
     Form0* form0 = program.StartWindow();
-    form0->OpenDocument = [](const std::string&) { return true; };
+    form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     form0->show();
     EXPECT_TRUE(form0->Form_Activate());
     Form1& main = program.MainWindow();
@@ -75,7 +75,7 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   Program program;
   program.EndProgram = [](int) { FAIL() << "the program ended"; };
   Form0* form0 = program.StartWindow();
-  form0->OpenDocument = [](const std::string&) { return true; };
+  form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
   form0->show();
   ASSERT_TRUE(form0->Form_Activate());
 
@@ -399,7 +399,7 @@ TEST_F(RoadTest, TheStockMapShowsAfterStart) {
   Program program;
   program.EndProgram = [](int) { FAIL() << "the program ended"; };
   Form0* form0 = program.StartWindow();
-  form0->OpenDocument = [](const std::string&) { return true; };
+  form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
   form0->show();
   ASSERT_TRUE(form0->Form_Activate());
   if (!fs::exists(folder_ / "U33" / "M0010")) GTEST_SKIP() << "STOCK.ZIP carries no map tiles (no gmt at build time)";
