@@ -22,6 +22,7 @@
 #include "main_window/form1.h"
 #include "reception/receive_pass.h"
 #include "start_window/form0.h"
+#include "tests/support/built_program.h"
 #include "tests/support/direwolf.h"
 #include "tests/support/find.h"
 #include "tests/support/one_frame.h"
@@ -291,12 +292,8 @@ class TextFitTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
-    const fs::path built = ZEBLON_PROGRAM_DIR;
     // The program's own fonts from the program folder, as the program loads them.
-    fs::copy(built / "FONTS", folder_ / "FONTS", fs::copy_options::recursive);
-    fs::copy_file(ZEBLON_STOCK_ARCHIVE, folder_ / "STOCK.ZIP");
-    fs::copy_file(built / "README.HTM", folder_ / "README.HTM");
-    RegisterProgramFonts(folder_.string());
+    testing_support::LayOutBuiltProgram(folder_);
     Write("ZEBLON.INI", "HOSTP=" + std::to_string(testing_support::FreePort()) +
                             "\r\nIONA=0\r\nDIST=25\r\nUUN=6581.5\r\nUUE=401.25\r\n"
                             // The clock's longest radio mode.
@@ -348,11 +345,7 @@ TEST_F(TextFitTest, EveryTextShowsWholeInBothWindowsInEveryLanguage) {
   for (const auto& l : languages) {
     SCOPED_TRACE(l.tag);
     Program program;
-    program.EndProgram = [](int) { FAIL() << "the program ended"; };
-    Form0* form0 = program.StartWindow();
-    form0->OpenDocument = [](const std::string&) { return true; };
-    form0->show();
-    ASSERT_TRUE(form0->Form_Activate());
+    Form0* form0 = testing_support::OpenStartWindow(program);
     Find<platform::OptionButton>(*form0, l.option)->SetValue(true);
     form0->Text8->SetText("SM5XYZ");
     form0->Text5->SetText("QW7TK");
