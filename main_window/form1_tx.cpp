@@ -83,6 +83,9 @@ class Form1::RawListWindow : public panels::RawListPort {
   }
   int TwipsPerPixelX() const override { return f_.shell_.TwipsPerPixelX; }
   int TwipsPerPixelY() const override { return f_.shell_.TwipsPerPixelY; }
+  void RaiseFramesOverList() override {
+    for (QWidget* frame : std::initializer_list<QWidget*>{f_.info_, f_.wx_, f_.emergency_}) frame->raise();
+  }
 
  private:
   Form1& f_;

@@ -101,6 +101,7 @@ void RawList::ShowOrHideRawList() {
     list_.move(picture1_.x(), list_.y());
     list_.show();
     list_.raise();
+    list_port_.RaiseFramesOverList();
   }
   map_actions_.FocusMapWhenActive();
 }

@@ -62,6 +62,9 @@ class RawListPort {
   virtual void ClearStationDrawing() = 0;
   virtual int TwipsPerPixelX() const = 0;
   virtual int TwipsPerPixelY() const = 0;
+  // The frames that open on the list's place above the record line (INFO, WX
+  // STATION, EMERGENCY) brought above the list that was just raised over the map.
+  virtual void RaiseFramesOverList() = 0;
 };
 
 class RawList : public QObject {

@@ -167,17 +167,18 @@ void Form0::BuildControls() {
   Command6 = new CommandButton(this, "Command6", "HISTORY");
   Place(Command6, 95, 388, 80, 28);
 
-  Label20 = label("Label20", "", 10, 420, 430);
+  // Six lines of the German explanation.
+  Label20 = label("Label20", "", 10, 418, 430);
   Label20->setWordWrap(true);
-  Label20->setGeometry(10, 420, 430, 76);
-  Label23 = label("Label23", "APRS-IS SERVER", 10, 500, 115);
-  Text13 = box("Text13", 130, 500, 200);
+  Label20->setGeometry(10, 418, 430, 84);
+  Label23 = label("Label23", "APRS-IS SERVER", 10, 504, 115);
+  Text13 = box("Text13", 130, 504, 200);
   Text13->setText(kDefaultAprsIsServer);
-  Label24 = label("Label24", "SERVER PORT", 10, 527, 115);
-  Text14 = box("Text14", 130, 527, 80);
+  Label24 = label("Label24", "SERVER PORT", 10, 531, 115);
+  Text14 = box("Text14", 130, 531, 80);
   Text14->setText(kDefaultAprsIsPort);
   Command15 = new CommandButton(this, "Command15", "OK");
-  Place(Command15, 220, 527, 60, 24);
+  Place(Command15, 220, 531, 60, 24);
   for (QWidget* w : std::initializer_list<QWidget*>{Label20, Label23, Text13, Label24, Text14, Command15}) {
     w->hide();
   }

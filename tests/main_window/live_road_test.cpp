@@ -20,6 +20,7 @@
 #include "platform/process.h"
 #include "start_window/form0.h"
 #include "tests/support/agw_engine.h"
+#include "tests/support/built_program.h"
 #include "tests/support/direwolf.h"
 #include "tests/support/find.h"
 
@@ -35,11 +36,7 @@ class ProgramRoadTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
-    const fs::path built = ZEBLON_PROGRAM_DIR;
-    fs::copy(built / "FONTS", folder_ / "FONTS", fs::copy_options::recursive);
-    fs::copy_file(ZEBLON_STOCK_ARCHIVE, folder_ / "STOCK.ZIP");
-    fs::copy_file(built / "README.HTM", folder_ / "README.HTM");
-    RegisterProgramFonts(folder_.string());
+    testing_support::LayOutBuiltProgram(folder_);
   }
   // The program up to its main window, set to use the packet engine on this
   // computer at `port` with logs on, its ticks every 0.2 s instead of 6 s.

@@ -13,6 +13,7 @@
 #include "links/live_radio_link.h"
 #include "app/program.h"
 #include "start_window/form0.h"
+#include "tests/support/built_program.h"
 #include "tests/support/direwolf.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/find.h"
@@ -32,11 +33,7 @@ class RoadTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
-    const fs::path built = ZEBLON_PROGRAM_DIR;
-    fs::copy(built / "FONTS", folder_ / "FONTS", fs::copy_options::recursive);
-    fs::copy_file(ZEBLON_STOCK_ARCHIVE, folder_ / "STOCK.ZIP");
-    fs::copy_file(built / "README.HTM", folder_ / "README.HTM");
-    RegisterProgramFonts(folder_.string());
+    testing_support::LayOutBuiltProgram(folder_);
     // The packet engine's port is one of the test's own where nothing listens: a
     // user's engine on this computer is never reached.
     engine_port_ = testing_support::FreePort();
@@ -44,11 +41,7 @@ class RoadTest : public ProgramFolderTest {
   }
   // The start window opened and START pressed with `call`, the speed test at once.
   Form1& Start(Program& program, const std::string& call) {
-    program.EndProgram = [](int) { FAIL() << "the program ended"; };
-    Form0* form0 = program.StartWindow();
-    form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
-    form0->show();
-    EXPECT_TRUE(form0->Form_Activate());
+    Form0* form0 = testing_support::OpenStartWindow(program);
     Form1& main = program.MainWindow();
     main.ForTests().Seams().SpeedTestClock = [t = 0.0]() mutable { return t += 2; };
     main.ForTests().Seams().OpenDocument = [](const std::string&) { return true; };
@@ -73,11 +66,7 @@ class RoadTest : public ProgramFolderTest {
 
 TEST_F(RoadTest, StartToCloseOffscreen) {
   Program program;
-  program.EndProgram = [](int) { FAIL() << "the program ended"; };
-  Form0* form0 = program.StartWindow();
-  form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
-  form0->show();
-  ASSERT_TRUE(form0->Form_Activate());
+  Form0* form0 = testing_support::OpenStartWindow(program);
 
   // The stock data is there: give the watched station a log, and the data folder a
   // track, a point file and maps; lay foreign files into the shared temporary folder.

@@ -202,6 +202,7 @@ class FakeRawListWindow : public links::CycleControl, public MapActions, public 
   void ClearStationDrawing() override {}  // no drawing here
   int TwipsPerPixelX() const override { return 15; }
   int TwipsPerPixelY() const override { return 15; }
+  void RaiseFramesOverList() override {}  // no frames here
 };
 
 TEST_F(TncLine, RawListClearLookupAndTemporaryMode) {
