@@ -102,17 +102,22 @@ std::uint64_t BytesBelow(const fs::path& folder) {
 }
 
 // 7za unpacking `archive` into `stage`, stopped as soon as what it wrote passes
-// `ceiling` or leaves less than kFreeSpaceKept free on the disk; no file of it
-// grows past the bound at all (the file size limit of its process). False, with
-// `error` saying why, when it was stopped or failed.
-bool UnpackBounded(const fs::path& archive, const fs::path& stage, std::uint64_t ceiling, std::string& error) {
+// the size its listing gave (`listed`, with a little room), `ceiling`, or leaves
+// less than kFreeSpaceKept free on the disk; no file of it grows past the bound at
+// all (the file size limit of its process). False, with `error` saying why, when
+// it was stopped or failed.
+bool UnpackBounded(const fs::path& archive, const fs::path& stage, std::uint64_t listed, std::uint64_t ceiling,
+                   std::string& error) {
   std::error_code ec;
   const fs::space_info space = fs::space(stage, ec);
   const std::uint64_t free = ec ? ~std::uint64_t{0} : space.available;
   const std::uint64_t room = free > kFreeSpaceKept ? free - kFreeSpaceKept : 0;
-  const std::uint64_t bound = std::min(ceiling, room);
+  const std::uint64_t asListed = listed + listed / 64 + kMb;
+  const std::uint64_t bound = std::min({ceiling, room, asListed});
   const auto passed = [&] {
-    if (bound == ceiling)
+    if (bound == asListed)
+      error = "ARCHIVE LARGER UNPACKED THAN LISTED";
+    else if (bound == ceiling)
       error = "ARCHIVE UNPACKS TO MORE THAN " + std::to_string(ceiling / kMb) + " MB";
     else
       error = "NOT ENOUGH FREE SPACE: MORE THAN " + std::to_string(bound / kMb) + " MB UNPACKED, " +
@@ -190,13 +195,13 @@ bool UnpackOutside(const fs::path& archive, const fs::path& stage, std::string& 
   error = FreeSpaceProblem(stage, total);
   if (!error.empty()) return false;
   // The sizes listed may lie (a gzip names its size modulo 4 GiB): what it writes
-  // is held below the ceiling and the free space while it runs.
+  // is held to them, below the ceiling and the free space, while it runs.
   const std::uint64_t ceiling = outsideCeiling.load();
   if (total > ceiling) {
     error = "ARCHIVE UNPACKS TO MORE THAN " + std::to_string(ceiling / kMb) + " MB";
     return false;
   }
-  if (!UnpackBounded(archive, stage, ceiling, error)) return false;
+  if (!UnpackBounded(archive, stage, total, ceiling, error)) return false;
   // What it wrote holds files and folders only.
   std::error_code ec;
   for (fs::recursive_directory_iterator it(stage, ec), end; !ec && it != end; it.increment(ec)) {

@@ -18,8 +18,8 @@ namespace platform {
 // of another format goes to the outside unpacker `7za`, when there is one, and only
 // when its listing shows safe names, no link, no encrypted entry and a size that
 // fits the free space and the ceiling; since a listing may lie, the unpacker is
-// stopped as soon as what it wrote passes the ceiling or leaves the disk nearly
-// full (what it wrote then goes with the stage). What it wrote is looked over
+// stopped as soon as what it wrote passes the listed size, the ceiling, or leaves
+// the disk nearly full (what it wrote then goes with the stage). What it wrote is looked over
 // again and refused when it holds a link. Nothing is ever written outside
 // `folder`, and no link is made. False, with `error` saying why, when nothing was
 // unpacked.

@@ -352,13 +352,12 @@ std::string GzipOfZeros(std::uint64_t size, std::uint32_t told) {
 
 // An archive of another format whose listing lies about its size (a gzip whose
 // size field says 100 bytes for 256 MB), and one whose listing is larger than the
-// ceiling (1 MB here): the outside unpacker never writes past the ceiling, it is
-// stopped, what it wrote goes, the archive is kept and the refusal said; the next
-// start the same.
+// ceiling: the outside unpacker never writes past the listed size nor the ceiling
+// (made small here), it is stopped, what it wrote goes, the archive is kept and
+// the refusal said; the next start the same.
 TEST_F(StockArchiveTest, TheOutsideUnpackerIsStoppedAtTheCeiling) {
   if (!platform::ProgramExists("7za") || !platform::ProgramExists("tar")) GTEST_SKIP() << "7za or tar missing";
-  constexpr std::uint64_t kCeiling = 1 << 20;
-  platform::SetOutsideUnpackCeiling(kCeiling);
+  constexpr std::uint64_t kMb = 1 << 20;
   const fs::path source = scratch_->path() / "source";
   fs::create_directories(source / "U33" / "MAPS");
   for (int i = 0; i < 4; ++i)
@@ -369,17 +368,22 @@ TEST_F(StockArchiveTest, TheOutsideUnpackerIsStoppedAtTheCeiling) {
   fs::remove(tarFile);
   fs::remove_all(source);
 
+  const std::string bomb = GzipOfZeros(256 * kMb, 100);
   struct Case {
     const char* what;
     std::string archive;
+    std::uint64_t ceiling;
+    std::string reason;
   };
   const Case cases[] = {
-      {"a gzip that lies about its size", GzipOfZeros(std::uint64_t{256} << 20, 100)},
-      {"a tar larger than the ceiling", tar},
+      {"a gzip that lies about its size, at the ceiling", bomb, kMb, "ARCHIVE UNPACKS TO MORE THAN 1 MB"},
+      {"a gzip that lies about its size, past its listed size", bomb, 64 * kMb, "ARCHIVE LARGER UNPACKED THAN LISTED"},
+      {"a tar larger than the ceiling", tar, kMb, "ARCHIVE UNPACKS TO MORE THAN 1 MB"},
   };
   const fs::path stage = folder_ / "STOCK.ZIP.PART";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    platform::SetOutsideUnpackCeiling(c.ceiling);
     fs::remove_all(folder_ / "U33");
     PutArchive(c.archive);
     for (int start = 0; start < 2; ++start) {
@@ -399,10 +403,9 @@ TEST_F(StockArchiveTest, TheOutsideUnpackerIsStoppedAtTheCeiling) {
       Start();
       done = true;
       watch.join();
-      EXPECT_LE(most, kCeiling + 1);
+      EXPECT_LE(most, kMb + 102);  // the listed 100 bytes and their room (a 64th and a megabyte), or the ceiling
       ASSERT_EQ(platform::MessageLog().size(), 1u);
-      EXPECT_EQ(platform::MessageLog()[0].text.rfind("STOCK.ZIP NOT UNPACKED:\r\nARCHIVE UNPACKS TO MORE THAN 1 MB", 0),
-                0u)
+      EXPECT_EQ(platform::MessageLog()[0].text.rfind("STOCK.ZIP NOT UNPACKED:\r\n" + c.reason, 0), 0u)
           << platform::MessageLog()[0].text;
       EXPECT_EQ(ReadBytes(folder_ / "STOCK.ZIP"), c.archive);
       EXPECT_EQ(StockFiles(), 0u);
