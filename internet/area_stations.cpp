@@ -85,14 +85,76 @@ void CollectStations(const QJsonValue& v, std::vector<AreaStation>& out) {
   }
 }
 
+// The arrays and objects open at a place of a JSON text, followed character by
+// character (brackets inside strings do not count).
+class JsonNesting {
+ public:
+  // Takes the next character; true when it closed an element of an array (an
+  // array or object whose container is an array).
+  bool Next(char c) {
+    if (inString_) {
+      if (escaped_)
+        escaped_ = false;
+      else if (c == '\\')
+        escaped_ = true;
+      else if (c == '"')
+        inString_ = false;
+      return false;
+    }
+    if (c == '"') {
+      inString_ = true;
+    } else if (c == '[' || c == '{') {
+      open_ += c;
+    } else if ((c == ']' || c == '}') && !open_.empty()) {
+      open_.pop_back();
+      return !open_.empty() && open_.back() == '[';
+    }
+    return false;
+  }
+  // What closes everything open, innermost first.
+  std::string Closing() const {
+    std::string closing;
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) closing += *it == '[' ? ']' : '}';
+    return closing;
+  }
+
+ private:
+  std::string open_;
+  bool inString_ = false, escaped_ = false;
+};
+
+// An answer cut short (or broken) at `end`: its beginning up to the last element
+// of an array that ended before `end`, with what was still open closed after it;
+// every station whole before the cut is in it. Empty when no element ended.
+std::string WholeBeginning(std::string_view text, std::size_t end) {
+  end = std::min(end, text.size());
+  std::size_t last = 0;
+  JsonNesting scan;
+  for (std::size_t i = 0; i < end; ++i)
+    if (scan.Next(text[i])) last = i + 1;
+  if (last == 0) return {};
+  JsonNesting kept;
+  for (std::size_t i = 0; i < last; ++i) kept.Next(text[i]);
+  return std::string(text.substr(0, last)) + kept.Closing();
+}
+
+QJsonDocument ParseJson(std::string_view text, QJsonParseError& error) {
+  return QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
+}
+
 }  // namespace
 
 std::vector<AreaStation> AreaStationsOf(std::string_view answer) {
   std::vector<AreaStation> out;
   QJsonParseError error{};
-  const QJsonDocument doc =
-      QJsonDocument::fromJson(QByteArray(answer.data(), static_cast<qsizetype>(answer.size())), &error);
-  if (error.error != QJsonParseError::NoError) return out;
+  QJsonDocument doc = ParseJson(answer, error);
+  if (error.error != QJsonParseError::NoError) {
+    // Cut short in transfer: the stations that came whole are kept.
+    const std::string whole = WholeBeginning(answer, static_cast<std::size_t>(std::max(0, error.offset)));
+    if (whole.empty()) return out;
+    doc = ParseJson(whole, error);
+    if (error.error != QJsonParseError::NoError) return out;
+  }
   CollectStations(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), out);
   return out;
 }

@@ -67,6 +67,28 @@ class InternetWindowTest : public testing_support::WebFolderTest {
     PumpUntil([&] { return server_.targets.size() > asked && form.ForTests().Timer1()->isActive(); }, 5000);
     ASSERT_TRUE(form.ForTests().Timer1()->isActive());
   }
+  // The MONI ALL internet support ticked as the user's click, then the ticks of
+  // the main cycle up to the area poll, answered.
+  void AreaPoll(Form1& form) {
+    Find<platform::CheckBox>(form, "Check23")->SetValue(1);
+    links::TickInputs in = Inputs();
+    in.now = {2024, 5, 1, 12, 0, 0};
+    // The first tick asks for the MONI 1 station's packets, the next for the area.
+    links::TickEnd end = links::TickEnd::Full;
+    for (int i = 0; i < 4 && end != links::TickEnd::AreaPoll; ++i) {
+      end = form.ForTests().RunTick(in);
+      PumpUntil([&] { return form.ForTests().Timer1()->isActive(); }, 5000);
+    }
+    ASSERT_EQ(end, links::TickEnd::AreaPoll);
+    PumpUntil([&] { return form.ForTests().Timer1()->isActive() && !Find(form, "Text10")->isVisible(); }, 5000);
+    ASSERT_FALSE(server_.targets.empty());
+    EXPECT_EQ(server_.targets.back().rfind("/aprs/area?", 0), 0u) << server_.targets.back();
+  }
+  std::string StationLog() {
+    std::string log;
+    ReadWholeFile(folder_ / "U33" / "LOG" / "_LOGL_.TXT", log);
+    return log;
+  }
   static std::string Centre(Form1& form) {
     return Find<platform::Label>(form, "Label1")->Caption() + Find<platform::Label>(form, "Label2")->Caption();
   }
@@ -406,22 +428,9 @@ TEST_F(InternetWindowTest, AreaPollTakesTheSameStationsCompactOrPrettyPrinted) {
     server_.routes["/aprs/area"] = Route{200, "application/json", *answer};
     auto form = StartMainWindow();
     ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
-    Find<platform::CheckBox>(*form, "Check23")->SetValue(1);  // as the user's click
-    links::TickInputs in = Inputs();
-    in.now = {2024, 5, 1, 12, 0, 0};
-    // The first tick asks for the MONI 1 station's packets, the next for the area.
-    links::TickEnd end = links::TickEnd::Full;
-    for (int i = 0; i < 4 && end != links::TickEnd::AreaPoll; ++i) {
-      end = form->ForTests().RunTick(in);
-      PumpUntil([&] { return form->ForTests().Timer1()->isActive(); }, 5000);
-    }
-    ASSERT_EQ(end, links::TickEnd::AreaPoll);
-    PumpUntil([&] { return form->ForTests().Timer1()->isActive() && !Find(*form, "Text10")->isVisible(); }, 5000);
-    ASSERT_FALSE(server_.targets.empty());
-    EXPECT_EQ(server_.targets.back().rfind("/aprs/area?", 0), 0u) << server_.targets.back();
+    ASSERT_NO_FATAL_FAILURE(AreaPoll(*form));
     // The two stations in the station log (the object left out), as heard via the internet.
-    std::string log;
-    ReadWholeFile(folder_ / "U33" / "LOG" / "_LOGL_.TXT", log);
+    const std::string log = StationLog();
     const std::vector<std::string> lines = SplitLines(log);
     ASSERT_EQ(lines.size(), 2u) << log;
     EXPECT_EQ(reception::TrimmedColumns(lines[0], 33, 41), "SM4XYZ-9");
@@ -433,6 +442,30 @@ TEST_F(InternetWindowTest, AreaPollTakesTheSameStationsCompactOrPrettyPrinted) {
   }
   // Both forms of the answer give the very same records.
   EXPECT_EQ(logs[0], logs[1]);
+}
+
+// An area answer cut short in transfer (the server closes the connection in the
+// middle of the third station, and no length told the program more was due): the
+// two stations that came whole land in the station log.
+TEST_F(InternetWindowTest, AnAreaAnswerCutShortKeepsTheStationsBeforeTheCut) {
+  const std::string answer =
+      R"([{"callsign":"SM4XYZ-9","type":"l","posreceived":"2024-05-01 11:50:00","lat":59.5,"lon":18.25,)"
+      R"("symbolcode":">","symboltable":"/","comment":"mobile"},)"
+      R"({"callsign":"SM5ABC","type":"l","posreceived":"2024-05-01 11:52:00","lat":59.7,"lon":18.4,)"
+      R"("symbolcode":"#","symboltable":"S","comment":"digi"},)"
+      R"({"callsign":"SM6DEF","type":"l","posreceived":"2024-05-01 11:53:00","lat":59.8,"lon":18.5,)"
+      R"("symbolcode":"-","symboltable":"/","comment":"home"}])";
+  WriteIni("LOGS=1\r\n");
+  server_.routes["/aprs/area"] =
+      Route{200, "application/json", answer.substr(0, answer.find("\"home\"")), 0, false, true};
+  auto form = StartMainWindow();
+  ASSERT_NO_FATAL_FAILURE(AreaPoll(*form));
+  const std::vector<std::string> lines = SplitLines(StationLog());
+  ASSERT_EQ(lines.size(), 2u) << StationLog();
+  EXPECT_EQ(reception::TrimmedColumns(lines[0], 33, 41), "SM4XYZ-9");
+  EXPECT_EQ(reception::TrimmedColumns(lines[1], 33, 41), "SM5ABC");
+  EXPECT_EQ(form->HeardStations().MoniAllCount(), 2);
+  form->close();
 }
 
 // The automatic update's answer comes while nobody watches: a settings file
