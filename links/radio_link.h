@@ -50,17 +50,6 @@ class RadioLinkWindow {
   virtual reception::ChatPanel* ChatLines() = 0;
 };
 
-// The link's ports and their state.
-struct LinkState {
-  std::string AprsIsPasscode = "0";
-  // The APRS-IS link with its receive buffer and the IGate's duplicate list.
-  std::unique_ptr<AprsIsLink> AprsIs;
-  platform::SerialPort MSComm1, MSComm2;  // the TNC's port, the GPS port
-  // The live reading of MSComm1 for the serial TNC kinds.
-  std::unique_ptr<SerialTncReader> TncReader;
-  int AgwDataPending = 0;
-};
-
 class RadioLinkService : private AprsIsLinkWindow {
  public:
   ~RadioLinkService() override = default;
@@ -111,7 +100,7 @@ class RadioLinkService : private AprsIsLinkWindow {
   // The SCS TNC's keep-alive while HF dual mode is on.
   void HfDualKeepAlive();
   // The own beacon (`status`: the status beacon) by the APRS-IS login as it stands.
-  void SendBeacon(bool status) { SendOwnBeacon(status, state_.AprsIs->Verified()); }
+  void SendBeacon(bool status) { SendOwnBeacon(status, AprsIsVerified()); }
   // The shutdown's last step on the ports: what MSComm1 and MSComm2 still hold
   // goes out, then they close. Bounded: a port whose line is stuck (flow control
   // held) gives up after two seconds.
@@ -120,7 +109,25 @@ class RadioLinkService : private AprsIsLinkWindow {
   // The APRS-IS passcode of the start-up's call ("0": no login, no IGate).
   void TakeAprsIsPasscode(std::string passcode) { state_.AprsIsPasscode = std::move(passcode); }
 
-  LinkState& State() { return state_; }
+  // What the window and its controllers ask of the link.
+  // The packet engine's link is up (AgwDataPending 1): registered, frames flow.
+  bool EngineUp() const { return state_.AgwDataPending == 1; }
+  bool TncPortOpen() const { return state_.MSComm1.IsOpen(); }  // MSComm1
+  bool GpsPortOpen() const { return state_.MSComm2.IsOpen(); }  // MSComm2
+  // The APRS-IS server verified the login (the own beacon and the IGate go out).
+  bool AprsIsVerified() const { return state_.AprsIs->Verified(); }
+  // The passcode the APRS-IS login sends ("0": none).
+  const std::string& AprsIsPasscode() const { return state_.AprsIsPasscode; }
+
+  // The link's serial ports, for what works on them beside the link: the TNC's
+  // port (MSComm1) for the terminal, the RAW list's TNC keys and the TX setup's
+  // TNC commands; the GPS port (MSComm2) for the GPS step.
+  platform::SerialPort& TncPort() { return state_.MSComm1; }
+  platform::SerialPort& GpsPort() { return state_.MSComm2; }
+  // Bytes straight to the TNC's port (a chat line in terminal mode); false when
+  // they did not go out.
+  bool WriteTnc(const std::string& bytes) { return state_.MSComm1.Write(bytes); }
+
   // The IGate's hand-off of the receive pass over the APRS-IS link.
   reception::GateHook IGateHook();
   // MSComm1's live reader for the serial TNC kinds, made on first use.
@@ -131,6 +138,17 @@ class RadioLinkService : private AprsIsLinkWindow {
   reception::ReceptionState* reception_ = nullptr;
   RadioLinkWindow* window_ = nullptr;
   reception::ReceptionHost* host_ = nullptr;
+  // The link's ports and their state, the link's own: the window and the tests
+  // ask the questions above.
+  struct LinkState {
+    std::string AprsIsPasscode = "0";
+    // The APRS-IS link with its receive buffer and the IGate's duplicate list.
+    std::unique_ptr<AprsIsLink> AprsIs;
+    platform::SerialPort MSComm1, MSComm2;  // the TNC's port, the GPS port
+    // The live reading of MSComm1 for the serial TNC kinds.
+    std::unique_ptr<SerialTncReader> TncReader;
+    int AgwDataPending = 0;
+  };
   LinkState state_;
 
  private:

@@ -49,8 +49,8 @@ void Form1::AttachRadioLink() {
   if (!link_window_) link_window_ = std::make_unique<LinkWindow>(*this);
   radio_link_->Attach(settings_, reception_, *link_window_, ReceptionWindowPort());
   // The terminal and the RAW list's TNC keys work on the link's own port.
-  terminal_io_->SetPort(radio_link_->State().MSComm1);
-  raw_list_->SetPort(&radio_link_->State().MSComm1);
+  terminal_io_->SetPort(radio_link_->TncPort());
+  raw_list_->SetPort(&radio_link_->TncPort());
 }
 
 void Form1::RunReceivePass(reception::MonitorSource& source) {

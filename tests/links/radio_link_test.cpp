@@ -67,11 +67,11 @@ TEST_F(RadioLinkTest, TheKeepAliveGoesOutOnlyInHfDualMode) {
   for (const bool hfDual : {true, false}) {
     testing_support::PtyPair line(dir_, "COM1", "TNC");
     ASSERT_TRUE(line.ok());
-    ASSERT_TRUE(link_.State().MSComm1.Open(1, "9600,N,8,1", line.ProgramEnd().string()));
+    ASSERT_TRUE(link_.TncPort().Open(1, "9600,N,8,1", line.ProgramEnd().string()));
     window_.hfDual = hfDual;
     link_.HfDualKeepAlive();
     EXPECT_EQ(line.Read(300), hfDual ? "\x1B%AU1\r" : "") << "HF dual " << hfDual;
-    link_.State().MSComm1.Close();
+    link_.TncPort().Close();
   }
 }
 
@@ -95,13 +95,13 @@ TEST_F(RadioLinkTest, TheSerialDrainAtShutdownIsBounded) {
   // Nobody reads the far end: the pair's buffers fill and the output never drains.
   testing_support::PtyPair line(dir_, "ttyA", "ttyB");
   ASSERT_TRUE(line.ok());
-  ASSERT_TRUE(link_.State().MSComm1.Open(1, "9600,N,8,1", line.ProgramEnd().string()));
-  link_.State().MSComm1.Write(std::string(1 << 20, 'x'), 500);
+  ASSERT_TRUE(link_.TncPort().Open(1, "9600,N,8,1", line.ProgramEnd().string()));
+  link_.TncPort().Write(std::string(1 << 20, 'x'), 500);
   QElapsedTimer t;
   t.start();
   link_.DrainAndClosePorts();
   EXPECT_LT(t.elapsed(), 6000);
-  EXPECT_FALSE(link_.State().MSComm1.IsOpen());
+  EXPECT_FALSE(link_.TncPortOpen());
 }
 
 }  // namespace
