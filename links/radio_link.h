@@ -12,6 +12,7 @@
 
 #include "links/aprs_is_link.h"
 #include "links/serial_tnc_reader.h"
+#include "links/tx_identity.h"
 #include "platform/serial_port.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
@@ -23,9 +24,6 @@ namespace zeblon::links {
 class RadioLinkWindow {
  public:
   virtual ~RadioLinkWindow() = default;
-  // The own call of the TX setup (TxCall; empty before one is set).
-  virtual std::string TxCall() = 0;
-  virtual bool HfDualOn() = 0;  // the SCS TNC's HF dual mode is on
   // The computer's clock follows GPS time (the GPS reader's GpsTimeValid): the
   // beacon may carry its time stamp.
   virtual bool GpsTimeValid() = 0;
@@ -53,12 +51,14 @@ class RadioLinkWindow {
 class RadioLinkService : private AprsIsLinkWindow {
  public:
   ~RadioLinkService() override = default;
-  // The settings, the reception state, the window the link works for and the
-  // window's receive host (the link's receive pass decodes through it, the
-  // link's notes refill the RAW list through it); the APRS-IS link is made here,
-  // telling the user through the window.
-  virtual void Attach(const Settings& settings, reception::ReceptionState& reception, RadioLinkWindow& window,
-                      reception::ReceptionHost& host);
+  // The settings, the reception state, the own station's TX identity (its
+  // owner, the TX setup, changes it; the link reads the call and the HF dual
+  // mode as they are now), the window the link works for and the window's
+  // receive host (the link's receive pass decodes through it, the link's notes
+  // refill the RAW list through it); the APRS-IS link is made here, telling the
+  // user through the window.
+  virtual void Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
+                      RadioLinkWindow& window, reception::ReceptionHost& host);
   // The radio link of the interface kind and the GPS port, at start-up.
   virtual void BringUp() = 0;
   // The shutdown's close of the radio link by the interface kind: the TNC's last
@@ -136,6 +136,7 @@ class RadioLinkService : private AprsIsLinkWindow {
  protected:
   const Settings* settings_ = nullptr;
   reception::ReceptionState* reception_ = nullptr;
+  const TxIdentity* identity_ = nullptr;
   RadioLinkWindow* window_ = nullptr;
   reception::ReceptionHost* host_ = nullptr;
   // The link's ports and their state, the link's own: the window and the tests
