@@ -1,9 +1,12 @@
-// The radio link as the main window sees it: the link's own ports and state,
-// the service the window's start-up, main cycle and shutdown call, and the port
-// through which a link reaches the window it serves (the own call, the title,
-// notices and messages). What the receive pass reaches of the window (drawing,
-// the panels it opens) is the window's receive host, handed to the link apart. The minimal link below does the least
-// the window needs until a real link (links/live_radio_link.h) replaces it.
+// The radio link as the main window sees it: the service the window's start-up,
+// main cycle and shutdown call, the questions the link answers about itself
+// (engine up, TNC and GPS port open, APRS-IS verified), and the port through
+// which a link reaches the window it serves (the title, notices and messages).
+// The own station's TX identity is read from its owner, handed in at the
+// attach; what the receive pass reaches of the window (drawing, the panels it
+// opens) is the window's receive host, handed to the link apart. The minimal
+// link below does the least the window needs until a real link
+// (links/live_radio_link.h) replaces it.
 #pragma once
 
 #include <memory>
@@ -20,7 +23,8 @@
 
 namespace zeblon::links {
 
-// What a radio link needs of the window it serves. The window fills every hook.
+// What a radio link needs of the window it serves: a port the window implements
+// whole, each function pure virtual.
 class RadioLinkWindow {
  public:
   virtual ~RadioLinkWindow() = default;
