@@ -242,7 +242,7 @@ void Form1::RunCycleTick() {
   in.interfaceKind = settings_.InterfaceKind;
   in.now = ComputerClockNow();
   in.userCall = settings_.UserCall;
-  in.aprsIsVerified = RadioLink().State().AprsIs->Verified();
+  in.aprsIsVerified = RadioLink().AprsIsVerified();
   in.digiOn = settings_.DigiOn == 1;
   in.beaconIntervalMinutes = settings_.BeaconInterval;
   in.txOn = column_->Check6->Value() == 1;

@@ -32,7 +32,7 @@ class Form1::ChatHost : public panels::ChatPort {
     f_.reception_.settings.autoAnswerText = f_.chat_service_->AnswerTextSent();
   }
   bool Transmit(const std::string& info_field) override { return f_.RadioLink().Transmit(info_field); }
-  bool WriteTnc(const std::string& bytes) override { return f_.RadioLink().State().MSComm1.Write(bytes); }
+  bool WriteTnc(const std::string& bytes) override { return f_.RadioLink().WriteTnc(bytes); }
   void PauseSeconds(float seconds) override { ::platform::Pause(seconds); }
   std::string WebSendUrl(const std::string& from, const std::string& outgoing) override {
     return internet::SendMessageUrl(f_.Internet().Web().Sources(), from, outgoing);

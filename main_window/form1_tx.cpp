@@ -15,7 +15,7 @@ class Form1::TxWindow : public panels::TxSetupPort {
   explicit TxWindow(Form1& f) : f_(f) {}
 
   void TimeOfDay(int& hours, int& minutes) override { f_.seams_.TimeOfDay(hours, minutes); }
-  SerialPort& TncPort() override { return f_.RadioLink().State().MSComm1; }
+  SerialPort& TncPort() override { return f_.RadioLink().TncPort(); }
   // The packet engine's registration renewed with the new call; the UI
   // digipeater's state goes nowhere, as no such program runs here.
   void RenewAgwRegistration(const std::string& tx_call, int) override { f_.RadioLink().RenewRegistration(tx_call); }
@@ -57,7 +57,7 @@ class Form1::GpsWindow : public panels::GpsStepPort {
 
   std::string AppFolder() const override { return f_.app_folder_; }
   std::string DataFolder() const override { return f_.data_folder_; }
-  SerialPort& GpsPort() override { return f_.RadioLink().State().MSComm2; }
+  SerialPort& GpsPort() override { return f_.RadioLink().GpsPort(); }
   // The line lies in the map picture, under the picture viewer and under every
   // frame of the window that opens over the map; clicks go through it to the map.
   QRect MapArea() const override { return f_.Picture1->rect(); }
@@ -110,13 +110,13 @@ void Form1::BuildTxControls() {
   column_->Check6->OnMouseUp = [this](int button) { tx_setup_->ToggleTransmitOrOpenTxSetup(button); };
   column_->Check15->OnClick = [this] { tx_setup_->SwitchIGate(); };
 
-  terminal_io_ = new panels::Terminal(*terminal_, RadioLink().State().MSComm1, this);
+  terminal_io_ = new panels::Terminal(*terminal_, RadioLink().TncPort(), this);
   terminal_io_->OnClosed = [this] { cycle_->Resume(); };
 
   notice_ = new panels::TemporaryNotice(this);
   if (!raw_list_window_) raw_list_window_ = std::make_unique<RawListWindow>(*this);
   raw_list_ = new panels::RawList(*List1, *column_->Check3, *column_->Command3, *Picture1, *notice_, reception_,
-                                  &RadioLink().State().MSComm1, *this, *this, *raw_list_window_, this);
+                                  &RadioLink().TncPort(), *this, *this, *raw_list_window_, this);
 }
 
 }  // namespace zeblon

@@ -97,7 +97,7 @@ TEST_F(Form1Test, MissingLogFolderDoesNotFailTheStartUp) {
   EXPECT_TRUE(fs::exists(folder_ / "U33" / "LOG" / "QW7TK.TXT"));
   EXPECT_TRUE(fs::exists(folder_ / "U33" / "LOG" / "_CHATLOG.TXT"));
   EXPECT_TRUE(form->ForTests().Timer1()->isActive());
-  EXPECT_EQ(form->ForTests().RadioLink().State().AprsIsPasscode, "18403");  // the passcode of AB1CD
+  EXPECT_EQ(form->ForTests().RadioLink().AprsIsPasscode(), "18403");  // the passcode of AB1CD
   EXPECT_TRUE(platform::MessageLog().empty());
 }
 
@@ -564,9 +564,9 @@ TEST_F(Form1Test, TheUsersCloseSendsTheTncItsLastCommands) {
     auto form = StartMainWindow();
     const int tnc = ::open(pair.b.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     ASSERT_GE(tnc, 0);
-    ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm1.Open(1, "9600,N,8,1", pair.a));
+    ASSERT_TRUE(form->ForTests().RadioLink().TncPort().Open(1, "9600,N,8,1", pair.a));
     form->CloseByUser();
-    EXPECT_FALSE(form->ForTests().RadioLink().State().MSComm1.IsOpen()) << "MODEM=" << c.modem;  // drained and closed
+    EXPECT_FALSE(form->ForTests().RadioLink().TncPortOpen()) << "MODEM=" << c.modem;  // drained and closed
     std::string got;
     QElapsedTimer t;
     t.start();

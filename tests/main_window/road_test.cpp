@@ -136,8 +136,8 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   EXPECT_GE(Find<platform::ComboBox>(main, "Combo9")->ListCount(), 2);
   EXPECT_EQ(Find<platform::CheckBox>(main, "Check16")->Value(), 1);
   // Passcode and timers.
-  EXPECT_EQ(main.ForTests().RadioLink().State().AprsIsPasscode, links::ComputeAprsIsPasscode("SM5XYZ"));
-  EXPECT_EQ(main.ForTests().RadioLink().State().AprsIsPasscode, "19629");
+  EXPECT_EQ(main.ForTests().RadioLink().AprsIsPasscode(), links::ComputeAprsIsPasscode("SM5XYZ"));
+  EXPECT_EQ(main.ForTests().RadioLink().AprsIsPasscode(), "19629");
   EXPECT_TRUE(Find<platform::CheckBox>(main, "Check15")->isEnabled());
   EXPECT_TRUE(main.ForTests().Timer1()->isActive() || main.ForTests().Timer2()->isActive());
   EXPECT_EQ(main.Reception().receiveBuffer, "\n");
@@ -228,7 +228,7 @@ TEST_F(RoadTest, OwnCallDecidesChatIGateAndAutomaticAnswer) {
     Form1& main = Start(program, c.call);
     ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
     EXPECT_EQ(main.ForTests().TxSetup().Identity().CallValid(), c.valid);
-    EXPECT_EQ(main.ForTests().RadioLink().State().AprsIsPasscode, c.valid ? links::ComputeAprsIsPasscode(c.call) : "0");
+    EXPECT_EQ(main.ForTests().RadioLink().AprsIsPasscode(), c.valid ? links::ComputeAprsIsPasscode(c.call) : "0");
     EXPECT_EQ(Find(main, "Check15")->isEnabled(), c.valid);
     EXPECT_EQ(Find(main, "Text2")->isHidden(), !c.valid);
     EXPECT_EQ(Find(main, "Text3")->isHidden(), !c.valid);
@@ -357,7 +357,7 @@ TEST_F(RoadTest, PacketEngineMissingAtStartIsSaidInTheTitleUntilItAnswers) {
   });
   PumpUntil([&] { return title().find("PACKET ENGINE") == std::string::npos; }, 10000);
   EXPECT_EQ(title().find("PACKET ENGINE"), std::string::npos) << title();
-  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+  EXPECT_TRUE(main.ForTests().RadioLink().EngineUp());
   EXPECT_GE(connections, 1);
   EXPECT_EQ(title().substr(0, 6), "ZEBLON");
   const std::string answered = "*** PACKET ENGINE AT localhost:" + std::to_string(engine_port_) + " ANSWERED";

@@ -61,7 +61,7 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form_->show();
     PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
-    EXPECT_TRUE(form_->ForTests().RadioLink().State().MSComm1.IsOpen());
+    EXPECT_TRUE(form_->ForTests().RadioLink().TncPortOpen());
     line_->Read(300);  // the TNC's start-up commands
     form_->ForTests().Tick().cycleInterval = 200;
     form_->ForTests().Timer1()->start(200);
