@@ -6,7 +6,6 @@
 #include <functional>
 #include <utility>
 
-#include "geodesy/text.h"
 #include "settings/text_files.h"
 
 namespace zeblon::reception {

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "geodesy/text.h"
 #include "settings/settings.h"
 #include "settings/text_files.h"
 #include "reception/moni_one_log.h"
