@@ -15,8 +15,6 @@
 namespace zeblon::internet {
 namespace {
 
-using reception::Columns;
-
 bool Digits(std::string_view s, std::size_t at, std::size_t n, int& out) {
   if (at + n > s.size()) return false;
   out = 0;
@@ -188,32 +186,33 @@ int ParseAreaStations(std::string answer, reception::ReceptionState& state, rece
       if (symbols[i].size() >= 2 && symbols[i][0] == st.table && symbols[i][1] == st.code) index = i;
     const std::string& row = symbols[index];
 
-    std::string record = reception::BlankRecord();
-    reception::WriteAt(record, 1, st.date.substr(2, 2) + st.date.substr(5, 2) + st.date.substr(8, 2));
-    reception::WriteAt(record, 8, st.time.substr(0, 2) + st.time.substr(3, 2));
-    reception::WriteAt(record, 13, position.substr(0, 19));
-    reception::WriteAt(record, 33, reception::Printable(st.call.substr(0, 9)));
-    reception::WriteAt(record, 91, "inet");
-    reception::WriteAt(record, 101,
-                       std::string{row.size() > 0 ? row[0] : ' ', row.size() > 1 ? row[1] : ' ',
-                                   reception::Printable(std::string(1, st.overlay))[0]});
-    reception::WriteAt(record, 105, reception::SymbolNameOf(row));
+    reception::RecordParts parts;
+    parts.date = st.date.substr(2, 2) + st.date.substr(5, 2) + st.date.substr(8, 2);
+    parts.time = st.time.substr(0, 2) + st.time.substr(3, 2);
+    parts.position = position.substr(0, 19);
+    parts.call = reception::Printable(st.call.substr(0, 9));
+    parts.via = "inet";
+    parts.symbol = std::string{row.size() > 0 ? row[0] : ' ', row.size() > 1 ? row[1] : ' ',
+                               reception::Printable(std::string(1, st.overlay))[0]};
+    parts.symbolName = reception::SymbolNameOf(row);
+    const std::string record = parts.Build(false);
 
     // Duplicates (same call, less than 2 minutes and 50 m apart) and older reports of a call.
-    const std::string call = reception::TrimmedColumns(record, 33, 41);
-    const double north = LeadingNumber(Columns(record, 14, 22)), east = LeadingNumber(Columns(record, 23, 31));
+    const reception::RecordView fresh(record);
+    const std::string call = fresh.Call();
+    const double north = fresh.NorthKm(), east = fresh.EastKm();
     const int timeOfDay = hour * 60 + minute;
     bool drop = false;
     for (int i = 1; i <= state.stations.MoniAllCount() && !drop; ++i) {
       const std::string& old = log[static_cast<std::size_t>(i)];
-      if (TrimView(Columns(old, 33, 41)) != call) continue;
+      const reception::RecordView stored(old);
+      if (stored.CallView() != call) continue;
       long long then = 0;
-      if (RecordMinutes(old, then) && std::llabs(then - when) < 2 &&
-          std::fabs(LeadingNumber(Columns(old, 14, 22)) - north) < 0.05 &&
-          std::fabs(LeadingNumber(Columns(old, 23, 31)) - east) < 0.05)
+      if (RecordMinutes(old, then) && std::llabs(then - when) < 2 && std::fabs(stored.NorthKm() - north) < 0.05 &&
+          std::fabs(stored.EastKm() - east) < 0.05)
         drop = true;
       int oh = 0, om = 0;
-      if (Digits(old, 7, 2, oh) && Digits(old, 9, 2, om) && timeOfDay < oh * 60 + om) drop = true;
+      if (Digits(stored.Time(), 0, 2, oh) && Digits(stored.Time(), 2, 2, om) && timeOfDay < oh * 60 + om) drop = true;
     }
     if (drop) continue;
 
@@ -227,7 +226,7 @@ int ParseAreaStations(std::string answer, reception::ReceptionState& state, rece
     if (!info.Call().empty() && info.Call() != s.moniOneCall) {
       int last = 0;
       for (int i = 1; i <= count; ++i)
-        if (TrimView(Columns(log[static_cast<std::size_t>(i)], 33, 41)) == info.Call()) last = i;
+        if (reception::RecordView(log[static_cast<std::size_t>(i)]).CallView() == info.Call()) last = i;
       if (last > 0) {
         state.info.FollowReport(last, reception::InfoMode::MoniAll, log[static_cast<std::size_t>(last)]);
         if (info.Visible()) host.ShowWxInfoForRecord(info.Record());

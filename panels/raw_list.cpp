@@ -7,6 +7,7 @@
 
 #include "platform/serial_port.h"
 #include "platform/wait.h"
+#include "reception/station_record.h"
 #include "settings/interface_kind.h"
 #include "settings/text_files.h"
 
@@ -36,8 +37,8 @@ bool OpenInfoOnStation(reception::ReceptionState& st, const std::string& name) {
   if (name.empty()) return false;
   int found = 0;
   for (int i = 1; i <= st.stations.MoniAllCount() && i < static_cast<int>(st.stations.MoniAll().size()); ++i) {
-    const std::string& rec = st.stations.MoniAll()[i];
-    std::string call = rec.size() >= 41 ? rec.substr(32, 9) : std::string();
+    std::string call(reception::RecordView(st.stations.MoniAll()[i]).CallField());
+    if (call.size() < 9) call.clear();  // a record cut within its call has none
     std::erase(call, ' ');
     if (call == name) found = i;
   }

@@ -213,8 +213,8 @@ void InfoService::StepHeld(panels::InfoStepKind kind) {
 void InfoService::CentreOrRescaleMap(int button) {
   if (button == 1) {
     const std::string record = record_line_.Caption();
-    map_actions_.CentreMapOn(LeadingNumber(reception::Columns(record, 14, 22)),
-                             LeadingNumber(reception::Columns(record, 23, 31)));
+    const reception::RecordView shown(record);
+    map_actions_.CentreMapOn(shown.NorthKm(), shown.EastKm());
     map_actions_.DrawMap();
     if (map_.MapLock() == 0) {
       map_.SetMapLock(1);

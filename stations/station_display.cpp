@@ -10,25 +10,7 @@
 
 namespace zeblon::stations {
 
-using reception::Columns;
-using reception::TrimmedColumns;
-
-double RecordView::NorthKm() const { return LeadingNumber(Columns(r_, 14, 22)); }
-double RecordView::EastKm() const { return LeadingNumber(Columns(r_, 23, 31)); }
-std::string RecordView::Call() const { return TrimmedColumns(r_, 33, 41); }
-std::string_view RecordView::CallView() const { return TrimView(Columns(r_, 33, 41)); }
-std::string RecordView::Comment() const { return TrimmedColumns(r_, 43, 89); }
-std::string RecordView::Via() const { return TrimmedColumns(r_, 91, 99); }
-std::string_view RecordView::ViaView() const { return TrimView(Columns(r_, 91, 99)); }
-std::string RecordView::Symbol() const { return TrimmedColumns(r_, 101, 103); }
-std::string_view RecordView::SymbolView() const { return TrimView(Columns(r_, 101, 103)); }
-bool RecordView::ViaFromInternet() const {
-  const std::string_view via = ViaView();
-  return !via.empty() && static_cast<unsigned char>(via[0]) > 96;
-}
-bool RecordView::AllBlank() const {
-  return std::all_of(r_.begin(), r_.end(), [](char c) { return c == ' '; });
-}
+using reception::RecordView;
 
 namespace {
 
@@ -100,7 +82,7 @@ Rgb MoniOneTrackColour(const RecordView& record, int level, const reception::Loc
 }
 
 bool WalkingSymbol(const RecordView& record) {
-  const std::string_view symbol = Columns(record.text(), 101, 102);
+  const std::string_view symbol = record.SymbolPair();
   if (symbol.size() != 2) return false;
   const char table = symbol[0], code = symbol[1];
   return (table == '/' && (code == ',' || code == 'C' || code == '[' || code == 'b')) || (table == '\\' && code == ',');
@@ -124,7 +106,7 @@ std::vector<std::string> DrawingOrder(const std::vector<std::string>& log, int c
   std::unordered_map<std::string, int> newest;
   newest.reserve(static_cast<std::size_t>(count) * 2);
   for (int i = 1; i <= count; ++i) {
-    std::string call = TrimmedColumns(log[i], 33, 41);
+    std::string call = RecordView(log[i]).Call();
     if (call.empty()) continue;
     newest[std::move(call)] = i;
   }

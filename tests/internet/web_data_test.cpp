@@ -128,7 +128,7 @@ TEST_F(AreaFixture, BrokenStationsAreSkipped) {
   EXPECT_EQ(Parse(answer), 3);
   std::vector<std::string> calls;
   for (int i = 1; i <= state.stations.MoniAllCount(); ++i)
-    calls.push_back(reception::TrimmedColumns(state.stations.MoniAll()[static_cast<std::size_t>(i)], 33, 41));
+    calls.push_back(reception::RecordView(state.stations.MoniAll()[static_cast<std::size_t>(i)]).Call());
   std::sort(calls.begin(), calls.end());
   EXPECT_EQ(calls, (std::vector<std::string>{"AB1CD", "MN4OP", "SPACED"}));
   // No answer: nothing. The same answer cut off: its whole stations, all stored already.

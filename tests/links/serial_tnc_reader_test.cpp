@@ -131,7 +131,7 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   auto storedCalls = [&] {
     std::vector<std::string> calls;
     for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
-      calls.push_back(reception::TrimmedColumns(st.stations.MoniAll()[i], 33, 41));
+      calls.push_back(reception::RecordView(st.stations.MoniAll()[i]).Call());
     return calls;
   };
   if (kind == 1) tnc.Say("K\r\n");  // the converse command's echo
@@ -258,7 +258,7 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
   };
   auto stored = [&](const std::string& call) {
     for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
-      if (reception::TrimmedColumns(st.stations.MoniAll()[i], 33, 41) == call) return true;
+      if (reception::RecordView(st.stations.MoniAll()[i]).Call() == call) return true;
     return false;
   };
   int good = 0;

@@ -686,7 +686,7 @@ TEST_F(Form1Test, PickingAStationInTheCallComboLoadsItsLogAndStoresTheCall) {
 // leave the track when the window draws the map; without it they stay.
 TEST_F(Form1Test, SmartLoggingDropsStampedTrackReportsWhenTheMapIsDrawn) {
   std::string stamped = StoredRecord("240101 1201", "QW7TK", "stamped");
-  reception::WriteAt(stamped, 12, "T");
+  reception::MarkStamped(stamped);
   const std::string ini = Read("ZEBLON.INI");
   for (const bool smart : {false, true}) {
     // The watched station's log restored into the track at the start, smart logging set.
@@ -698,7 +698,7 @@ TEST_F(Form1Test, SmartLoggingDropsStampedTrackReportsWhenTheMapIsDrawn) {
     form->DrawMap();
     std::vector<std::string> comments;
     for (const std::string& r : form->HeardStations().TrackRecords()) {
-      comments.push_back(reception::TrimmedColumns(r, 43, 89));
+      comments.push_back(reception::RecordView(r).Comment());
     }
     const std::vector<std::string> kept =
         smart ? std::vector<std::string>{"a", "b"} : std::vector<std::string>{"a", "stamped", "b"};

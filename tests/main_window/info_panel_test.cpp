@@ -68,7 +68,7 @@ class InfoPanelTest : public testing_support::ProgramFolderTest {
           "!59" + latMin + "N" + symbol.substr(0, 1) + "018" + lonMin + "E" + symbol.substr(1) + comment);
   }
   std::string Shown() { return form_->ForTests().RecordLine().Caption(); }
-  std::string Comment(const std::string& record) { return reception::TrimmedColumns(record, 43, 89); }
+  std::string Comment(const std::string& record) { return reception::RecordView(record).Comment(); }
   std::vector<std::string> LogLines(const std::string& call) {
     std::string b;
     ReadWholeFile(reception::MoniOneLogPath(form_->Reception().settings.dataFolder, call), b);
@@ -154,10 +154,10 @@ TEST_F(InfoPanelTest, AStationsReportsSteppedRefreshedAndTheMapTiedToThem) {
   p.Command12->OnMouseDown(1);
   EXPECT_EQ(p.Command12->Caption(), "MAP L");
   EXPECT_EQ(form_->ForTests().Map().state().CentreMode, 0);
-  EXPECT_EQ(form_->CurrentSettings().CentreNorth, LeadingNumber(reception::Columns(st.stations.MoniAll()[3], 14, 22)));
+  EXPECT_EQ(form_->CurrentSettings().CentreNorth, reception::RecordView(st.stations.MoniAll()[3]).NorthKm());
   p.Command37->click();
-  EXPECT_EQ(form_->CurrentSettings().CentreNorth, LeadingNumber(reception::Columns(st.stations.MoniAll()[5], 14, 22)));
-  EXPECT_EQ(form_->CurrentSettings().CentreEast, LeadingNumber(reception::Columns(st.stations.MoniAll()[5], 23, 31)));
+  EXPECT_EQ(form_->CurrentSettings().CentreNorth, reception::RecordView(st.stations.MoniAll()[5]).NorthKm());
+  EXPECT_EQ(form_->CurrentSettings().CentreEast, reception::RecordView(st.stations.MoniAll()[5]).EastKm());
   // The right button: the next finer scale, from the finest back to the coarsest.
   const double scales[] = {1000, 200, 50, 10, 2, 5000};
   form_->ForTests().Map().SetScale(5000);
@@ -241,8 +241,8 @@ TEST_F(InfoPanelTest, SearchAtTheSelectedPlaceLooksThroughEveryStation) {
   ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
   ASSERT_EQ(st.info.Index(), 4);
   // The selected point at the first report; 1000 m a pixel: 5.5 km around it.
-  MapCore().SelectedNorth = LeadingNumber(reception::Columns(st.stations.MoniAll()[1], 14, 22));
-  MapCore().SelectedEast = LeadingNumber(reception::Columns(st.stations.MoniAll()[1], 23, 31));
+  MapCore().SelectedNorth = reception::RecordView(st.stations.MoniAll()[1]).NorthKm();
+  MapCore().SelectedEast = reception::RecordView(st.stations.MoniAll()[1]).EastKm();
   MapCore().MetresPerPixel = 1000;
   panels::InfoPanel& p = form_->ForTests().InfoFrame();
   p.Command19->click();
@@ -336,7 +336,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   lines = LogLines("QW7TK-9");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], TrimRight(shown));
-  const double north = LeadingNumber(reception::Columns(shown, 14, 22));
+  const double north = reception::RecordView(shown).NorthKm();
   EXPECT_EQ(form_->CurrentSettings().CentreNorth, north);
   EXPECT_EQ(st.stations.Newest().north, north);
   EXPECT_EQ(st.stations.Newest().comment, "point 4");

@@ -133,14 +133,14 @@ TEST_F(InternetWindowTest, MoniOneSupportPollsTheWatchedCallsRawPacketsIntoTheTr
   const struct { double lat, lon; } expected[] = {{52.5, 13 + 20.0 / 60}, {52 + 31.0 / 60, 13 + 21.0 / 60}};
   for (int i = 1; i <= 2; ++i) {
     const std::string& rec = stations.MoniOneTrack()[static_cast<std::size_t>(i)];
-    EXPECT_EQ(reception::TrimmedColumns(rec, 33, 41), "QW7TK-9") << rec;
+    EXPECT_EQ(reception::RecordView(rec).Call(), "QW7TK-9") << rec;
     const double north = std::atof(rec.substr(13, 9).c_str());
     const double east = std::atof(rec.substr(22, 9).c_str());
     const map::MapPoint p = map::ConvertMapKmToLatLon(north, east, 15.0, 500000.0);
     EXPECT_NEAR(p.latitude, expected[i - 1].lat, 1e-4) << rec;
     EXPECT_NEAR(p.longitude, expected[i - 1].lon, 1e-4) << rec;
   }
-  EXPECT_EQ(reception::TrimmedColumns(stations.MoniOneTrack()[2], 43, 89), "second");
+  EXPECT_EQ(reception::RecordView(stations.MoniOneTrack()[2]).Comment(), "second");
 
   // Polled this minute: the next tick asks nothing more.
   form->ForTests().RunTick(Inputs());
@@ -433,9 +433,9 @@ TEST_F(InternetWindowTest, AreaPollTakesTheSameStationsCompactOrPrettyPrinted) {
     const std::string log = StationLog();
     const std::vector<std::string> lines = SplitLines(log);
     ASSERT_EQ(lines.size(), 2u) << log;
-    EXPECT_EQ(reception::TrimmedColumns(lines[0], 33, 41), "SM4XYZ-9");
-    EXPECT_EQ(reception::TrimmedColumns(lines[1], 33, 41), "SM5ABC");
-    for (const std::string& l : lines) EXPECT_EQ(reception::TrimmedColumns(l, 91, 100), "inet") << l;
+    EXPECT_EQ(reception::RecordView(lines[0]).Call(), "SM4XYZ-9");
+    EXPECT_EQ(reception::RecordView(lines[1]).Call(), "SM5ABC");
+    for (const std::string& l : lines) EXPECT_EQ(reception::RecordView(l).Via(), "inet") << l;
     EXPECT_EQ(lines[1].substr(100, 3), "\\#S");
     logs.push_back(log);
     form->close();

@@ -70,7 +70,7 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
   bool Stored(const std::string& call) const {
     const reception::StationStore& s = form_->HeardStations();
     for (int i = 1; i <= s.MoniAllCount(); ++i)
-      if (reception::TrimmedColumns(s.MoniAll()[i], 33, 41) == call) return true;
+      if (reception::RecordView(s.MoniAll()[i]).Call() == call) return true;
     return false;
   }
   // The TNC prints a heard frame; true once the ticks have stored its station.
