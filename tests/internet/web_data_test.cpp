@@ -178,7 +178,7 @@ TEST_F(AreaFixture, AnAnswerCutShortKeepsTheStationsBeforeTheCut) {
   // Into MONI ALL and the station log.
   EXPECT_EQ(Parse(answer.substr(0, answer.find("] in a") + 1)), 2);
   ASSERT_EQ(state.stations.MoniAllCount(), 2);
-  EXPECT_EQ(reception::TrimmedColumns(state.stations.MoniAll()[2], 33, 41), "EF2GH-7");
+  EXPECT_EQ(reception::RecordView(state.stations.MoniAll()[2]).Call(), "EF2GH-7");
   EXPECT_EQ(folder.read("_LOGL_.TXT"), state.stations.MoniAll()[1] + "\r\n" + state.stations.MoniAll()[2] + "\r\n");
   EXPECT_EQ(host.drawMaps, 1);
 }

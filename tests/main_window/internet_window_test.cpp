@@ -462,8 +462,8 @@ TEST_F(InternetWindowTest, AnAreaAnswerCutShortKeepsTheStationsBeforeTheCut) {
   ASSERT_NO_FATAL_FAILURE(AreaPoll(*form));
   const std::vector<std::string> lines = SplitLines(StationLog());
   ASSERT_EQ(lines.size(), 2u) << StationLog();
-  EXPECT_EQ(reception::TrimmedColumns(lines[0], 33, 41), "SM4XYZ-9");
-  EXPECT_EQ(reception::TrimmedColumns(lines[1], 33, 41), "SM5ABC");
+  EXPECT_EQ(reception::RecordView(lines[0]).Call(), "SM4XYZ-9");
+  EXPECT_EQ(reception::RecordView(lines[1]).Call(), "SM5ABC");
   EXPECT_EQ(form->HeardStations().MoniAllCount(), 2);
   form->close();
 }
