@@ -207,6 +207,9 @@ void Form1::WireControls() {
   c.Command57->OnClick = [this] { Form_KeyDown(112); };
   c.Command65->OnClick = [this] { OpenTerminal(); };
   c.Command59->OnClick = [this] { Form_KeyDown(114); };
+  // The INFO panel first: the RAW list, the MONI 1 selection, the chat and the
+  // map's tools open it.
+  WireInfoPanel();  // the station INFO panel: form1_info.cpp
   // The globe button (Command58) acts on its press, in the map tools: a click hands the map over once.
   BuildTxControls();  // GPS, TX, terminal and RAW list: form1_tx.cpp
 
@@ -220,8 +223,7 @@ void Form1::WireControls() {
   WireInternet();  // internet switches, web polls, IONO DATA: form1_internet.cpp
   WireEmergency();
   WireObject();
-  WireInfoPanel();  // the station INFO panel: form1_info.cpp
-  WireChat();       // CHAT, SAVED MESSAGES, the message queue and its sending: form1_chat.cpp
+  WireChat();  // CHAT, SAVED MESSAGES, the message queue and its sending: form1_chat.cpp
 
   // Station filters, display levels and distance alarms.
   alarm_distance_->OnOk = [this](int km) {

@@ -95,15 +95,9 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   void LayOut(bool startup);
   void Form_KeyDown(int key_code);
   void DrawMap() override;
-  // The INFO panel's record changed: the WX STATION window for a weather record.
-  void ShowWxInfoForRecord(const std::string& infoRecord) { info_service_->ShowWxInfoForRecord(infoRecord); }
   // The picture viewer closed (picture mode off).
   void ClosePictureViewer() override;
   void ArmPause(int interval_ms) override;
-  // Opens the INFO panel on the newest report of `call`: the MONI 1 track for the
-  // watched station, MONI ALL for any other; false (nothing changed) when no
-  // report of the call is stored.
-  bool ShowStationInfo(const std::string& call) { return info_service_->ShowStationInfo(call); }
 
   // What the window reads of the world around it: clocks, the opening of
   // documents, the computer's beep. The window starts with the computer's own.
@@ -145,8 +139,6 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   // `in` through them (form1_tick.cpp).
   links::TickSteps& CycleSteps();
   links::TickEnd RunTick(const links::TickInputs& in);
-  // The panel on the watched station's newest report (the MONI 1 labels' right click).
-  void ShowMoniOneInfo() { info_service_->ShowMoniOneInfo(); }
   std::string SettingsPath() const { return app_folder_ + "/ZEBLON.INI"; }
   std::string TempFolderPath() const;
   // Form_QueryUnload with the unload mode (0 the user, other values from code).
@@ -383,7 +375,6 @@ class Form1::TestAccess {
   void StoreHeardReport(const std::string& record) { f_.StoreHeardReport(record); }
   links::TickSteps& CycleSteps() { return f_.CycleSteps(); }
   links::TickEnd RunTick(const links::TickInputs& in) { return f_.RunTick(in); }
-  void ShowMoniOneInfo() { f_.ShowMoniOneInfo(); }
 
  private:
   Form1& f_;

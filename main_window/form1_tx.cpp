@@ -74,10 +74,6 @@ class Form1::RawListWindow : public panels::RawListPort {
 
   int LinkInterfaceKind() const override { return f_.settings_.InterfaceKind; }
   std::string RadioMode() const override { return f_.settings_.RadioMode; }
-  void InfoOpened() override {
-    const reception::InfoCursor& info = f_.reception_.info;
-    f_.info_service_->ShowStationInfo(info.Call(), info.Index(), false);
-  }
   void ClearStationDrawing() override {
     if (f_.station_passes_) f_.station_passes_->ForgetMoniAll();
   }
@@ -113,7 +109,7 @@ void Form1::BuildTxControls() {
   notice_ = new panels::TemporaryNotice(this);
   if (!raw_list_window_) raw_list_window_ = std::make_unique<RawListWindow>(*this);
   raw_list_ = new panels::RawList(*List1, *column_->Check3, *column_->Command3, *Picture1, *notice_, reception_,
-                                  &RadioLink().State().MSComm1, *this, *this, *raw_list_window_, this);
+                                  &RadioLink().State().MSComm1, *this, *this, *info_service_, *raw_list_window_, this);
 }
 
 }  // namespace zeblon

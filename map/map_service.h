@@ -34,6 +34,7 @@ struct MapAttachment {
   QLabel* picture = nullptr;  // the map picture box
   MapPort* port = nullptr;
   ToolPort* toolPort = nullptr;
+  reception::InfoOpener* infoOpener = nullptr;  // the INFO panel the finder opens
 };
 
 class MapDisplayService {

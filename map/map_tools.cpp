@@ -59,13 +59,14 @@ bool WriteNewBitmap(const QImage& image, const fs::path& file) {
 
 MapTools::MapTools(MapDisplay& display, MapWidget& widget, Settings& settings,
                    const reception::ReceptionState& reception, UserFiles& files, const ToolControls& controls,
-                   ToolPort& port)
+                   reception::InfoOpener& info, ToolPort& port)
     : display_(display),
       widget_(widget),
       settings_(settings),
       reception_(reception),
       files_(files),
       c_(controls),
+      info_(info),
       port_(port) {
   QWidget* area = widget_.parentWidget() != nullptr ? widget_.parentWidget() : &widget_;
   picture4_ = new QLabel(area);
@@ -268,7 +269,8 @@ bool MapTools::Find() {
                            filled(r.stations.MoniAll(), r.stations.MoniAllCount()), s.SelectedNorth, s.SelectedEast,
                            s.MetresPerPixel, filter);
     if (hit.index > 0) {
-      port_.ShowStation(hit.call, static_cast<int>(hit.index), hit.moniOne);
+      info_.OpenOnPickedReport(hit.call, static_cast<int>(hit.index),
+                               hit.moniOne ? reception::InfoMode::MoniOne : reception::InfoMode::MoniAll);
       return true;
     }
     // Nothing there: a panel left open on another station closes (with a redraw).
