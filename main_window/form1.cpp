@@ -178,7 +178,6 @@ class Form1::StationWindow : public StationControlsPort {
     f_.reception_.settings.moniAllAlarmOn = s.MoniAllAlarmOn();
     f_.reception_.settings.moniOneAlarmOn = s.MoniOneAlarmOn();
   }
-  void WriteSettings() override { f_.WriteSettingsFile(); }
   void AlarmDistanceSetup() override {
     f_.cycle_->StopAll();
     f_.alarm_distance_->Open(f_.Picture1->x(), f_.settings_.AlarmDistanceKm);
@@ -230,13 +229,13 @@ void Form1::WireControls() {
     settings_.AlarmDistanceKm = km;
     reception_.settings.alarmDistanceKm = km;
     ApplyLanguageTexts();  // the alarm boxes' tooltips carry the distance
-    WriteSettingsFile();
+    Write();               // the main cycle starts with it
     cycle_->Start();
     FocusMapWhenActive();
   };
   if (!station_window_) station_window_ = std::make_unique<StationWindow>(*this);
-  station_controls_ =
-      std::make_unique<StationControls>(c, *map_core_, static_cast<panels::MapActions&>(*this), *station_window_);
+  station_controls_ = std::make_unique<StationControls>(c, *map_core_, static_cast<panels::MapActions&>(*this),
+                                                        static_cast<SettingsWriter&>(*this), *station_window_);
 }
 
 void Form1::RunCycleTick() {
@@ -593,7 +592,7 @@ void Form1::AfterQuietPass() {
   if (end.focusMap && !map::TypingInTextBox()) Picture1->setFocus();
 }
 
-void Form1::WriteSettingsFile() {
+void Form1::Write() {
   std::string existing;
   ReadWholeFile(SettingsPath(), existing);
   if (!WriteFileAtomically(SettingsPath(), MainSettingsText(existing, settings_))) {

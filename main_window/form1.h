@@ -51,12 +51,14 @@
 #include "reception/receive_pass.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
+#include "settings/settings_writer.h"
 
 namespace zeblon {
 
 // The window is the one implementation of the ports that its controllers share:
-// the main cycle's control and the map's actions (form1_ports.cpp).
-class Form1 : public QWidget, private links::CycleControl, private panels::MapActions {
+// the main cycle's control and the map's actions (form1_ports.cpp), and the
+// settings file's writer.
+class Form1 : public QWidget, private links::CycleControl, private panels::MapActions, private SettingsWriter {
   Q_OBJECT
  public:
   explicit Form1(QWidget* parent = nullptr);
@@ -145,7 +147,8 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   void Form_QueryUnload(int unload_mode);
   void ApplyLanguageTexts();
   void OpenTerminal();  // Command65, TERM
-  void WriteSettingsFile();
+  // The settings file written whole; the main cycle starts with it (SettingsWriter).
+  void Write() override;
   // The distance-alarm notice (Frame12): filled and shown by the receive and
   // internet passes' alarms; the main window is maximised and the map focused.
   void ShowDistanceAlarm(const reception::DistanceAlarm& alarm);

@@ -21,7 +21,7 @@ class Form1::InternetWindow : public panels::InternetBoxesPort {
   void WriteSettings(double sunspot_number, double k_index) override {
     f_.settings_.SunspotNumber = sunspot_number;
     f_.settings_.KIndex = k_index;
-    f_.WriteSettingsFile();
+    f_.Write();  // the main cycle starts with it
   }
   void WebNoticeTaken() override {
     if (f_.chat_service_ != nullptr) f_.chat_service_->WebNoticeTaken();

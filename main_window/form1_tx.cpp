@@ -25,7 +25,6 @@ class Form1::TxWindow : public panels::TxSetupPort {
     title = links::PlaceTitleMark(title, 76, igate_mark);
     f_.setWindowTitle(ToQ(title));
   }
-  void WriteSettings() override { f_.WriteSettingsFile(); }
   // The login starts (or the link closes) now; the duplicate list, aged only while
   // logged in, is not aged by this extra step: a switch leaves the login unverified.
   void AprsIsNow() override {
@@ -93,9 +92,9 @@ void Form1::BuildTxControls() {
   gps_step_ = std::make_unique<panels::GpsStep>(gps_, nav_, settings_, *Label39, *column_, *chat_->Check16, *map_core_,
                                                 *gps_window_);
   if (!tx_window_) tx_window_ = std::make_unique<TxWindow>(*this);
-  tx_setup_ = std::make_unique<panels::TxSetupController>(*tx_, *column_, *info_, *chat_, *object_, settings_, gps_,
-                                                          static_cast<links::CycleControl&>(*this),
-                                                          static_cast<panels::MapActions&>(*this), *tx_window_);
+  tx_setup_ = std::make_unique<panels::TxSetupController>(
+      *tx_, *column_, *info_, *chat_, *object_, settings_, gps_, static_cast<links::CycleControl&>(*this),
+      static_cast<panels::MapActions&>(*this), static_cast<SettingsWriter&>(*this), *tx_window_);
   tx_->OnOk = [this] { tx_setup_->TxSetupOk(); };
   tx_->StoredPathMemory = [this](int n) { return settings_.PathMemories[static_cast<std::size_t>(n)]; };
   tx_->OnAbort = [this] { cycle_->Start(); };

@@ -35,6 +35,7 @@ struct MapAttachment {
   MapPort* port = nullptr;
   ToolPort* toolPort = nullptr;
   reception::InfoOpener* infoOpener = nullptr;  // the INFO panel the finder opens
+  SettingsWriter* settingsWriter = nullptr;     // the settings file the POI and TRK choices go to
 };
 
 class MapDisplayService {
