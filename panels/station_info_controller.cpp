@@ -79,7 +79,7 @@ bool InfoService::OpenOnReport(const std::string& call, int index, reception::In
 }
 
 bool InfoService::OpenOnPickedReport(const std::string& call, int index, reception::InfoMode mode) {
-  wx_.closedByUser = false;
+  wx_.AllowShowingAgain();
   return OpenOnReport(call, index, mode);
 }
 
@@ -92,7 +92,7 @@ bool InfoService::OpenOnCall(const std::string& call) {
   for (int i = std::min(reception_.stations.MoniAllCount(), static_cast<int>(reception_.stations.MoniAll().size()) - 1);
        i >= 1; --i) {
     if (panels::RecordCall(reception_.stations.MoniAll()[static_cast<std::size_t>(i)]) == call) {
-      wx_.closedByUser = false;
+      wx_.AllowShowingAgain();
       return OpenOnReport(call, i, reception::InfoMode::MoniAll);
     }
   }
@@ -127,7 +127,7 @@ void InfoService::ShowWxInfoForRecord(const std::string& infoRecord) {
   // any other report closes it and disables WX.
   if (!wx_.ShowForRecord(reception_.info.Call(), infoRecord, port_.ColourDepth())) {
     panel_.Command20->setEnabled(false);
-  } else if (!wx_.closedByUser) {
+  } else if (!wx_.ClosedByUser()) {
     panel_.Command20->setEnabled(true);
   }
 }
@@ -143,7 +143,7 @@ void InfoService::RefreshInfoPanel() {
 
 void InfoService::OpenOnWatchedStation() {
   OpenInfoPanel(settings_.MoniOneCall, reception_.stations.MoniOneCount(), true);
-  wx_.closedByUser = false;
+  wx_.AllowShowingAgain();
   // An empty track shows no report: the panel must not keep another station's
   // report for MONI1 or a retransmission to act on.
   if (reception_.stations.MoniOneCount() <= 0) ShowInfoRecord("");
@@ -233,7 +233,7 @@ void InfoService::CloseInfoPanel() {
 }
 
 void InfoService::ShowWxForReport() {
-  wx_.closedByUser = false;
+  wx_.AllowShowingAgain();
   reception_.info.SetRecordForWx(panels::InfoSlotRecord(reception_));
   ShowWxInfoForRecord(reception_.info.Record());
 }
