@@ -51,7 +51,7 @@ class ProgramRoadTest : public ProgramFolderTest {
   Form1& Open(Program& program) {
     program.EndProgram = [](int) { FAIL() << "the program ended"; };
     form0_ = program.StartWindow();
-    form0_->OpenDocument = [](const std::string&) { return true; };
+    form0_->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     form0_->show();
     EXPECT_TRUE(form0_->Form_Activate());
     Form1& main = program.MainWindow();

@@ -46,7 +46,7 @@ class RoadTest : public ProgramFolderTest {
   Form1& Start(Program& program, const std::string& call) {
     program.EndProgram = [](int) { FAIL() << "the program ended"; };
     Form0* form0 = program.StartWindow();
-    form0->OpenDocument = [](const std::string&) { return true; };
+    form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     form0->show();
     EXPECT_TRUE(form0->Form_Activate());
     Form1& main = program.MainWindow();
@@ -75,7 +75,7 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   Program program;
   program.EndProgram = [](int) { FAIL() << "the program ended"; };
   Form0* form0 = program.StartWindow();
-  form0->OpenDocument = [](const std::string&) { return true; };
+  form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
   form0->show();
   ASSERT_TRUE(form0->Form_Activate());
 
@@ -224,14 +224,16 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   EXPECT_TRUE(platform::MessageLog().empty());
 }
 
-// Calls with a one-letter prefix are calls: chat boxes, IGate box, passcode and the
-// automatic answer as for any other. A call the rule refuses answers nothing.
+// Calls with a one-letter or a three-character prefix are calls: chat boxes, IGate
+// box, passcode and the automatic answer as for any other. A call the rule refuses
+// answers nothing.
 TEST_F(RoadTest, OwnCallDecidesChatIGateAndAutomaticAnswer) {
   struct Case {
     const char* call;
     bool valid;
   };
-  for (const Case& c : {Case{"W1AW", true}, Case{"K1ABC", true}, Case{"ABCD", false}}) {
+  for (const Case& c :
+       {Case{"W1AW", true}, Case{"K1ABC", true}, Case{"3DA0RU", true}, Case{"ABCD", false}, Case{"NOCALL", false}}) {
     SCOPED_TRACE(c.call);
     Program program;
     Form1& main = Start(program, c.call);
@@ -397,7 +399,7 @@ TEST_F(RoadTest, TheStockMapShowsAfterStart) {
   Program program;
   program.EndProgram = [](int) { FAIL() << "the program ended"; };
   Form0* form0 = program.StartWindow();
-  form0->OpenDocument = [](const std::string&) { return true; };
+  form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
   form0->show();
   ASSERT_TRUE(form0->Form_Activate());
   if (!fs::exists(folder_ / "U33" / "M0010")) GTEST_SKIP() << "STOCK.ZIP carries no map tiles (no gmt at build time)";

@@ -91,7 +91,7 @@ class StockArchiveTest : public ::testing::Test {
     program_ = std::make_unique<Program>();
     program_->EndProgram = [](int) {};
     Form0* form0 = program_->StartWindow();
-    form0->OpenDocument = [](const std::string&) { return true; };
+    form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     ASSERT_TRUE(form0->Form_Activate());
     EXPECT_TRUE(form0->Command1->isEnabled());
   }
