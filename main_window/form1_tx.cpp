@@ -25,7 +25,6 @@ class Form1::TxWindow : public panels::TxSetupPort {
     title = links::PlaceTitleMark(title, 76, igate_mark);
     f_.setWindowTitle(ToQ(title));
   }
-  void WriteSettings() override { f_.WriteSettingsFile(); }
   // The login starts (or the link closes) now; the duplicate list, aged only while
   // logged in, is not aged by this extra step: a switch leaves the login unverified.
   void AprsIsNow() override {
@@ -74,10 +73,6 @@ class Form1::RawListWindow : public panels::RawListPort {
 
   int LinkInterfaceKind() const override { return f_.settings_.InterfaceKind; }
   std::string RadioMode() const override { return f_.settings_.RadioMode; }
-  void InfoOpened() override {
-    const reception::InfoCursor& info = f_.reception_.info;
-    f_.info_service_->ShowStationInfo(info.Call(), info.Index(), false);
-  }
   void ClearStationDrawing() override {
     if (f_.station_passes_) f_.station_passes_->ForgetMoniAll();
   }
@@ -100,9 +95,9 @@ void Form1::BuildTxControls() {
   gps_step_ = std::make_unique<panels::GpsStep>(gps_, nav_, settings_, *Label39, *column_, *chat_->Check16, *map_core_,
                                                 *gps_window_);
   if (!tx_window_) tx_window_ = std::make_unique<TxWindow>(*this);
-  tx_setup_ = std::make_unique<panels::TxSetupController>(*tx_, *column_, *info_, *chat_, *object_, settings_, gps_,
-                                                          static_cast<links::CycleControl&>(*this),
-                                                          static_cast<panels::MapActions&>(*this), *tx_window_);
+  tx_setup_ = std::make_unique<panels::TxSetupController>(
+      *tx_, *column_, *info_, *chat_, *object_, settings_, gps_, static_cast<links::CycleControl&>(*this),
+      static_cast<panels::MapActions&>(*this), static_cast<SettingsWriter&>(*this), *tx_window_);
   tx_->OnOk = [this] { tx_setup_->TxSetupOk(); };
   tx_->StoredPathMemory = [this](int n) { return settings_.PathMemories[static_cast<std::size_t>(n)]; };
   tx_->OnAbort = [this] { cycle_->Start(); };
@@ -116,7 +111,7 @@ void Form1::BuildTxControls() {
   notice_ = new panels::TemporaryNotice(this);
   if (!raw_list_window_) raw_list_window_ = std::make_unique<RawListWindow>(*this);
   raw_list_ = new panels::RawList(*List1, *column_->Check3, *column_->Command3, *Picture1, *notice_, reception_,
-                                  &RadioLink().TncPort(), *this, *this, *raw_list_window_, this);
+                                  &RadioLink().TncPort(), *this, *this, *info_service_, *raw_list_window_, this);
 }
 
 }  // namespace zeblon

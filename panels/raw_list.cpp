@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "panels/station_info.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
 #include "reception/station_record.h"
@@ -73,7 +74,7 @@ TemporaryNotice::TemporaryNotice(QWidget* window) : PanelFrame(window, "Frame21"
 
 RawList::RawList(ListBox& list1, CheckBox& check3, CommandButton& command3, QWidget& picture1, TemporaryNotice& notice,
                  reception::ReceptionState& reception, platform::SerialPort* port, links::CycleControl& cycle,
-                 MapActions& mapActions, RawListPort& listPort, QObject* parent)
+                 MapActions& mapActions, reception::InfoOpener& info, RawListPort& listPort, QObject* parent)
     : QObject(parent),
       list_(list1),
       check3_(check3),
@@ -83,6 +84,7 @@ RawList::RawList(ListBox& list1, CheckBox& check3, CommandButton& command3, QWid
       port_(port),
       cycle_(cycle),
       map_actions_(mapActions),
+      info_(info),
       list_port_(listPort) {
   check3.OnClick = [this] { ShowOrHideRawList(); };
   command3.OnClick = [this] { ClearMoniAll(); };
@@ -105,6 +107,30 @@ void RawList::ShowOrHideRawList() {
     list_port_.RaiseFramesOverList();
   }
   map_actions_.FocusMapWhenActive();
+}
+
+void RawList::Open() {
+  if (RawWindowShown != 0) return;
+  if (check3_.Value() != 1) {
+    check3_.SetValue(1);  // the box's handler shows the list
+  } else {
+    ShowOrHideRawList();
+  }
+}
+
+void RawList::ShowStationLine(const std::string& call) {
+  cycle_.StopCycle();
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(list_.ListCount()));
+  for (int i = 0; i < list_.ListCount(); ++i) lines.push_back(list_.List(i));
+  const int row = FindRawLine(lines, call);
+  if (row >= 0) {
+    cycle_.SetCycleInterval(4 * cycle_.CycleInterval());
+    list_.setCurrentRow(row);
+    list_.item(row)->setSelected(true);
+    list_.scrollToItem(list_.item(row));
+  }
+  cycle_.StartCycle();
 }
 
 void RawList::ClearMoniAll() {
@@ -133,7 +159,9 @@ void RawList::ListPressed(int button, int x, int y) {
     cycle_.StopCycle();
     const int row = list_.ListIndex();
     if (row >= 0 && row < list_.ListCount() && list_.item(row)->isSelected()) {
-      if (OpenInfoOnStation(reception_, RawLineStationName(list_.List(row)))) list_port_.InfoOpened();
+      if (OpenInfoOnStation(reception_, RawLineStationName(list_.List(row)))) {
+        info_.OpenOnReport(reception_.info.Call(), reception_.info.Index(), reception::InfoMode::MoniAll);
+      }
     }
     list_.clearSelection();
     HoldCycleFor(cycle_.CycleInterval());

@@ -57,7 +57,7 @@ WxStationPanel::WxStationPanel(QWidget* parent)
   platform::Place(Command15, 329, 4, 18, 16);
   Command15->OnClick = [this] {
     hide();
-    closedByUser = true;
+    closed_by_user_ = true;
     if (OnClosed) OnClosed();
   };
   hide();  // opened by the INFO panel
@@ -68,7 +68,7 @@ bool WxStationPanel::ShowForRecord(const std::string& infoCall, const std::strin
     hide();
     return false;
   }
-  if (closedByUser) return true;
+  if (closed_by_user_) return true;
   show();
   raise();
   ShowStation(infoCall, infoRecord, colourDepth);

@@ -181,14 +181,14 @@ TEST_F(Form1Test, StationControlsReachTheReceivePathAndTheWxWindowOpensForWeathe
   // The WX STATION window for a record with the weather symbol, closed for another.
   std::string record = WeatherReport();
   form->ForTests().StoreHeardReport(record);
-  ASSERT_TRUE(form->ShowStationInfo("SM5WX"));
-  form->ShowWxInfoForRecord(record);
+  ASSERT_TRUE(form->ForTests().Info().OpenOnCall("SM5WX"));
+  form->ForTests().Info().ShowWxInfoForRecord(record);
   auto* frame15 = Find<platform::Frame>(*form, "Frame15");
   EXPECT_TRUE(frame15->isVisible());
   EXPECT_EQ(frame15->Caption(), "WX STATION  SM5WX  2024-05-17 0930");
   EXPECT_EQ(Find<platform::Label>(*form, "Label37")->Caption(), "PRESSURE   hPa: 1013");
   record.replace(100, 2, "/>");
-  form->ShowWxInfoForRecord(record);
+  form->ForTests().Info().ShowWxInfoForRecord(record);
   EXPECT_FALSE(frame15->isVisible());
   form->close();
 }
@@ -301,9 +301,9 @@ TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
        [&] { return form->CurrentSettings().AlarmDistanceKm == 7 && Find(*form, "Frame13")->isHidden(); }},
       {"the WX STATION window", false,
        [&] {
-         ASSERT_TRUE(form->ShowStationInfo("SM5WX"));
+         ASSERT_TRUE(form->ForTests().Info().OpenOnCall("SM5WX"));
          Find(*form, "Command1")->setFocus();
-         form->ShowWxInfoForRecord(record);
+         form->ForTests().Info().ShowWxInfoForRecord(record);
        },
        [&] { return Find(*form, "Frame15")->isVisible(); }},
   };
@@ -741,7 +741,7 @@ TEST_F(Form1Test, ChoosingAStationKeepsEveryStoredReportHoweverOld) {
 
   // MONI1 in the INFO panel, on a station heard since its log was written.
   form->ForTests().StoreHeardReport(StoredRecord("250105 1000", "AB2CD", "heard since"));
-  ASSERT_TRUE(form->ShowStationInfo("AB2CD"));
+  ASSERT_TRUE(form->ForTests().Info().OpenOnCall("AB2CD"));
   platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Yes; });
   form->ForTests().InfoFrame().Command11->click();
   platform::SetMessageResponder(nullptr);

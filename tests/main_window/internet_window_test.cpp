@@ -194,7 +194,7 @@ TEST_F(InternetWindowTest, AWebPollRefreshesTheOpenPanelsWeatherWindow) {
   Poll(*form, false);
   ASSERT_EQ(form->HeardStations().MoniOneCount(), 1);
 
-  form->ForTests().ShowMoniOneInfo();
+  form->ForTests().Info().OpenOnWatchedStation();
   panels::WxStationPanel& wx = form->ForTests().WxStation();
   ASSERT_FALSE(wx.isHidden());
   const std::string title = wx.Caption(), temperature = wx.Label32->Caption();
@@ -228,7 +228,7 @@ TEST_F(InternetWindowTest, AnAreaPollMovesTheMapTiedToTheShownStation) {
   auto form = StartMainWindow();
   Poll(*form, true);
   ASSERT_EQ(form->HeardStations().MoniAllCount(), 1);
-  ASSERT_TRUE(form->ShowStationInfo("AB1CD"));
+  ASSERT_TRUE(form->ForTests().Info().OpenOnCall("AB1CD"));
   panels::InfoPanel& info = form->ForTests().InfoFrame();
   info.Command12->OnMouseDown(1);  // MAP: the map on the shown report, tied to it
   ASSERT_EQ(info.Command12->Caption(), "MAP L");
