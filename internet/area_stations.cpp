@@ -15,8 +15,6 @@
 namespace zeblon::internet {
 namespace {
 
-using reception::Columns;
-
 bool Digits(std::string_view s, std::size_t at, std::size_t n, int& out) {
   if (at + n > s.size()) return false;
   out = 0;
@@ -85,14 +83,76 @@ void CollectStations(const QJsonValue& v, std::vector<AreaStation>& out) {
   }
 }
 
+// The arrays and objects open at a place of a JSON text, followed character by
+// character (brackets inside strings do not count).
+class JsonNesting {
+ public:
+  // Takes the next character; true when it closed an element of an array (an
+  // array or object whose container is an array).
+  bool Next(char c) {
+    if (inString_) {
+      if (escaped_)
+        escaped_ = false;
+      else if (c == '\\')
+        escaped_ = true;
+      else if (c == '"')
+        inString_ = false;
+      return false;
+    }
+    if (c == '"') {
+      inString_ = true;
+    } else if (c == '[' || c == '{') {
+      open_ += c;
+    } else if ((c == ']' || c == '}') && !open_.empty()) {
+      open_.pop_back();
+      return !open_.empty() && open_.back() == '[';
+    }
+    return false;
+  }
+  // What closes everything open, innermost first.
+  std::string Closing() const {
+    std::string closing;
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) closing += *it == '[' ? ']' : '}';
+    return closing;
+  }
+
+ private:
+  std::string open_;
+  bool inString_ = false, escaped_ = false;
+};
+
+// An answer cut short (or broken) at `end`: its beginning up to the last element
+// of an array that ended before `end`, with what was still open closed after it;
+// every station whole before the cut is in it. Empty when no element ended.
+std::string WholeBeginning(std::string_view text, std::size_t end) {
+  end = std::min(end, text.size());
+  std::size_t last = 0;
+  JsonNesting scan;
+  for (std::size_t i = 0; i < end; ++i)
+    if (scan.Next(text[i])) last = i + 1;
+  if (last == 0) return {};
+  JsonNesting kept;
+  for (std::size_t i = 0; i < last; ++i) kept.Next(text[i]);
+  return std::string(text.substr(0, last)) + kept.Closing();
+}
+
+QJsonDocument ParseJson(std::string_view text, QJsonParseError& error) {
+  return QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
+}
+
 }  // namespace
 
 std::vector<AreaStation> AreaStationsOf(std::string_view answer) {
   std::vector<AreaStation> out;
   QJsonParseError error{};
-  const QJsonDocument doc =
-      QJsonDocument::fromJson(QByteArray(answer.data(), static_cast<qsizetype>(answer.size())), &error);
-  if (error.error != QJsonParseError::NoError) return out;
+  QJsonDocument doc = ParseJson(answer, error);
+  if (error.error != QJsonParseError::NoError) {
+    // Cut short in transfer: the stations that came whole are kept.
+    const std::string whole = WholeBeginning(answer, static_cast<std::size_t>(std::max(0, error.offset)));
+    if (whole.empty()) return out;
+    doc = ParseJson(whole, error);
+    if (error.error != QJsonParseError::NoError) return out;
+  }
   CollectStations(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), out);
   return out;
 }
@@ -126,32 +186,33 @@ int ParseAreaStations(std::string answer, reception::ReceptionState& state, rece
       if (symbols[i].size() >= 2 && symbols[i][0] == st.table && symbols[i][1] == st.code) index = i;
     const std::string& row = symbols[index];
 
-    std::string record = reception::BlankRecord();
-    reception::WriteAt(record, 1, st.date.substr(2, 2) + st.date.substr(5, 2) + st.date.substr(8, 2));
-    reception::WriteAt(record, 8, st.time.substr(0, 2) + st.time.substr(3, 2));
-    reception::WriteAt(record, 13, position.substr(0, 19));
-    reception::WriteAt(record, 33, reception::Printable(st.call.substr(0, 9)));
-    reception::WriteAt(record, 91, "inet");
-    reception::WriteAt(record, 101,
-                       std::string{row.size() > 0 ? row[0] : ' ', row.size() > 1 ? row[1] : ' ',
-                                   reception::Printable(std::string(1, st.overlay))[0]});
-    reception::WriteAt(record, 105, reception::SymbolNameOf(row));
+    reception::RecordParts parts;
+    parts.date = st.date.substr(2, 2) + st.date.substr(5, 2) + st.date.substr(8, 2);
+    parts.time = st.time.substr(0, 2) + st.time.substr(3, 2);
+    parts.position = position.substr(0, 19);
+    parts.call = reception::Printable(st.call.substr(0, 9));
+    parts.via = "inet";
+    parts.symbol = std::string{row.size() > 0 ? row[0] : ' ', row.size() > 1 ? row[1] : ' ',
+                               reception::Printable(std::string(1, st.overlay))[0]};
+    parts.symbolName = reception::SymbolNameOf(row);
+    const std::string record = parts.Build(false);
 
     // Duplicates (same call, less than 2 minutes and 50 m apart) and older reports of a call.
-    const std::string call = reception::TrimmedColumns(record, 33, 41);
-    const double north = LeadingNumber(Columns(record, 14, 22)), east = LeadingNumber(Columns(record, 23, 31));
+    const reception::RecordView fresh(record);
+    const std::string call = fresh.Call();
+    const double north = fresh.NorthKm(), east = fresh.EastKm();
     const int timeOfDay = hour * 60 + minute;
     bool drop = false;
     for (int i = 1; i <= state.stations.MoniAllCount() && !drop; ++i) {
       const std::string& old = log[static_cast<std::size_t>(i)];
-      if (TrimView(Columns(old, 33, 41)) != call) continue;
+      const reception::RecordView stored(old);
+      if (stored.CallView() != call) continue;
       long long then = 0;
-      if (RecordMinutes(old, then) && std::llabs(then - when) < 2 &&
-          std::fabs(LeadingNumber(Columns(old, 14, 22)) - north) < 0.05 &&
-          std::fabs(LeadingNumber(Columns(old, 23, 31)) - east) < 0.05)
+      if (RecordMinutes(old, then) && std::llabs(then - when) < 2 && std::fabs(stored.NorthKm() - north) < 0.05 &&
+          std::fabs(stored.EastKm() - east) < 0.05)
         drop = true;
       int oh = 0, om = 0;
-      if (Digits(old, 7, 2, oh) && Digits(old, 9, 2, om) && timeOfDay < oh * 60 + om) drop = true;
+      if (Digits(stored.Time(), 0, 2, oh) && Digits(stored.Time(), 2, 2, om) && timeOfDay < oh * 60 + om) drop = true;
     }
     if (drop) continue;
 
@@ -165,7 +226,7 @@ int ParseAreaStations(std::string answer, reception::ReceptionState& state, rece
     if (!info.Call().empty() && info.Call() != s.moniOneCall) {
       int last = 0;
       for (int i = 1; i <= count; ++i)
-        if (TrimView(Columns(log[static_cast<std::size_t>(i)], 33, 41)) == info.Call()) last = i;
+        if (reception::RecordView(log[static_cast<std::size_t>(i)]).CallView() == info.Call()) last = i;
       if (last > 0) {
         state.info.FollowReport(last, reception::InfoMode::MoniAll, log[static_cast<std::size_t>(last)]);
         if (info.Visible()) host.ShowWxInfoForRecord(info.Record());

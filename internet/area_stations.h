@@ -25,7 +25,9 @@ struct AreaStation {
 // The stations of the answer in its order: every JSON object with a "callsign",
 // less objects ("type" "O"), calls with a blank and stations lacking the time
 // received ("posreceived" YYYY-MM-DD HH:MM:SS), "lat", "lon" (numbers, or numbers
-// in quotes), "symbolcode" or "symboltable". Nothing for an answer that is no JSON.
+// in quotes), "symbolcode" or "symboltable". An answer cut short (or broken off)
+// gives every station that came whole before the cut; nothing for an answer that
+// is no JSON.
 std::vector<AreaStation> AreaStationsOf(std::string_view answer);
 
 // ParseAreaStations: the stations of the answer into MONI ALL (duplicates and

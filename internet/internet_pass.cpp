@@ -13,8 +13,8 @@
 namespace zeblon::internet {
 namespace {
 
-using reception::Columns;
 using reception::FrameValues;
+using reception::RecordView;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -98,9 +98,10 @@ bool ReadLineStamp(std::string_view d, int& year, int& month, int& day, int& hou
 }
 
 bool RecordMinutes(std::string_view record, long long& out) {
+  const std::string_view stamp = RecordView(record).Stamp();  // YYMMDD HHMM
   int yy = 0, mo = 0, dd = 0, hh = 0, mi = 0;
-  if (!Digits(record, 0, 2, yy) || !Digits(record, 2, 2, mo) || !Digits(record, 4, 2, dd) ||
-      !Digits(record, 7, 2, hh) || !Digits(record, 9, 2, mi))
+  if (!Digits(stamp, 0, 2, yy) || !Digits(stamp, 2, 2, mo) || !Digits(stamp, 4, 2, dd) || !Digits(stamp, 7, 2, hh) ||
+      !Digits(stamp, 9, 2, mi))
     return false;
   return MinutesOf(2000 + yy, mo, dd, hh, mi, out);
 }
@@ -150,7 +151,7 @@ LineOutcome DecodeInternetLine(std::string_view rawLine, std::string_view newest
   std::memcpy(minuteText, line.data() + 2, 6);
   minuteText[6] = ' ';
   std::memcpy(minuteText + 7, line.data() + 8, 4);
-  if (std::string_view(minuteText, 11) < Columns(newestMoniOne, 1, 11)) return LineOutcome::Older;
+  if (std::string_view(minuteText, 11) < RecordView(newestMoniOne).Stamp()) return LineOutcome::Older;
 
   // Header.
   const std::size_t comma = line.find(',');
@@ -268,18 +269,19 @@ void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSett
   const std::size_t k = k0 + 1;  // 1-based
   if (k < 5 || k > 11) return;
   const std::string t = Trim(body);
-  const std::string addressee = reception::UpperCase(reception::TrimmedColumns(t, 2, static_cast<int>(k)));
+  const reception::MessageView fields(t, k - 1);
+  const std::string addressee = reception::UpperCase(fields.Addressee());
   if (addressee != Trim(s.txCall) && addressee != Trim(s.userCall)) return;
   const std::string sender = reception::Printable(l.v.callText.str());
 
-  const std::string kind(Columns(t, static_cast<int>(k) + 2, static_cast<int>(k) + 4));
+  const std::string kind(fields.Kind());
   if (kind != "mok" && kind != "ack") {
     std::string chatLine(100, ' ');
     chatLine.replace(0, std::min<std::size_t>(sender.size(), 9), sender.substr(0, 9));
     chatLine[9] = ':';
     chatLine.replace(10, std::min<std::size_t>(addressee.size(), 9), addressee.substr(0, 9));
     chatLine[19] = ':';
-    const std::string text = reception::Printable(TrimRight(Columns(t, static_cast<int>(k) + 2, 1 << 20)));
+    const std::string text = reception::Printable(TrimRight(fields.Text()));
     chatLine.replace(20, std::min<std::size_t>(text.size(), 80), text.substr(0, 80));
     const std::string wanted = Trim(chatLine);
     const bool numbered = t.find('{') != std::string::npos;
@@ -320,9 +322,9 @@ void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSett
       }
     }
   }
-  const std::string ackKind(Columns(t, 12, 14));
-  if (ackKind == "mok" || ackKind == "ack") {
-    chat.Acknowledge(reception::TrimmedColumns(t, 15, 19));
+  const reception::MessageView ack(t);
+  if (ack.Kind() == "mok" || ack.Kind() == "ack") {
+    chat.Acknowledge(ack.AckNumber());
   }
 }
 
@@ -358,7 +360,7 @@ LineOutcome InternetPass::ProcessLine(std::string_view raw) {
   ls.mapCentralMeridian = s.mapCentralMeridian;
   ls.mapFalseEasting = s.mapFalseEasting;
   const std::string newest(
-      Columns(st_.stations.MoniOneTrack()[static_cast<std::size_t>(st_.stations.MoniOneCount())], 1, 11));
+      RecordView(st_.stations.MoniOneTrack()[static_cast<std::size_t>(st_.stations.MoniOneCount())]).Stamp());
   const LineOutcome outcome = DecodeInternetLine(raw, newest, ls, line_, [this](const InternetLine& l) {
     HandleInternetMessage(l, st_.settings(), chat_, host_);
   });
@@ -403,12 +405,12 @@ void InternetPass::StoreRecord(const InternetLine& l) {
     if (!RecordMinutes(newest, n)) return true;  // a newest record without a readable date cannot hold newer ones back
     if (!RecordMinutes(record, r)) return false;
     const long long d = r - n;
-    return d > 1 || (d > 0 && Columns(record, 13, 89) != Columns(newest, 13, 89));
+    return d > 1 || (d > 0 && RecordView(record).PositionToComment() != RecordView(newest).PositionToComment());
   };
   if (st_.stations.MergeWatched(record, later)) {
     level_ = std::max(level_, reception::kLevelMoniOne);
     if (sym.index == 101 || v.emergencyFlag == 1) {
-      reception::WriteAt(record, 42, "!");
+      reception::MarkEmergency(record);
       reception::RecordEmergency(st_, host_, parts, northText, eastText, northKm, eastKm, true);
       level_ = reception::kLevelEmergency;
     }

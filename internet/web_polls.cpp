@@ -4,6 +4,7 @@
 
 #include "geodesy/text.h"
 #include "internet/internet_pass.h"
+#include "reception/messages.h"
 #include "settings/text_files.h"
 
 namespace zeblon::internet {
@@ -95,8 +96,9 @@ std::string AreaUrl(const WebSources& s, double latitude, double longitude) {
 }
 
 std::string SendMessageUrl(const WebSources& s, std::string_view txCall, std::string_view outgoing) {
-  const std::string to = reception::UpperCase(reception::TrimmedColumns(outgoing, 2, 10));
-  const std::string_view msg = outgoing.size() > 11 ? outgoing.substr(11) : std::string_view();
+  const reception::MessageView message(outgoing);
+  const std::string to = reception::UpperCase(message.Addressee());
+  const std::string_view msg = message.Text();
   return s.source2 + "/cgi-bin/sendmsg.cgi?fromcall=" + PercentEncode(txCall) + "&tocall=" + PercentEncode(to) +
          "&msg=" + PercentEncode(msg);
 }

@@ -33,9 +33,9 @@ LiveRadioLink::LiveRadioLink() {
 
 LiveRadioLink::~LiveRadioLink() = default;
 
-void LiveRadioLink::Attach(const Settings& settings, reception::ReceptionState& reception, RadioLinkWindow& window,
-                           reception::ReceptionHost& host) {
-  RadioLinkService::Attach(settings, reception, window, host);
+void LiveRadioLink::Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
+                           RadioLinkWindow& window, reception::ReceptionHost& host) {
+  RadioLinkService::Attach(settings, reception, identity, window, host);
   rx_ = std::make_unique<RadioReceiver>(reception, host, *Chat());
   rx_->AttachEngine(engine_);
   rx_->SetNotice([this](const std::string& text) { Tell(text); });
@@ -64,7 +64,7 @@ void LiveRadioLink::BringUp() {
   // attempt fails, and the answer after one is told (BringUpRadioLink).
   const bool local = InterfaceKindOf(settings_->InterfaceKind) == InterfaceKind::AgwLocal;
   awaitingEngine_ = local;
-  const BringUpResult r = BringUpRadioLink(*settings_, window_->TxCall(), ports);
+  const BringUpResult r = BringUpRadioLink(*settings_, identity_->TxCall(), ports);
   state_.AgwDataPending = engine_.DataPending() ? 1 : 0;
   for (const std::string& e : r.portErrors) Tell(e);
   if (r.engine == AgwTcpLink::ConnectResult::CallRefused) awaitingEngine_ = false;
@@ -146,7 +146,7 @@ bool LiveRadioLink::Transmit(const std::string& infoField) {
   const Settings& s = *settings_;
   TransmitLink t;
   t.interfaceKind = s.InterfaceKind;
-  t.txCall = EffectiveTxCall(window_->TxCall(), s.UserCall);
+  t.txCall = identity_->EffectiveCall();
   t.destination = s.TxDestination;
   t.path = s.TxPath;
   t.radioMode = s.RadioMode;

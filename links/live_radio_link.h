@@ -21,8 +21,8 @@ class LiveRadioLink : public RadioLinkService {
   LiveRadioLink();
   ~LiveRadioLink() override;
 
-  void Attach(const Settings& settings, reception::ReceptionState& reception, RadioLinkWindow& window,
-              reception::ReceptionHost& host) override;
+  void Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
+              RadioLinkWindow& window, reception::ReceptionHost& host) override;
   void BringUp() override;
   void Close() override;
   void Disconnect() override;

@@ -7,10 +7,11 @@
 
 namespace zeblon::links {
 
-void RadioLinkService::Attach(const Settings& settings, reception::ReceptionState& reception, RadioLinkWindow& window,
-                              reception::ReceptionHost& host) {
+void RadioLinkService::Attach(const Settings& settings, reception::ReceptionState& reception,
+                              const TxIdentity& identity, RadioLinkWindow& window, reception::ReceptionHost& host) {
   settings_ = &settings;
   reception_ = &reception;
+  identity_ = &identity;
   window_ = &window;
   host_ = &host;
   state_.AprsIs = std::make_unique<AprsIsLink>(static_cast<AprsIsLinkWindow&>(*this));
@@ -25,7 +26,7 @@ void RadioLinkService::Message(const std::string& text) {
 void RadioLinkService::Notice(const std::string& text) { window_->Notice(text); }
 
 reception::GateHook RadioLinkService::IGateHook() {
-  return state_.AprsIs->GateHookFor(InterfaceKindOf(settings_->InterfaceKind), window_->TxCall());
+  return state_.AprsIs->GateHookFor(InterfaceKindOf(settings_->InterfaceKind), identity_->TxCall());
 }
 
 void RadioLinkService::TitleFieldsAndAgeing() {
@@ -34,7 +35,7 @@ void RadioLinkService::TitleFieldsAndAgeing() {
 }
 
 void RadioLinkService::HfDualKeepAlive() {
-  if (!window_->HfDualOn()) return;
+  if (!identity_->HfDualOn()) return;
   state_.MSComm1.Write(std::string(1, kEsc) + "%AU1\r");
   platform::Pause(0.1f);
 }

@@ -1,9 +1,12 @@
-// The radio link as the main window sees it: the link's own ports and state,
-// the service the window's start-up, main cycle and shutdown call, and the port
-// through which a link reaches the window it serves (the own call, the title,
-// notices and messages). What the receive pass reaches of the window (drawing,
-// the panels it opens) is the window's receive host, handed to the link apart. The minimal link below does the least
-// the window needs until a real link (links/live_radio_link.h) replaces it.
+// The radio link as the main window sees it: the service the window's start-up,
+// main cycle and shutdown call, the questions the link answers about itself
+// (engine up, TNC and GPS port open, APRS-IS verified), and the port through
+// which a link reaches the window it serves (the title, notices and messages).
+// The own station's TX identity is read from its owner, handed in at the
+// attach; what the receive pass reaches of the window (drawing, the panels it
+// opens) is the window's receive host, handed to the link apart. The minimal
+// link below does the least the window needs until a real link
+// (links/live_radio_link.h) replaces it.
 #pragma once
 
 #include <memory>
@@ -12,6 +15,7 @@
 
 #include "links/aprs_is_link.h"
 #include "links/serial_tnc_reader.h"
+#include "links/tx_identity.h"
 #include "platform/serial_port.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
@@ -19,13 +23,11 @@
 
 namespace zeblon::links {
 
-// What a radio link needs of the window it serves. The window fills every hook.
+// What a radio link needs of the window it serves: a port the window implements
+// whole, each function pure virtual.
 class RadioLinkWindow {
  public:
   virtual ~RadioLinkWindow() = default;
-  // The own call of the TX setup (TxCall; empty before one is set).
-  virtual std::string TxCall() = 0;
-  virtual bool HfDualOn() = 0;  // the SCS TNC's HF dual mode is on
   // The computer's clock follows GPS time (the GPS reader's GpsTimeValid): the
   // beacon may carry its time stamp.
   virtual bool GpsTimeValid() = 0;
@@ -50,26 +52,17 @@ class RadioLinkWindow {
   virtual reception::ChatPanel* ChatLines() = 0;
 };
 
-// The link's ports and their state.
-struct LinkState {
-  std::string AprsIsPasscode = "0";
-  // The APRS-IS link with its receive buffer and the IGate's duplicate list.
-  std::unique_ptr<AprsIsLink> AprsIs;
-  platform::SerialPort MSComm1, MSComm2;  // the TNC's port, the GPS port
-  // The live reading of MSComm1 for the serial TNC kinds.
-  std::unique_ptr<SerialTncReader> TncReader;
-  int AgwDataPending = 0;
-};
-
 class RadioLinkService : private AprsIsLinkWindow {
  public:
   ~RadioLinkService() override = default;
-  // The settings, the reception state, the window the link works for and the
-  // window's receive host (the link's receive pass decodes through it, the
-  // link's notes refill the RAW list through it); the APRS-IS link is made here,
-  // telling the user through the window.
-  virtual void Attach(const Settings& settings, reception::ReceptionState& reception, RadioLinkWindow& window,
-                      reception::ReceptionHost& host);
+  // The settings, the reception state, the own station's TX identity (its
+  // owner, the TX setup, changes it; the link reads the call and the HF dual
+  // mode as they are now), the window the link works for and the window's
+  // receive host (the link's receive pass decodes through it, the link's notes
+  // refill the RAW list through it); the APRS-IS link is made here, telling the
+  // user through the window.
+  virtual void Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
+                      RadioLinkWindow& window, reception::ReceptionHost& host);
   // The radio link of the interface kind and the GPS port, at start-up.
   virtual void BringUp() = 0;
   // The shutdown's close of the radio link by the interface kind: the TNC's last
@@ -111,7 +104,7 @@ class RadioLinkService : private AprsIsLinkWindow {
   // The SCS TNC's keep-alive while HF dual mode is on.
   void HfDualKeepAlive();
   // The own beacon (`status`: the status beacon) by the APRS-IS login as it stands.
-  void SendBeacon(bool status) { SendOwnBeacon(status, state_.AprsIs->Verified()); }
+  void SendBeacon(bool status) { SendOwnBeacon(status, AprsIsVerified()); }
   // The shutdown's last step on the ports: what MSComm1 and MSComm2 still hold
   // goes out, then they close. Bounded: a port whose line is stuck (flow control
   // held) gives up after two seconds.
@@ -120,7 +113,25 @@ class RadioLinkService : private AprsIsLinkWindow {
   // The APRS-IS passcode of the start-up's call ("0": no login, no IGate).
   void TakeAprsIsPasscode(std::string passcode) { state_.AprsIsPasscode = std::move(passcode); }
 
-  LinkState& State() { return state_; }
+  // What the window and its controllers ask of the link.
+  // The packet engine's link is up (AgwDataPending 1): registered, frames flow.
+  bool EngineUp() const { return state_.AgwDataPending == 1; }
+  bool TncPortOpen() const { return state_.MSComm1.IsOpen(); }  // MSComm1
+  bool GpsPortOpen() const { return state_.MSComm2.IsOpen(); }  // MSComm2
+  // The APRS-IS server verified the login (the own beacon and the IGate go out).
+  bool AprsIsVerified() const { return state_.AprsIs->Verified(); }
+  // The passcode the APRS-IS login sends ("0": none).
+  const std::string& AprsIsPasscode() const { return state_.AprsIsPasscode; }
+
+  // The link's serial ports, for what works on them beside the link: the TNC's
+  // port (MSComm1) for the terminal, the RAW list's TNC keys and the TX setup's
+  // TNC commands; the GPS port (MSComm2) for the GPS step.
+  platform::SerialPort& TncPort() { return state_.MSComm1; }
+  platform::SerialPort& GpsPort() { return state_.MSComm2; }
+  // Bytes straight to the TNC's port (a chat line in terminal mode); false when
+  // they did not go out.
+  bool WriteTnc(const std::string& bytes) { return state_.MSComm1.Write(bytes); }
+
   // The IGate's hand-off of the receive pass over the APRS-IS link.
   reception::GateHook IGateHook();
   // MSComm1's live reader for the serial TNC kinds, made on first use.
@@ -129,8 +140,20 @@ class RadioLinkService : private AprsIsLinkWindow {
  protected:
   const Settings* settings_ = nullptr;
   reception::ReceptionState* reception_ = nullptr;
+  const TxIdentity* identity_ = nullptr;
   RadioLinkWindow* window_ = nullptr;
   reception::ReceptionHost* host_ = nullptr;
+  // The link's ports and their state, the link's own: the window and the tests
+  // ask the questions above.
+  struct LinkState {
+    std::string AprsIsPasscode = "0";
+    // The APRS-IS link with its receive buffer and the IGate's duplicate list.
+    std::unique_ptr<AprsIsLink> AprsIs;
+    platform::SerialPort MSComm1, MSComm2;  // the TNC's port, the GPS port
+    // The live reading of MSComm1 for the serial TNC kinds.
+    std::unique_ptr<SerialTncReader> TncReader;
+    int AgwDataPending = 0;
+  };
   LinkState state_;
 
  private:

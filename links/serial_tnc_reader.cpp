@@ -1,5 +1,7 @@
 #include "links/serial_tnc_reader.h"
 
+#include <algorithm>
+
 #include "platform/serial_port.h"
 #include "platform/wait.h"
 
@@ -16,77 +18,153 @@ bool InAddressPart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '*' || c == '>';
 }
 
-// Keeps the last characters of a thrown-away line: enough for a header and its line end.
+// The last characters of an overlong line kept: enough for a header.
+constexpr std::size_t kKeptTail = kLongestTncLine + 1;
+
 void KeepLast(std::string& tail, std::string_view more) {
-  constexpr std::size_t kKept = kLongestTncLine + 2;
-  if (more.size() >= kKept) {
-    tail.assign(more.substr(more.size() - kKept));
+  if (more.size() >= kKeptTail) {
+    tail.assign(more.substr(more.size() - kKeptTail));
     return;
   }
   tail += more;
-  if (tail.size() > kKept) tail.erase(0, tail.size() - kKept);
+  if (tail.size() > kKeptTail) tail.erase(0, tail.size() - kKeptTail);
+}
+
+// A line without its CR (the LF is never part of it).
+std::string_view WithoutCr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// True when the line is a frame's header line.
+bool IsHeaderLine(std::string_view line) { return FrameHeaderStart(line, true) != std::string_view::npos; }
+
+// Hands over one whole line (without its line end): a header line waits for the line after it.
+void HandLine(std::string& out, TncLineState& s, std::string_view line) {
+  const bool header = IsHeaderLine(line);
+  if (!s.header.empty()) {
+    out += s.header;
+    s.header.clear();
+    if (header) {  // a header without payload line: the new one waits
+      s.header.assign(line).append("\r\n");
+      return;
+    }
+    out += line;
+    out += "\r\n";
+    return;
+  }
+  if (header) {
+    s.header.assign(line).append("\r\n");
+    return;
+  }
+  out += line;
+  out += "\r\n";
+}
+
+// A line that has come whole and not too long.
+void EndLine(std::string& out, TncLineState& s, std::string_view line) {
+  if (s.payloadLost) {
+    s.payloadLost = false;
+    if (!IsHeaderLine(line)) return;  // the payload of a header lost in junk
+  }
+  const FrameHeader h = FindFrameHeader(line, true);
+  if (h.kind == FrameHeader::Untold) {
+    s.payloadLost = true;  // junk ran into the header's call: the frame goes whole
+    return;
+  }
+  // Junk that ran into a header within the line (not the TNC's prompt) stands on a line of its own.
+  if (h.kind == FrameHeader::Told && h.start > 0 && !EndsWith(line.substr(0, h.start), "cmd:")) {
+    HandLine(out, s, line.substr(0, h.start));
+    line.remove_prefix(h.start);
+  }
+  HandLine(out, s, line);
+}
+
+// The end of an overlong line: a frame header at its end stays.
+void EndOverlongLine(std::string& out, TncLineState& s) {
+  const std::string_view body = WithoutCr(s.tail);
+  const FrameHeader h = FindFrameHeader(body, false);
+  s.payloadLost = h.kind == FrameHeader::Untold;  // a header that cannot be told: its payload goes with it
+  if (h.kind == FrameHeader::Told) HandLine(out, s, body.substr(h.start));
+  s.overlong = false;
+  s.tail.clear();
 }
 
 }  // namespace
 
-std::size_t FrameHeaderStart(std::string_view line) {
+FrameHeader FindFrameHeader(std::string_view line, bool atLineStart) {
   if (EndsWith(line, " pid F0")) {
     std::size_t fm = line.rfind("fm ");
-    if (fm == std::string_view::npos) return fm;
+    if (fm == std::string_view::npos) return {};
     if (fm >= 2 && line.substr(fm - 2, 2) == "1:") fm -= 2;
-    return fm;
+    return {FrameHeader::Told, fm};
   }
   for (std::string_view marker : {" <UI>:", " [UI]:", " (UI):"}) {
     if (!EndsWith(line, marker)) continue;
     const std::size_t end = line.size() - marker.size();
     std::size_t start = end;
     while (start > 0 && InAddressPart(line[start - 1])) --start;
-    // Whole only behind a character that cannot stand in it: the junk ahead
-    // might otherwise be the beginning of the source call.
-    if (start == 0) return std::string_view::npos;
     const std::string_view address = line.substr(start, end - start);
     const std::size_t gt = address.find('>');
-    if (gt == std::string_view::npos || gt == 0) return std::string_view::npos;
-    return start;
+    if (gt == std::string_view::npos || gt == 0) return {};
+    // Whole only behind a character that cannot stand in it (or at a known line
+    // start), and with a source call no longer than a call can be: junk ahead
+    // might otherwise be the beginning of the source call.
+    if (start == 0 && !atLineStart) return {FrameHeader::Untold, 0};
+    if (start > 0 && address.find_first_of("-*>") > kLongestCall) return {FrameHeader::Untold, 0};
+    return {FrameHeader::Told, start};
   }
-  return std::string_view::npos;
+  return {};
 }
 
-std::string HoldLinesShort(std::string_view text, TncLineState& s) {
+std::size_t FrameHeaderStart(std::string_view line, bool atLineStart) {
+  const FrameHeader h = FindFrameHeader(line, atLineStart);
+  return h.kind == FrameHeader::Told ? h.start : std::string_view::npos;
+}
+
+std::string TakeWholeLines(std::string_view text, TncLineState& s) {
   std::string out;
-  out.reserve(text.size());
+  out.reserve(std::min(text.size(), 2 * kLongestTncLine) + s.header.size() + s.line.size());
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
     const bool ends = lf != std::string_view::npos;
-    std::string_view line = text.substr(0, ends ? lf + 1 : text.size());  // with its line end
-    text.remove_prefix(line.size());
-    if (!s.dropping) {
-      // The length without the line end (LF, or CR LF).
-      const std::size_t length = line.size() - (!ends ? 0 : line.size() >= 2 && line[line.size() - 2] == '\r' ? 2 : 1);
-      if (s.lineLength + length <= kLongestTncLine) {
-        out += line;
-        s.lineLength = ends ? 0 : s.lineLength + length;
-        continue;
+    std::string_view piece = text.substr(0, ends ? lf : text.size());  // without its LF
+    text.remove_prefix(piece.size() + (ends ? 1 : 0));
+    if (!s.overlong) {
+      // Room for the longest line and its CR.
+      const std::size_t room = kLongestTncLine + 1 - s.line.size();
+      s.line.append(piece.substr(0, std::min(room, piece.size())));
+      const bool tooLong = piece.size() > room || (s.line.size() == kLongestTncLine + 1 && s.line.back() != '\r');
+      if (tooLong) {
+        // Ended where it passes the length; the rest is thrown away up to its line end.
+        HandLine(out, s, std::string_view(s.line).substr(0, kLongestTncLine));
+        s.overlong = true;
+        KeepLast(s.tail, s.line);
+        KeepLast(s.tail, piece.substr(std::min(room, piece.size())));
+        s.line.clear();
       }
-      const std::size_t kept = kLongestTncLine - s.lineLength;
-      out += line.substr(0, kept);
-      out += "\r\n";
-      s.lineLength = 0;
-      s.dropping = true;
-      s.droppedTail.clear();
-      line.remove_prefix(kept);
+    } else {
+      KeepLast(s.tail, piece);
     }
-    KeepLast(s.droppedTail, line);
     if (!ends) continue;
-    // The overlong line's own end: a frame header that the junk ran into stays.
-    std::string_view body = s.droppedTail;
-    body.remove_suffix(1);
-    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
-    const std::size_t header = FrameHeaderStart(body);
-    if (header != std::string_view::npos) out += s.droppedTail.substr(header);
-    s.dropping = false;
-    s.droppedTail.clear();
+    if (s.overlong) {
+      EndOverlongLine(out, s);
+    } else {
+      EndLine(out, s, WithoutCr(s.line));
+      s.line.clear();
+    }
   }
+  return out;
+}
+
+std::string FlushLines(TncLineState& s) {
+  std::string out;
+  if (s.overlong)
+    EndOverlongLine(out, s);
+  else if (!s.line.empty())
+    EndLine(out, s, WithoutCr(s.line));
+  out += s.header;
+  s = TncLineState{};
   return out;
 }
 
@@ -98,15 +176,14 @@ std::string SerialTncReader::Read() {
   if (!port_.IsOpen()) return {};
   lost_ = false;  // open again (the TX setup's OK reopens the port): a new loss is said again
   // What came before a loss is still in the port's buffer: it is read first.
-  std::string text = HoldLinesShort(port_.ReadAll(), lines_);
+  std::string text = TakeWholeLines(port_.ReadAll(), lines_);
   if (port_.LineLost()) {
-    text += HoldLinesShort(port_.ReadAll(), lines_);
+    text += TakeWholeLines(port_.ReadAll(), lines_);
     port_.Close();
     if (notice_) notice_("LINE TO THE " + kindName_ + " ON COM" + std::to_string(portNumber_) + " LOST");
     lost_ = true;
-    // The line the loss tore is ended.
-    if (lines_.lineLength > 0) text += "\r\n";
-    lines_ = TncLineState{};
+    // What waits is handed over; the line the loss tore is ended.
+    text += FlushLines(lines_);
   }
   return text;
 }

@@ -7,11 +7,20 @@
 // A line torn by the loss is ended there, so that it never runs into the first
 // line read after the port is opened again.
 //
+// The text is handed over in whole lines, and a frame's header line only
+// together with the line after it (its payload line): a read that ends in the
+// middle of a line or of a frame never cuts the frame, however the TNC's text
+// falls into reads.
+//
 // No line the TNC sends grows without bound: a line longer than
 // kLongestTncLine characters is ended where it passes that length and the rest
 // of it is thrown away up to its own line end (line noise, a TNC gone mad).
-// A frame header that the junk ran into without a line end of its own is the
-// next frame's start: it is kept, as a line of its own.
+// A frame header that junk ran into without a line end of its own is the next
+// frame's start: it is kept, as a line of its own. Where the junk ran into the
+// header's source call (junk of the characters of a call, up to a call longer
+// than a call can be), the header cannot be told from the junk: that frame is
+// thrown away whole, its payload line too, rather than stored under a call it
+// does not have.
 #pragma once
 
 #include <functional>
@@ -31,25 +40,50 @@ namespace zeblon::links {
 // payload line.
 inline constexpr std::size_t kLongestTncLine = 1024;
 
-// What HoldLinesShort keeps from read to read.
+// What TakeWholeLines keeps from read to read.
 struct TncLineState {
-  std::size_t lineLength = 0;  // of the unfinished line handed over
-  bool dropping = false;       // the rest of an overlong line is being thrown away
-  std::string droppedTail;     // the last characters thrown away
+  std::string line;          // the line being received (without its line end), while it is not too long
+  bool overlong = false;     // the line passed kLongestTncLine: its beginning went, its rest is thrown away
+  std::string tail;          // the last characters of the overlong line
+  bool payloadLost = false;  // the next line is the payload of a header lost in junk
+  std::string header;        // a frame header line with its line end, waiting for its payload line
 };
 
-// The text of one read with every line held to kLongestTncLine characters. An
-// overlong line is ended by CR LF where it is cut and its rest thrown away up
-// to its line end; when that rest ends in a frame header (FrameHeaderStart),
-// the header is handed over with its line end.
-std::string HoldLinesShort(std::string_view text, TncLineState& state);
+// The text of one read as whole lines, each ended by CR LF and held to
+// kLongestTncLine characters; what is not whole yet waits in `state`. An
+// overlong line is ended where it is cut and its rest thrown away up to its
+// line end; when that line ends in a told frame header (FindFrameHeader), the
+// header is handed over as a line of its own, and so is a header that junk ran
+// into within a line; an untold one is thrown away with its payload line.
+std::string TakeWholeLines(std::string_view text, TncLineState& state);
 
-// Where the frame header starts that ends `line` (without its line end): the
-// PK-232's "SRC>DIGI>DEST <UI>:" (also "[UI]", "(UI)"), whose address part is
-// upper-case letters, digits, "-", "*" and ">" behind a character that is
-// none of these; the SCS TNC's "fm SRC to DEST ... pid F0" (the PTC's "1:"
-// ahead of it). npos when the line ends otherwise.
-std::size_t FrameHeaderStart(std::string_view line);
+// What waits in `state`, handed over as it is (the line lost): an unfinished
+// line ended by CR LF.
+std::string FlushLines(TncLineState& state);
+
+// The longest call of a frame's address (without its SSID).
+inline constexpr std::size_t kLongestCall = 6;
+
+// The frame header that ends a line (without its line end): the PK-232's
+// "SRC>DIGI>DEST <UI>:" (also "[UI]", "(UI)"), whose address part is upper-case
+// letters, digits, "-", "*" and ">"; the SCS TNC's "fm SRC to DEST ... pid F0"
+// (the PTC's "1:" ahead of it).
+struct FrameHeader {
+  enum Kind {
+    None,   // the line ends otherwise
+    Told,   // the header starts at `start`
+    Untold  // junk ran into the header's source call: where it starts cannot be told
+  } kind = None;
+  std::size_t start = 0;
+};
+
+// The PK-232's address part is told behind a character that cannot stand in it,
+// or at the line's start when that is known (`atLineStart`); behind junk its
+// source call must be no longer than a call can be (kLongestCall).
+FrameHeader FindFrameHeader(std::string_view line, bool atLineStart);
+
+// Where a told frame header starts that ends `line`; npos for none.
+std::size_t FrameHeaderStart(std::string_view line, bool atLineStart = false);
 
 class SerialTncReader {
  public:

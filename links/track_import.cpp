@@ -15,10 +15,22 @@ namespace {
 
 bool IsBlank(const std::string& line) { return Trim(line).empty(); }
 
-// Columns `from` (1-based) for `count` characters; shorter when the line ends first.
-std::string Columns(const std::string& line, size_t from, size_t count) {
-  if (line.size() < from) return {};
-  return line.substr(from - 1, count);
+// A field of a TRK or VEC line, or of a way log line: its first column (1-based)
+// and its width.
+struct LineField {
+  size_t from, count;
+};
+constexpr LineField kTrackTime{21, 13};         // YYYYMMDD HHMM
+constexpr LineField kTrackShortTime{23, 11};    // YYMMDD HHMM, within kTrackTime
+constexpr LineField kTrackNorthKm{2, 5};        // the whole km of the northing
+constexpr LineField kTrackNorthLastFour{3, 4};  // their last four digits
+constexpr LineField kTrackEastKm{11, 5};        // the whole km of the easting
+constexpr LineField kWayLogTime{11, 11};        // YYMMDD HHMM
+
+// A field of a line; shorter when the line ends first.
+std::string FieldOf(const std::string& line, LineField f) {
+  if (line.size() < f.from) return {};
+  return line.substr(f.from - 1, f.count);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -46,9 +58,9 @@ bool WriteLines(const fs::path& target, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string TrackLineKey(const std::string& line) { return Columns(line, 21, 13); }
+std::string TrackLineKey(const std::string& line) { return FieldOf(line, kTrackTime); }
 
-std::string WayLogLineKey(const std::string& line) { return Columns(line, 11, 11); }
+std::string WayLogLineKey(const std::string& line) { return FieldOf(line, kWayLogTime); }
 
 std::vector<std::string> MergeTrackLines(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   std::vector<std::string> out;
@@ -82,8 +94,8 @@ std::optional<std::string> WayLogSummaryLine(const std::vector<std::string>& vec
   float best = 0;
   for (const std::string& line : vec_lines) {
     if (IsBlank(line)) continue;
-    const double n = LeadingNumber(Columns(line, 2, 5));
-    const double e = LeadingNumber(Columns(line, 11, 5));
+    const double n = LeadingNumber(FieldOf(line, kTrackNorthKm));
+    const double e = LeadingNumber(FieldOf(line, kTrackEastKm));
     if (candidate == nullptr) {
       candidate = &line;
       n0 = n;
@@ -99,7 +111,8 @@ std::optional<std::string> WayLogSummaryLine(const std::vector<std::string>& vec
   if (candidate == nullptr) return std::nullopt;
   const std::string& c = *candidate;
   const std::string tail = vec_file_name.size() > 2 ? vec_file_name.substr(2) : std::string();
-  return Columns(c, 3, 4) + Columns(c, 11, 5) + " " + Columns(c, 23, 11) + " OUT_A  OUTDOOR_ACT TK" + tail;
+  return FieldOf(c, kTrackNorthLastFour) + FieldOf(c, kTrackEastKm) + " " + FieldOf(c, kTrackShortTime) +
+         " OUT_A  OUTDOOR_ACT TK" + tail;
 }
 
 std::vector<std::string> InsertWayLogLine(const std::vector<std::string>& log_lines, const std::string& summary) {

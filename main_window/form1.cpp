@@ -177,7 +177,6 @@ class Form1::StationWindow : public StationControlsPort {
       f_.settings_.MoniOneAlarmOn = s.MoniOneAlarmOn() ? 1 : 0;
     f_.UpdateReceptionSettings();
   }
-  void WriteSettings() override { f_.WriteSettingsFile(); }
   void AlarmDistanceSetup() override {
     f_.cycle_->StopAll();
     f_.alarm_distance_->Open(f_.Picture1->x(), f_.settings_.AlarmDistanceKm);
@@ -206,6 +205,9 @@ void Form1::WireControls() {
   c.Command57->OnClick = [this] { Form_KeyDown(112); };
   c.Command65->OnClick = [this] { OpenTerminal(); };
   c.Command59->OnClick = [this] { Form_KeyDown(114); };
+  // The INFO panel first: the RAW list, the MONI 1 selection, the chat and the
+  // map's tools open it.
+  WireInfoPanel();  // the station INFO panel: form1_info.cpp
   // The globe button (Command58) acts on its press, in the map tools: a click hands the map over once.
   BuildTxControls();  // GPS, TX, terminal and RAW list: form1_tx.cpp
 
@@ -219,21 +221,20 @@ void Form1::WireControls() {
   WireInternet();  // internet switches, web polls, IONO DATA: form1_internet.cpp
   WireEmergency();
   WireObject();
-  WireInfoPanel();  // the station INFO panel: form1_info.cpp
-  WireChat();       // CHAT, SAVED MESSAGES, the message queue and its sending: form1_chat.cpp
+  WireChat();  // CHAT, SAVED MESSAGES, the message queue and its sending: form1_chat.cpp
 
   // Station filters, display levels and distance alarms.
   alarm_distance_->OnOk = [this](int km) {
     settings_.AlarmDistanceKm = km;
     UpdateReceptionSettings();
     ApplyLanguageTexts();  // the alarm boxes' tooltips carry the distance
-    WriteSettingsFile();
+    Write();               // the main cycle starts with it
     cycle_->Start();
     FocusMapWhenActive();
   };
   if (!station_window_) station_window_ = std::make_unique<StationWindow>(*this);
-  station_controls_ =
-      std::make_unique<StationControls>(c, *map_core_, static_cast<panels::MapActions&>(*this), *station_window_);
+  station_controls_ = std::make_unique<StationControls>(c, *map_core_, static_cast<panels::MapActions&>(*this),
+                                                        static_cast<SettingsWriter&>(*this), *station_window_);
 }
 
 void Form1::RunCycleTick() {
@@ -241,7 +242,7 @@ void Form1::RunCycleTick() {
   in.interfaceKind = settings_.InterfaceKind;
   in.now = ComputerClockNow();
   in.userCall = settings_.UserCall;
-  in.aprsIsVerified = RadioLink().State().AprsIs->Verified();
+  in.aprsIsVerified = RadioLink().AprsIsVerified();
   in.digiOn = settings_.DigiOn == 1;
   in.beaconIntervalMinutes = settings_.BeaconInterval;
   in.txOn = column_->Check6->Value() == 1;
@@ -594,7 +595,7 @@ void Form1::AfterQuietPass() {
   if (end.focusMap && !map::TypingInTextBox()) Picture1->setFocus();
 }
 
-void Form1::WriteSettingsFile() {
+void Form1::Write() {
   std::string existing;
   ReadWholeFile(SettingsPath(), existing);
   if (!WriteFileAtomically(SettingsPath(), MainSettingsText(existing, settings_))) {

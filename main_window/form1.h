@@ -51,12 +51,14 @@
 #include "reception/receive_pass.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
+#include "settings/settings_writer.h"
 
 namespace zeblon {
 
 // The window is the one implementation of the ports that its controllers share:
-// the main cycle's control and the map's actions (form1_ports.cpp).
-class Form1 : public QWidget, private links::CycleControl, private panels::MapActions {
+// the main cycle's control and the map's actions (form1_ports.cpp), and the
+// settings file's writer.
+class Form1 : public QWidget, private links::CycleControl, private panels::MapActions, private SettingsWriter {
   Q_OBJECT
  public:
   explicit Form1(QWidget* parent = nullptr);
@@ -95,15 +97,9 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   void LayOut(bool startup);
   void Form_KeyDown(int key_code);
   void DrawMap() override;
-  // The INFO panel's record changed: the WX STATION window for a weather record.
-  void ShowWxInfoForRecord(const std::string& infoRecord) { info_service_->ShowWxInfoForRecord(infoRecord); }
   // The picture viewer closed (picture mode off).
   void ClosePictureViewer() override;
   void ArmPause(int interval_ms) override;
-  // Opens the INFO panel on the newest report of `call`: the MONI 1 track for the
-  // watched station, MONI ALL for any other; false (nothing changed) when no
-  // report of the call is stored.
-  bool ShowStationInfo(const std::string& call) { return info_service_->ShowStationInfo(call); }
 
   // What the window reads of the world around it: clocks, the opening of
   // documents, the computer's beep. The window starts with the computer's own.
@@ -145,15 +141,14 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   // `in` through them (form1_tick.cpp).
   links::TickSteps& CycleSteps();
   links::TickEnd RunTick(const links::TickInputs& in);
-  // The panel on the watched station's newest report (the MONI 1 labels' right click).
-  void ShowMoniOneInfo() { info_service_->ShowMoniOneInfo(); }
   std::string SettingsPath() const { return app_folder_ + "/ZEBLON.INI"; }
   std::string TempFolderPath() const;
   // Form_QueryUnload with the unload mode (0 the user, other values from code).
   void Form_QueryUnload(int unload_mode);
   void ApplyLanguageTexts();
   void OpenTerminal();  // Command65, TERM
-  void WriteSettingsFile();
+  // The settings file written whole; the main cycle starts with it (SettingsWriter).
+  void Write() override;
   // The distance-alarm notice (Frame12): filled and shown by the receive and
   // internet passes' alarms; the main window is maximised and the map focused.
   void ShowDistanceAlarm(const reception::DistanceAlarm& alarm);
@@ -383,7 +378,6 @@ class Form1::TestAccess {
   void StoreHeardReport(const std::string& record) { f_.StoreHeardReport(record); }
   links::TickSteps& CycleSteps() { return f_.CycleSteps(); }
   links::TickEnd RunTick(const links::TickInputs& in) { return f_.RunTick(in); }
-  void ShowMoniOneInfo() { f_.ShowMoniOneInfo(); }
 
  private:
   Form1& f_;

@@ -27,15 +27,10 @@ class Form1::ChatHost : public panels::ChatPort {
   }
   void AutoAnswerChanged() override { f_.UpdateReceptionSettings(); }
   bool Transmit(const std::string& info_field) override { return f_.RadioLink().Transmit(info_field); }
-  bool WriteTnc(const std::string& bytes) override { return f_.RadioLink().State().MSComm1.Write(bytes); }
+  bool WriteTnc(const std::string& bytes) override { return f_.RadioLink().WriteTnc(bytes); }
   void PauseSeconds(float seconds) override { ::platform::Pause(seconds); }
   std::string WebSendUrl(const std::string& from, const std::string& outgoing) override {
     return internet::SendMessageUrl(f_.Internet().Web().Sources(), from, outgoing);
-  }
-  // A call picked from a chat line or the saved text: the INFO panel on its
-  // newest MONI ALL report.
-  void ShowStationInfo(const std::string& call, int index) override {
-    f_.info_service_->ShowStationInfo(call, index, false);
   }
   void Notice(const std::string& text) override { f_.ShowLinkNotice(text); }
 
@@ -49,7 +44,8 @@ void Form1::WireChat() {
                                                          static_cast<links::CycleControl&>(*this));
   chat_service_ = std::make_unique<ChatService>(*chat_, *saved_, *column_, std::move(web), reception_,
                                                 tx_setup_->Identity(), static_cast<links::CycleControl&>(*this),
-                                                static_cast<panels::MapActions&>(*this), *chat_host_);
+                                                static_cast<panels::MapActions&>(*this), *info_service_, *chat_host_);
+  info_service_->ConnectPanels(*chat_service_, *raw_list_);
 }
 
 }  // namespace zeblon

@@ -19,18 +19,6 @@ class Form1::InfoWindow : public panels::InfoPort {
   void MoniOneNewestChanged() override { f_.TakeMoniOneNewestOrCentre(); }
   int ColourDepth() const override { return f_.shell_.ColourDepth; }
   void SelectMoniOneStation(const std::string& call) override { f_.moni_one_select_->SelectMoniOneStation(call); }
-  std::optional<std::string> AutoAnswerText() const override {
-    if (!f_.chat_service_->Answer().on) return std::nullopt;
-    return f_.chat_service_->Answer().text;
-  }
-  void OpenRawList() override {
-    if (f_.raw_list_->RawWindowShown != 0) return;
-    if (f_.column_->Check3->Value() != 1) {
-      f_.column_->Check3->SetValue(1);
-    } else {
-      f_.raw_list_->ShowOrHideRawList();
-    }
-  }
   panels::RetransmitContext RetransmitContextNow() const override {
     panels::RetransmitContext c;
     c.userCall = f_.settings_.UserCall;
@@ -49,8 +37,9 @@ class Form1::InfoWindow : public panels::InfoPort {
 void Form1::WireInfoPanel() {
   wx_->OnReportShown = [this] { FocusMapWhenActive(); };
   if (!info_window_) info_window_ = std::make_unique<InfoWindow>(*this);
-  info_service_ = std::make_unique<InfoService>(*info_, *Label5, *column_, *wx_, *chat_, *List1, reception_, settings_,
-                                                *map_core_, static_cast<links::CycleControl&>(*this),
+  // The chat and the RAW list it asks are handed over once they are made (WireChat).
+  info_service_ = std::make_unique<InfoService>(*info_, *Label5, *wx_, reception_, settings_, *map_core_,
+                                                static_cast<links::CycleControl&>(*this),
                                                 static_cast<panels::MapActions&>(*this), *info_window_);
 }
 

@@ -21,7 +21,7 @@ class Form1::InternetWindow : public panels::InternetBoxesPort {
   void WriteSettings(double sunspot_number, double k_index) override {
     f_.settings_.SunspotNumber = sunspot_number;
     f_.settings_.KIndex = k_index;
-    f_.WriteSettingsFile();
+    f_.Write();  // the main cycle starts with it
   }
   void WebNoticeTaken() override {
     if (f_.chat_service_ != nullptr) f_.chat_service_->WebNoticeTaken();
@@ -30,7 +30,7 @@ class Form1::InternetWindow : public panels::InternetBoxesPort {
     return f_.chat_service_ != nullptr ? &f_.chat_service_->Queue() : nullptr;
   }
   void HideChat() override { f_.chat_->hide(); }
-  void SelectMoniOneCall() override { f_.moni_one_select_->MoniOneComboKeyDown(13); }
+  void SelectMoniOneCall() override { f_.moni_one_select_->TakeComboCall(); }
   void RestoreMoniOneFrames() override { f_.moni_one_frames_->RestoreWidths(); }
   double PollLimitSeconds() const override { return static_cast<double>(f_.shell_.InternetPollLimit); }
   void ShowNewestInfoReport() override { f_.info_service_->ShowNewestReport(); }

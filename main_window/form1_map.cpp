@@ -50,12 +50,7 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
   void Draw() override { f_.map_display_->DrawMap(); }
   void FocusMap() override { f_.map_display_->FocusMap(); }
   void Pause(int interval_ms) override { f_.ArmPause(interval_ms); }
-  void WriteSettings() override { f_.WriteSettingsFile(); }
   bool OpenDocument(const std::string& path) override { return f_.seams_.OpenDocument(path); }
-  void ShowStation(const std::string& call, int index, bool moni_one) override {
-    f_.wx_->closedByUser = false;
-    f_.info_service_->ShowStationInfo(call, index, moni_one);
-  }
   std::string DataFolder() const override { return f_.data_folder_; }
   int MoniAllDisplayLevel() const override { return f_.station_controls_->Switches().Level(); }
   int StationFilterMask() const override { return f_.station_controls_->Switches().FilterMask(); }
@@ -74,6 +69,8 @@ map::MapAttachment Form1::MapAttachmentOf() {
   a.picture = Picture1;
   a.port = map_window_.get();
   a.toolPort = map_window_.get();
+  a.infoOpener = info_service_.get();
+  a.settingsWriter = this;
 
   a.controls = panels::MapControlsOf(*column_, *qth_, info_, *scales_, *inks_);
   a.toolControls = panels::ToolControlsOf(*column_, viewer_, poi_, trk_);

@@ -8,7 +8,6 @@ class Form1::ObjectWindow : public panels::ObjectSetupPort {
  public:
   explicit ObjectWindow(Form1& f) : f_(f) {}
 
-  void WriteSettings() override { f_.WriteSettingsFile(); }
   void MakeObjectDue() override { f_.tick_.ResetObjectBeacon(); }
   void CentreOnObject() override {
     f_.map_core_->SetCentreMode(0);
@@ -28,9 +27,9 @@ class Form1::ObjectWindow : public panels::ObjectSetupPort {
 // symbol picker, and the main cycle's object beacon.
 void Form1::WireObject() {
   if (!object_window_) object_window_ = std::make_unique<ObjectWindow>(*this);
-  object_setup_ = std::make_unique<panels::ObjectSetup>(*object_, *tx_, *column_, settings_,
-                                                        static_cast<links::CycleControl&>(*this),
-                                                        static_cast<panels::MapActions&>(*this), *object_window_);
+  object_setup_ = std::make_unique<panels::ObjectSetup>(
+      *object_, *tx_, *column_, settings_, static_cast<links::CycleControl&>(*this),
+      static_cast<panels::MapActions&>(*this), static_cast<SettingsWriter&>(*this), *object_window_);
 }
 
 }  // namespace zeblon

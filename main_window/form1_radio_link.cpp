@@ -12,8 +12,6 @@ class Form1::LinkWindow : public links::RadioLinkWindow {
  public:
   explicit LinkWindow(Form1& f) : f_(f) {}
 
-  std::string TxCall() override { return f_.tx_setup_->Identity().TxCall(); }
-  bool HfDualOn() override { return f_.tx_setup_->Identity().HfDualOn(); }
   bool GpsTimeValid() override { return f_.gps_.GpsTimeValid == 1; }
   std::string WindowTitle() override { return platform::FromQ(f_.windowTitle()); }
   void SetWindowTitle(const std::string& title) override { f_.setWindowTitle(platform::ToQ(title)); }
@@ -47,10 +45,10 @@ void Form1::SetRadioLink(std::unique_ptr<links::RadioLinkService> s) {
 
 void Form1::AttachRadioLink() {
   if (!link_window_) link_window_ = std::make_unique<LinkWindow>(*this);
-  radio_link_->Attach(settings_, reception_, *link_window_, ReceptionWindowPort());
+  radio_link_->Attach(settings_, reception_, tx_setup_->Identity(), *link_window_, ReceptionWindowPort());
   // The terminal and the RAW list's TNC keys work on the link's own port.
-  terminal_io_->SetPort(radio_link_->State().MSComm1);
-  raw_list_->SetPort(&radio_link_->State().MSComm1);
+  terminal_io_->SetPort(radio_link_->TncPort());
+  raw_list_->SetPort(&radio_link_->TncPort());
 }
 
 void Form1::RunReceivePass(reception::MonitorSource& source) {

@@ -15,7 +15,7 @@ class Form1::TxWindow : public panels::TxSetupPort {
   explicit TxWindow(Form1& f) : f_(f) {}
 
   void TimeOfDay(int& hours, int& minutes) override { f_.seams_.TimeOfDay(hours, minutes); }
-  SerialPort& TncPort() override { return f_.RadioLink().State().MSComm1; }
+  SerialPort& TncPort() override { return f_.RadioLink().TncPort(); }
   // The packet engine's registration renewed with the new call; the UI
   // digipeater's state goes nowhere, as no such program runs here.
   void RenewAgwRegistration(const std::string& tx_call, int) override { f_.RadioLink().RenewRegistration(tx_call); }
@@ -25,7 +25,6 @@ class Form1::TxWindow : public panels::TxSetupPort {
     title = links::PlaceTitleMark(title, 76, igate_mark);
     f_.setWindowTitle(ToQ(title));
   }
-  void WriteSettings() override { f_.WriteSettingsFile(); }
   // The login starts (or the link closes) now; the duplicate list, aged only while
   // logged in, is not aged by this extra step: a switch leaves the login unverified.
   void AprsIsNow() override {
@@ -57,7 +56,7 @@ class Form1::GpsWindow : public panels::GpsStepPort {
 
   std::string AppFolder() const override { return f_.app_folder_; }
   std::string DataFolder() const override { return f_.data_folder_; }
-  SerialPort& GpsPort() override { return f_.RadioLink().State().MSComm2; }
+  SerialPort& GpsPort() override { return f_.RadioLink().GpsPort(); }
   // The line lies in the map picture, under the picture viewer and under every
   // frame of the window that opens over the map; clicks go through it to the map.
   QRect MapArea() const override { return f_.Picture1->rect(); }
@@ -74,15 +73,14 @@ class Form1::RawListWindow : public panels::RawListPort {
 
   int LinkInterfaceKind() const override { return f_.settings_.InterfaceKind; }
   std::string RadioMode() const override { return f_.settings_.RadioMode; }
-  void InfoOpened() override {
-    const reception::InfoCursor& info = f_.reception_.info;
-    f_.info_service_->ShowStationInfo(info.Call(), info.Index(), false);
-  }
   void ClearStationDrawing() override {
     if (f_.station_passes_) f_.station_passes_->ForgetMoniAll();
   }
   int TwipsPerPixelX() const override { return f_.shell_.TwipsPerPixelX; }
   int TwipsPerPixelY() const override { return f_.shell_.TwipsPerPixelY; }
+  void RaiseFramesOverList() override {
+    for (QWidget* frame : std::initializer_list<QWidget*>{f_.info_, f_.wx_, f_.emergency_}) frame->raise();
+  }
 
  private:
   Form1& f_;
@@ -97,9 +95,9 @@ void Form1::BuildTxControls() {
   gps_step_ = std::make_unique<panels::GpsStep>(gps_, nav_, settings_, *Label39, *column_, *chat_->Check16, *map_core_,
                                                 *gps_window_);
   if (!tx_window_) tx_window_ = std::make_unique<TxWindow>(*this);
-  tx_setup_ = std::make_unique<panels::TxSetupController>(*tx_, *column_, *info_, *chat_, *object_, settings_, gps_,
-                                                          static_cast<links::CycleControl&>(*this),
-                                                          static_cast<panels::MapActions&>(*this), *tx_window_);
+  tx_setup_ = std::make_unique<panels::TxSetupController>(
+      *tx_, *column_, *info_, *chat_, *object_, settings_, gps_, static_cast<links::CycleControl&>(*this),
+      static_cast<panels::MapActions&>(*this), static_cast<SettingsWriter&>(*this), *tx_window_);
   tx_->OnOk = [this] { tx_setup_->TxSetupOk(); };
   tx_->StoredPathMemory = [this](int n) { return settings_.PathMemories[static_cast<std::size_t>(n)]; };
   tx_->OnAbort = [this] { cycle_->Start(); };
@@ -107,13 +105,13 @@ void Form1::BuildTxControls() {
   column_->Check6->OnMouseUp = [this](int button) { tx_setup_->ToggleTransmitOrOpenTxSetup(button); };
   column_->Check15->OnClick = [this] { tx_setup_->SwitchIGate(); };
 
-  terminal_io_ = new panels::Terminal(*terminal_, RadioLink().State().MSComm1, this);
+  terminal_io_ = new panels::Terminal(*terminal_, RadioLink().TncPort(), this);
   terminal_io_->OnClosed = [this] { cycle_->Resume(); };
 
   notice_ = new panels::TemporaryNotice(this);
   if (!raw_list_window_) raw_list_window_ = std::make_unique<RawListWindow>(*this);
   raw_list_ = new panels::RawList(*List1, *column_->Check3, *column_->Command3, *Picture1, *notice_, reception_,
-                                  &RadioLink().State().MSComm1, *this, *this, *raw_list_window_, this);
+                                  &RadioLink().TncPort(), *this, *this, *info_service_, *raw_list_window_, this);
 }
 
 }  // namespace zeblon

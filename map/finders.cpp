@@ -6,15 +6,11 @@
 #include "map/layers/overlay_layers.h"
 #include "map/picture_page.h"
 #include "settings/text_files.h"
+#include "reception/station_record.h"
 #include "reception/symbol_table.h"
 
 namespace zeblon::map {
 namespace {
-
-std::string_view Columns(std::string_view record, std::size_t first, std::size_t count) {
-  if (record.size() < first) return {};
-  return record.substr(first - 1, count);
-}
 
 int MaskBitOfClass(int station_class) {
   switch (station_class) {
@@ -42,8 +38,9 @@ bool InFinderSquare(double north, double east, double selected_north, double sel
 }
 
 int StationClassOfRecord(std::string_view record) {
-  if (Columns(record, 90, 1) == "_") return 3;
-  const std::string symbol = Trim(Columns(record, 101, 3));
+  const reception::RecordView r(record);
+  if (r.IsObject()) return 3;
+  const std::string_view symbol = r.SymbolView();
   const auto& table = reception::StandardSymbolTable();
   if (symbol.size() >= 2) {
     const int index = reception::SymbolIndexOf(symbol[0], symbol[1]);
@@ -57,8 +54,8 @@ StationHit FindStationAt(std::span<const std::string> moni_one_track, std::strin
                          double metres_per_pixel, const StationFilter& filter) {
   const double r = FinderRadiusKm(metres_per_pixel);
   const auto at = [&](const std::string& rec) {
-    return InFinderSquare(LeadingNumber(Columns(rec, 14, 9)), LeadingNumber(Columns(rec, 23, 9)), selected_north,
-                          selected_east, r);
+    const reception::RecordView v(rec);
+    return InFinderSquare(v.NorthKm(), v.EastKm(), selected_north, selected_east, r);
   };
   StationHit hit;
   for (std::size_t i = 0; i < moni_one_track.size(); ++i) {
@@ -72,9 +69,10 @@ StationHit FindStationAt(std::span<const std::string> moni_one_track, std::strin
   for (std::size_t i = 0; i < moni_all_log.size(); ++i) {
     const std::string& rec = moni_all_log[i];
     if (!at(rec)) continue;
-    const std::string call = Trim(Columns(rec, 33, 9));
+    const reception::RecordView v(rec);
+    const std::string call = v.Call();
     if (call.empty()) continue;
-    if (filter.directOnly && !Trim(Columns(rec, 91, 9)).empty()) continue;
+    if (filter.directOnly && !v.ViaView().empty()) continue;
     if ((filter.mask & MaskBitOfClass(StationClassOfRecord(rec))) == 0) continue;
     hit.index = long(i) + 1;
     hit.call = call;
@@ -101,7 +99,7 @@ LineHit FindLineAt(std::span<const std::string> lines, double selected_north, do
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!InFinderSquare(LineNorth(lines[i]), LineEast(lines[i]), selected_north, selected_east, r)) continue;
     hit.index = long(i) + 1;
-    hit.text = Trim(Columns(lines[i], 21, std::string_view::npos));
+    hit.text = LineFinderText(lines[i]);
   }
   return hit;
 }

@@ -24,9 +24,9 @@ bool InFinderSquare(double north, double east, double selected_north, double sel
 // The station finder: the watched station's track wins over the report log. A
 // report counts only with a call, heard directly when `directOnly`, and of a class
 // the filter mask shows (1 digipeater or gateway, 2 fixed, 4 mobile, 8 object or
-// item, 16 weather); an object or item (column 90 "_") is class 3 whatever its
-// symbol, a record with blank or unknown symbol columns has the class of the
-// "No Symbol" row.
+// item, 16 weather); an object or item (marked "_") is class 3 whatever its
+// symbol, a record with a blank or unknown symbol has the class of the "No
+// Symbol" row.
 struct StationFilter {
   bool directOnly = false;
   int mask = 31;

@@ -11,11 +11,13 @@ MapService::~MapService() {
 
 void MapService::Attach(const MapAttachment& attachment) {
   MapDisplayService::Attach(attachment);
-  if (controller_ != nullptr || map_.port == nullptr || map_.toolPort == nullptr) return;
+  if (controller_ != nullptr || map_.port == nullptr || map_.toolPort == nullptr || map_.infoOpener == nullptr ||
+      map_.settingsWriter == nullptr)
+    return;
   controller_ =
       std::make_unique<MapController>(display_, widget_, *map_.settings, *map_.reception, map_.controls, *map_.port);
   tools_ = std::make_unique<MapTools>(display_, widget_, *map_.settings, *map_.reception, *map_.files,
-                                      map_.toolControls, *map_.toolPort);
+                                      map_.toolControls, *map_.settingsWriter, *map_.infoOpener, *map_.toolPort);
 }
 
 void MapService::BuildMapIndex() {

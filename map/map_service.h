@@ -34,6 +34,8 @@ struct MapAttachment {
   QLabel* picture = nullptr;  // the map picture box
   MapPort* port = nullptr;
   ToolPort* toolPort = nullptr;
+  reception::InfoOpener* infoOpener = nullptr;  // the INFO panel the finder opens
+  SettingsWriter* settingsWriter = nullptr;     // the settings file the POI and TRK choices go to
 };
 
 class MapDisplayService {

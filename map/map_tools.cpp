@@ -59,13 +59,15 @@ bool WriteNewBitmap(const QImage& image, const fs::path& file) {
 
 MapTools::MapTools(MapDisplay& display, MapWidget& widget, Settings& settings,
                    const reception::ReceptionState& reception, UserFiles& files, const ToolControls& controls,
-                   ToolPort& port)
+                   SettingsWriter& writer, reception::InfoOpener& info, ToolPort& port)
     : display_(display),
       widget_(widget),
       settings_(settings),
       reception_(reception),
       files_(files),
       c_(controls),
+      writer_(writer),
+      info_(info),
       port_(port) {
   QWidget* area = widget_.parentWidget() != nullptr ? widget_.parentWidget() : &widget_;
   picture4_ = new QLabel(area);
@@ -268,7 +270,8 @@ bool MapTools::Find() {
                            filled(r.stations.MoniAll(), r.stations.MoniAllCount()), s.SelectedNorth, s.SelectedEast,
                            s.MetresPerPixel, filter);
     if (hit.index > 0) {
-      port_.ShowStation(hit.call, static_cast<int>(hit.index), hit.moniOne);
+      info_.OpenOnPickedReport(hit.call, static_cast<int>(hit.index),
+                               hit.moniOne ? reception::InfoMode::MoniOne : reception::InfoMode::MoniAll);
       return true;
     }
     // Nothing there: a panel left open on another station closes (with a redraw).
@@ -628,7 +631,7 @@ void MapTools::LeavePoiCombo() {
   port_.DrawingDone();
   settings_.PoiFileName = ComboName(settings_.PoiFileName);
   c_.poiCombo->SetText(settings_.PoiFileName);
-  port_.WriteSettings();
+  writer_.Write();  // the main cycle starts with it
 }
 
 // ---------------------------------------------------------------------------
@@ -671,7 +674,7 @@ void MapTools::LeaveTrackCombo() {
   port_.DrawingDone();
   settings_.TrackFileName = ComboName(settings_.TrackFileName);
   c_.trackCombo->SetText(settings_.TrackFileName);
-  port_.WriteSettings();
+  writer_.Write();  // the main cycle starts with it
 }
 
 void MapTools::CentreOnTrackEnd() {

@@ -29,8 +29,10 @@
 #include "map/poi_file.h"
 #include "map/track_files.h"
 #include "platform/controls.h"
+#include "reception/info_opener.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
+#include "settings/settings_writer.h"
 
 class QLabel;
 class QMediaPlayer;
@@ -81,10 +83,7 @@ class ToolPort {
   virtual void DrawingDone() = 0;
   virtual bool WindowActive() const = 0;
   virtual void Pause(int interval_ms) = 0;  // the main cycle's pause
-  virtual void WriteSettings() = 0;
   virtual bool OpenDocument(const std::string& path) = 0;
-  // The INFO panel on slot `index` of the MONI 1 track (moni_one) or of MONI ALL.
-  virtual void ShowStation(const std::string& call, int index, bool moni_one) = 0;
   virtual void CloseInfoPanel() = 0;
   virtual std::string AppFolder() const = 0;
   virtual std::string DataFolder() const = 0;
@@ -97,9 +96,11 @@ class MapTools : public QObject, private MapPressTools, private MapPictureSteps 
  public:
   // `settings` gives the folders, the language and the offset and keeps the chosen
   // POI and TRK files; `reception` the stations the finder looks at; `files` the
-  // POI and TRK lines, changed here.
+  // POI and TRK lines, changed here; `writer` the settings file, written with a
+  // chosen POI or TRK file; `info` the INFO panel, opened on a found station.
   MapTools(MapDisplay& display, MapWidget& widget, Settings& settings, const reception::ReceptionState& reception,
-           UserFiles& files, const ToolControls& controls, ToolPort& port);
+           UserFiles& files, const ToolControls& controls, SettingsWriter& writer, reception::InfoOpener& info,
+           ToolPort& port);
   ~MapTools() override;
 
   // F1 and F3 to F10 (key codes 112, 114 … 121); false for another key.
@@ -164,6 +165,8 @@ class MapTools : public QObject, private MapPressTools, private MapPictureSteps 
   const reception::ReceptionState& reception_;
   UserFiles& files_;
   ToolControls c_;
+  SettingsWriter& writer_;
+  reception::InfoOpener& info_;
   ToolPort& port_;
   QLabel* picture4_ = nullptr;      // the sun curve
   QLabel* track_text_ = nullptr;    // a track point's time at the mouse pointer

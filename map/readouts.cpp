@@ -8,6 +8,7 @@
 #include "geodesy/geodesy.h"
 #include "geodesy/text.h"
 #include "map/compute_text.h"
+#include "reception/station_record.h"
 #include "settings/text_files.h"
 
 namespace zeblon::map {
@@ -231,20 +232,21 @@ double HoldArc(double x) {
 // The arc cosine as Pi / 2 - Atn(x / Sqr(1 - x^2)).
 double ArcCos(double x) { return geodesy::kShortPi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x)); }
 
-// Minutes since 2000-01-01 of a record's "YYMMDD HHMM" (columns 1-11), or
+// Minutes since 2000-01-01 of a record's date and time ("YYMMDD HHMM"), or
 // false when they are no date and time.
 bool RecordMinutes(const std::string& record, std::int64_t& minutes) {
-  if (record.size() < 11) return false;
+  const std::string_view stamp = reception::RecordView(record).Stamp();
+  if (stamp.size() < 11) return false;
   auto number = [&](std::size_t pos, std::size_t len, int& v) {
     v = 0;
     for (std::size_t i = pos; i < pos + len; ++i) {
-      if (record[i] < '0' || record[i] > '9') return false;
-      v = v * 10 + (record[i] - '0');
+      if (stamp[i] < '0' || stamp[i] > '9') return false;
+      v = v * 10 + (stamp[i] - '0');
     }
     return true;
   };
   int yy, mo, dd, hh, mi;
-  if (!number(0, 2, yy) || !number(2, 2, mo) || !number(4, 2, dd) || record[6] != ' ' || !number(7, 2, hh) ||
+  if (!number(0, 2, yy) || !number(2, 2, mo) || !number(4, 2, dd) || stamp[6] != ' ' || !number(7, 2, hh) ||
       !number(9, 2, mi)) {
     return false;
   }
@@ -291,11 +293,9 @@ std::string MoniOneSpeedText(const std::vector<std::string>& track, int count) {
     gap = t0 - tk;
   }
   if (gap < 1) return std::string();
-  auto km = [](const std::string& r, std::size_t pos) {
-    return r.size() >= pos + 9 ? LeadingNumber(std::string_view(r).substr(pos, 9)) : 0.0;
-  };
-  const double dn = km(track[count], 13) - km(track[k], 13);
-  const double de = km(track[count], 22) - km(track[k], 22);
+  const reception::RecordView now(track[count]), then(track[k]);
+  const double dn = now.NorthKm() - then.NorthKm();
+  const double de = now.EastKm() - then.EastKm();
   return std::to_string(IntOf(std::sqrt(dn * dn + de * de) * 60.0 / static_cast<double>(gap)));
 }
 

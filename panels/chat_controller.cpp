@@ -31,7 +31,7 @@ QString DosToQ(std::string_view text) {
 ChatService::ChatService(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved, panels::ControlColumn& column,
                          std::unique_ptr<internet::WebMessageQueue> web, const reception::ReceptionState& reception,
                          const links::TxIdentity& tx, links::CycleControl& cycle, panels::MapActions& map,
-                         panels::ChatPort& port)
+                         reception::InfoOpener& info, panels::ChatPort& port)
     : chat_(chat),
       saved_(saved),
       check7_(*column.Check7),
@@ -39,6 +39,7 @@ ChatService::ChatService(panels::ChatFrame& chat, panels::SavedMessagesPanel& sa
       tx_(tx),
       cycle_(cycle),
       map_(map),
+      info_(info),
       port_(port) {
   web_ = std::move(web);
   // The lines and boxes in the program's fixed-pitch font, so the columns stand under the header.
@@ -330,11 +331,38 @@ void ChatService::TakeCall(const std::string& call) {
   if (call.size() >= 3) {
     chat_.Text2->SetText(call);
     const int i = panels::LastRecordOfCall(reception_.stations.MoniAll(), reception_.stations.MoniAllCount(), call);
-    if (i > 0) port_.ShowStationInfo(call, i);
+    if (i > 0) info_.OpenOnReport(call, i, reception::InfoMode::MoniAll);
   }
   map_.FocusMapWhenActive();
   cycle_.SetCycleInterval(6000);
   cycle_.StartCycle();
+}
+
+void ChatService::OpenTo(const std::string& call) {
+  // The automatic answer goes off first, as the AUTO-A box's handler switches it off.
+  chat_.Check16->SetValue(0);
+  if (chat_.Check16->OnClick) chat_.Check16->OnClick();
+  if (chat_.isHidden()) {
+    check7_.SetValue(1);
+    chat_.show();
+    chat_.raise();
+    chat_.Check16->SetValue(0);
+  }
+  chat_.Text2->SetText(call);
+  chat_.Text3->setFocus();
+}
+
+void ChatService::Ping(const std::string& call) {
+  if (chat_.isHidden()) {
+    check7_.SetValue(1);
+    chat_.show();
+    chat_.raise();
+  }
+  chat_.Text2->SetText(call);
+  chat_.Text3->SetText("?APRST");
+  chat_.Text3->KeyDown(13, 0);  // queued and sent as the user's Enter in the box sends it
+  // The answer text as the box holds it (the receive side keeps it as it goes out).
+  if (answer_.on) chat_.Text3->SetText(answer_.text);
 }
 
 void ChatService::PickFromLine(int index, int caret) {

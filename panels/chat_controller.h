@@ -15,9 +15,11 @@
 #include "links/cycle_control.h"
 #include "links/tx_identity.h"
 #include "panels/chat.h"
+#include "panels/chat_actions.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
 #include "panels/map_actions.h"
+#include "reception/info_opener.h"
 #include "reception/reception_state.h"
 
 namespace zeblon::internet {
@@ -53,9 +55,6 @@ class ChatPort {
   virtual bool WriteTnc(const std::string& bytes) = 0;
   virtual void PauseSeconds(float seconds) = 0;
   virtual std::string WebSendUrl(const std::string& from, const std::string& outgoing) = 0;
-  // A picked call that the MONI ALL log holds: the station INFO panel on its
-  // last record there (index into the log).
-  virtual void ShowStationInfo(const std::string& call, int index) = 0;
   // A note for the user that needs no answer (RAW list).
   virtual void Notice(const std::string& text) = 0;
 };
@@ -64,16 +63,18 @@ class ChatPort {
 
 namespace zeblon {
 
-class ChatService : public QObject, private panels::ChatQueueWindow {
+class ChatService : public QObject, public panels::ChatActions, private panels::ChatQueueWindow {
  public:
   // `column`: the CHAT box Check7 and the SHOW SAVED and DELETE SAVED buttons
   // (Command24, Command25) beside it.
   // `reception`: the MONI ALL log a picked call is looked up in, and the MONI 1
   // call of the receive settings; `tx`: the call the own messages go out under,
-  // the HF dual mode and whether the own call can be a licensed one.
+  // the HF dual mode and whether the own call can be a licensed one; `info`: the
+  // INFO panel, opened on a picked call's last record in the MONI ALL log.
   ChatService(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved, panels::ControlColumn& column,
               std::unique_ptr<internet::WebMessageQueue> web, const reception::ReceptionState& reception,
-              const links::TxIdentity& tx, links::CycleControl& cycle, panels::MapActions& map, panels::ChatPort& port);
+              const links::TxIdentity& tx, links::CycleControl& cycle, panels::MapActions& map,
+              reception::InfoOpener& info, panels::ChatPort& port);
   ~ChatService() override;
 
   panels::ChatQueue& Queue() { return queue_; }
@@ -117,6 +118,10 @@ class ChatService : public QObject, private panels::ChatQueueWindow {
   // The lines into the eight boxes with their colours.
   void ShowLines();
 
+  // panels::ChatActions: the INFO panel's CHAT and PING on its station.
+  void OpenTo(const std::string& call) override;
+  void Ping(const std::string& call) override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -143,6 +148,7 @@ class ChatService : public QObject, private panels::ChatQueueWindow {
   const links::TxIdentity& tx_;
   links::CycleControl& cycle_;
   panels::MapActions& map_;
+  reception::InfoOpener& info_;
   panels::ChatPort& port_;
   panels::ChatQueue queue_{static_cast<panels::ChatQueueWindow&>(*this)};
   panels::AutoAnswer answer_;

@@ -30,11 +30,18 @@ QFrame* AddReadoutFrame(QWidget* w, Rect where, const char* name) {
 Label* AddReadout(QFrame* frame, const char* name) {
   auto* label = Add<Label>(frame, {0, 0, 0, frame->height()}, name);
   label->SetAutoSize(true);
-  label->setMouseTracking(true);  // the frame widens as the mouse moves over it
+  label->SetElidedAtFrameEdge(true);  // cut with "…" at the standard width
+  label->setMouseTracking(true);      // the frame widens as the mouse moves over it
   return label;
 }
 
 }  // namespace
+
+QFont DialogFont() {
+  QFont f;
+  f.setPixelSize(11);
+  return f;
+}
 
 QFont ReadoutFont() {
   QFont f(QStringLiteral("QW7_F6"));
@@ -51,8 +58,11 @@ ControlColumn::ControlColumn(QWidget* f) {
   Line3 = AddLine(f, "Line3");
   Line4 = AddLine(f, "Line4");
   Line5 = AddLine(f, "Line5");
-  Label15 = Add<Label>(f, {0, 68, 110, 18}, "Label15");
-  Check5 = Add<CheckBox>(f, {112, 68, 88, 20}, "Check5", "Quick Info 0/1");
+  // The clock with the longest radio mode ("00:00   19200 Bd") and "Quick Info 0/1"
+  // share the column's width only in the 8-point dialog font.
+  Label15 = Add<Label>(f, {0, 68, 98, 18}, "Label15");
+  Check5 = Add<CheckBox>(f, {100, 68, 100, 20}, "Check5", "Quick Info 0/1");
+  for (QWidget* w : std::initializer_list<QWidget*>{Label15, Check5}) w->setFont(DialogFont());
   Command1 = Add<CommandButton>(f, {0, 88, 38, 22}, "Command1", "<<");
   Command7 = Add<CommandButton>(f, {40, 88, 38, 22}, "Command7", "-");
   Command9 = Add<CommandButton>(f, {80, 88, 38, 22}, "Command9", "1:1");
@@ -69,9 +79,9 @@ ControlColumn::ControlColumn(QWidget* f) {
   Command73 = Add<CommandButton>(f, {0, 180, 48, 22}, "Command73", "POI");
   Combo2 = Add<ComboBox>(f, {50, 180, 148, 22}, "Combo2", true);
   Check4 = Add<CheckBox>(f, {0, 204, 52, 20}, "Check4", "GRID");
-  Check9 = Add<CheckBox>(f, {52, 204, 50, 20}, "Check9", "Fopt");
-  Check12 = Add<CheckBox>(f, {102, 204, 46, 20}, "Check12", "PIC");
-  Check1 = Add<CheckBox>(f, {148, 204, 52, 20}, "Check1", "TONE");
+  Check9 = Add<CheckBox>(f, {52, 204, 48, 20}, "Check9", "Fopt");
+  Check12 = Add<CheckBox>(f, {100, 204, 44, 20}, "Check12", "PIC");
+  Check1 = Add<CheckBox>(f, {144, 204, 56, 20}, "Check1", "TONE");
   Check6 = Add<CheckBox>(f, {0, 232, 64, 20}, "Check6", "TX !");
   Check18 = Add<CheckBox>(f, {66, 232, 64, 20}, "Check18", "OBJ");
   Check7 = Add<CheckBox>(f, {132, 232, 66, 20}, "Check7", "CHAT");
@@ -95,8 +105,8 @@ ControlColumn::ControlColumn(QWidget* f) {
   Frame9 = AddReadoutFrame(f, {0, 344, 200, 28}, "Frame9");
   Label11 = AddReadout(Frame9, "Label11");
   for (Label* l : {Label7, Label8, Label11}) l->setFont(ReadoutFont());
-  Check22 = Add<CheckBox>(f, {122, 372, 38, 16}, "Check22", "I");
-  Check27 = Add<CheckBox>(f, {160, 372, 38, 16}, "Check27", "S");
+  Check22 = Add<CheckBox>(f, {122, 372, 42, 16}, "Check22", "I");  // "i  1" or "i  2"
+  Check27 = Add<CheckBox>(f, {164, 372, 34, 16}, "Check27", "S");
   // From here down the column lies kMoniOneLineDrop lower than the frame's design.
   constexpr int d = kMoniOneLineDrop;
   Label27 = Add<Label>(f, {0, 360 + d, 198, 8}, "Label27");
@@ -129,9 +139,10 @@ ScaleBar::ScaleBar(QWidget* window) : Frame(window, "Frame16") {
   Place(this, 0, 723, 804, 17);
   static const char* const kCombos[6] = {"Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8"};
   for (int i = 0; i < 6; ++i) {
-    combos[i] = Add<ComboBox>(this, {i * 134, 0, 110, 17}, kCombos[i], true);
+    // The "#" box as wide as its box and caption take.
+    combos[i] = Add<ComboBox>(this, {i * 134, 0, 102, 17}, kCombos[i], true);
     const std::string box = "Check26(" + std::to_string(i) + ")";
-    marks[i] = Add<CheckBox>(this, {i * 134 + 110, 0, 24, 17}, box.c_str(), "#");
+    marks[i] = Add<CheckBox>(this, {i * 134 + 102, 0, 32, 17}, box.c_str(), "#");
   }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "panels/control_column.h"
+
 namespace zeblon::panels {
 
 using namespace platform;
@@ -50,10 +52,15 @@ ChatFrame::ChatFrame(QWidget* window)
     Text1[i]->setReadOnly(true);
     Text1[i]->setFrame(false);
   }
-  Check16 = Add<CheckBox>(this, {4, 128, 73, 18}, "Check16", "AUTO-A");
+  Check16 = Add<CheckBox>(this, {6, 128, 73, 18}, "Check16", "AUTO-A");
   Text2 = Add<TextBox>(this, {86, 128, 79, 18}, "Text2");
   Text3 = Add<TextBox>(this, {168, 128, 488, 18}, "Text3");
   Text3->setMaxLength(60);
+  // The caption "AUTO ANSWER TEXT:" reaches over the addressee box, which has no
+  // use while the automatic answer is on: the box lies above it and covers it to
+  // its right edge (6 + 159 pixels).
+  Check16->setAutoFillBackground(true);
+  Check16->raise();
   Check8 = Add<CheckBox>(this, {112, 148, 50, 18}, "Check8", "ME!");
   Command27 = Add<CommandButton>(this, {754, 2, 16, 16}, "Command27", "X");
 }
@@ -84,7 +91,8 @@ void ChatFrame::ApplyInterface(InterfaceKind kind, bool call_valid) {
 
 SavedMessagesPanel::SavedMessagesPanel(QWidget* window)
     : PanelFrame(window, "Frame7", "SAVED MESSAGES   AUTO-CLOSING AFTER 30 sec ! ", {0, 170, 1024, 570}) {
-  Text5 = Add<TextArea>(this, {8, 16, 1008, 548}, "Text5");
+  // Below the close button's bottom edge.
+  Text5 = Add<TextArea>(this, {8, 18, 1008, 548}, "Text5");
   Text5->setReadOnly(true);
   Command28 = Add<CommandButton>(this, {1006, 2, 16, 16}, "Command28", "X");
 }
@@ -143,19 +151,18 @@ ObjectSetupPanel::ObjectSetupPanel(QWidget* window)
 
 PoiEditor::PoiEditor(QWidget* window) : PanelFrame(window, "PoiEditor", "POI", {200, 60, 520, 80}) {
   Label14 = Add<Label>(this, {8, 16, 500, 18}, "Label14", "DELETE POINT: CLEAR TEXT  /  CREATE POINT: TYPE TEXT");
-  Text4 = Add<TextBox>(this, {8, 36, 300, 20}, "Text4");
-  Command67 = Add<CommandButton>(this, {312, 36, 80, 22}, "Command67", "OPEN LINK");
-  Command64 = Add<CommandButton>(this, {396, 36, 110, 22}, "Command64", " POS= CENTER");
-  Command22 = Add<CommandButton>(this, {312, 58, 80, 20}, "Command22", "CANCEL");
-  Command26 = Add<CommandButton>(this, {228, 58, 80, 20}, "Command26", "OK");
+  // OPEN LINK as wide as its German and Swedish captions take.
+  Text4 = Add<TextBox>(this, {8, 36, 288, 20}, "Text4");
+  Command67 = Add<CommandButton>(this, {300, 36, 98, 22}, "Command67", "OPEN LINK");
+  Command64 = Add<CommandButton>(this, {402, 36, 110, 22}, "Command64", " POS= CENTER");
+  Command22 = Add<CommandButton>(this, {300, 58, 80, 20}, "Command22", "CANCEL");
+  Command26 = Add<CommandButton>(this, {216, 58, 80, 20}, "Command26", "OK");
 }
 
 // The frame is laid out in twips on a 15-twip pixel, in the dialog font of 8 points
 // (11 pixels), so its fixed places hold their texts on every desktop.
 IonoPanel::IonoPanel(QWidget* window) : PanelFrame(window, "Frame18", "  IONO DATA  ", {0, 120, 122, 239}) {
-  QFont f = font();
-  f.setPixelSize(11);
-  setFont(f);
+  setFont(DialogFont());
   QPalette back = palette();
   back.setColor(QPalette::Window, QColor(160, 192, 192));
   setPalette(back);

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "map/moni_one_centre.h"
 #include "platform/qtext.h"
@@ -21,9 +22,42 @@ std::string MoniOneComboPick::TakeOnLostFocus(std::string_view combo_text) {
   return pick;
 }
 
+// The MONI 1 labels' mouse events (they have no handlers of their own): a right
+// press on any of them, and a double click with any button on "MONI 1", open the
+// INFO panel on the watched station.
+class MoniOneSelect::LabelClicks : public QObject {
+ public:
+  LabelClicks(std::array<QWidget*, 7> labels, QWidget* caption, reception::InfoOpener& info)
+      : labels_(labels), caption_(caption), info_(info) {
+    for (QWidget* w : labels_) w->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const bool rightPress =
+        e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
+    const bool doubleClick = e->type() == QEvent::MouseButtonDblClick && watched == caption_;
+    if (rightPress || doubleClick) {
+      for (QWidget* w : labels_) {
+        if (w == watched) {
+          info_.OpenOnWatchedStation();
+          return true;
+        }
+      }
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  std::array<QWidget*, 7> labels_;
+  QWidget* caption_;
+  reception::InfoOpener& info_;
+};
+
 MoniOneSelect::MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                              Settings& settings, reception::ReceptionState& reception, map::MapDisplay& map,
-                             links::CycleControl& cycle, MapActions& mapActions, MoniOneSelectPort& port)
+                             links::CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
+                             MoniOneSelectPort& port)
     : column_(column),
       info_(info),
       record_line_(recordLine),
@@ -33,8 +67,17 @@ MoniOneSelect::MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::L
       map_(map),
       cycle_(cycle),
       map_actions_(mapActions),
-      port_(port) {
+      info_opener_(infoOpener),
+      port_(port),
+      label_clicks_(std::make_unique<LabelClicks>(MoniOneLabels(), column.Label12, infoOpener)) {
   column_.Combo9->OnClick = [this] { pick_.Clicked(column_.Combo9->Text()); };
+}
+
+MoniOneSelect::~MoniOneSelect() = default;
+
+std::array<QWidget*, 7> MoniOneSelect::MoniOneLabels() const {
+  return {column_.Label10, column_.Label11, column_.Label6, column_.Label9,
+          column_.Label12, column_.Label7,  column_.Label8};
 }
 
 void MoniOneSelect::SelectMoniOneStation(const std::string& call) {
@@ -62,7 +105,7 @@ void MoniOneSelect::SelectMoniOneStation(const std::string& call) {
   info_.Label19->SetCaption(reception_.info.LabelCaption());
   info_.Command19->SetCaption(reception_.info.ForwardCaption());
   if (!info_.isHidden() && reception_.stations.MoniOneCount() > 0)
-    port_.ShowStationInfo(call, reception_.stations.MoniOneCount());
+    info_opener_.OpenOnReport(call, reception_.stations.MoniOneCount(), reception::InfoMode::MoniOne);
   chat_.Text2->setText(platform::ToQ(call));
   port_.StationSelected();
   map_actions_.DrawMap();
@@ -70,8 +113,15 @@ void MoniOneSelect::SelectMoniOneStation(const std::string& call) {
 }
 
 void MoniOneSelect::MoniOneComboKeyDown(int key_code) {
+  if (key_code == 13) {
+    TakeComboCall();
+    return;
+  }
   cycle_.ArmPause(4000);
-  if (key_code != 13) return;
+}
+
+void MoniOneSelect::TakeComboCall() {
+  cycle_.ArmPause(4000);
   const std::string call = MoniOneComboCall(column_.Combo9->Text());
   if (call.empty()) {
     column_.Combo9->SetText(settings_.MoniOneCall);
@@ -98,12 +148,12 @@ void MoniOneSelect::ComboLeft() {
   if (pick.empty()) return;
   column_.Combo9->SetText(pick);
   cycle_.StartCycle();
-  MoniOneComboKeyDown(13);
+  TakeComboCall();
 }
 
 bool MoniOneSelect::TakeChangedMoniOneCall() {
   if (column_.Combo9->Text() == settings_.MoniOneCall) return false;
-  MoniOneComboKeyDown(13);
+  TakeComboCall();
   return true;
 }
 
@@ -119,7 +169,7 @@ bool MoniOneSelect::ComboEvent(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      MoniOneComboKeyDown(13);
+      TakeComboCall();
       return true;
     }
     MoniOneComboKeyDown(key);

@@ -4,7 +4,9 @@
 // station: reception/moni_one_log.h.
 
 #include <QObject>
+#include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,7 @@
 #include "panels/control_column.h"
 #include "panels/frames.h"
 #include "panels/map_actions.h"
+#include "reception/info_opener.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
 
@@ -45,8 +48,6 @@ class MoniOneSelectPort {
   virtual std::filesystem::path SettingsPath() const = 0;
   // The receive path's settings taken anew from the settings.
   virtual void UpdateReceptionSettings() = 0;
-  // The INFO panel on the track's record `index`.
-  virtual void ShowStationInfo(const std::string& call, int index) = 0;
   // The internet side learns of the new station (its area request anew).
   virtual void StationSelected() = 0;
   // The MONI 1 frames at their normal width.
@@ -56,21 +57,27 @@ class MoniOneSelectPort {
 // The MONI 1 call combo and the selection of the watched station. It works on the
 // control column's combo and MONI 1 boxes, the settings, the station store, the INFO
 // frame with its read-out line, the CHAT frame's call and the map's centre; it holds
-// and resumes the main cycle, draws and focuses the map, and reaches the rest of the
-// main window through its port.
+// and resumes the main cycle, draws and focuses the map, opens the INFO panel on the
+// watched station (from the MONI 1 labels too: a right press on any of them, a
+// double click on "MONI 1") and reaches the rest of the main window through its port.
 class MoniOneSelect {
  public:
   MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                 Settings& settings, reception::ReceptionState& reception, map::MapDisplay& map,
-                links::CycleControl& cycle, MapActions& mapActions, MoniOneSelectPort& port);
+                links::CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
+                MoniOneSelectPort& port);
+  ~MoniOneSelect();
 
   // Makes `call` (upper case, not empty) the station, restores its log into the
   // track with the later reports heard meanwhile, stores the call in the settings
   // file and lets the map follow it.
   void SelectMoniOneStation(const std::string& call);
-  // Combo9's key handler: every key pauses the main cycle; Enter (13) selects the
-  // combo's call (an empty text puts the current call back).
+  // Combo9's key handler: every key pauses the main cycle; Enter (13) takes the
+  // combo's call.
   void MoniOneComboKeyDown(int key_code);  // Combo9
+  // The combo's call selected, as Enter in the combo selects it (the cycle paused
+  // first; an empty text puts the current call back).
+  void TakeComboCall();
   // The main cycle's step: a combo text other than the MONI 1 call is taken like
   // Enter; true when it was (the tick ends).
   bool TakeChangedMoniOneCall();
@@ -83,6 +90,11 @@ class MoniOneSelect {
  private:
   void ComboEntered();  // Combo9
   void ComboLeft();     // Combo9
+  class LabelClicks;
+  // The labels that open the INFO panel on the watched station: its comment,
+  // distance line, number of reports, newest report's time, "MONI 1", and its
+  // coordinate read-outs (whose left press steps their coordinate system instead).
+  std::array<QWidget*, 7> MoniOneLabels() const;
 
   ControlColumn& column_;
   InfoPanel& info_;
@@ -93,8 +105,10 @@ class MoniOneSelect {
   map::MapDisplay& map_;
   links::CycleControl& cycle_;
   MapActions& map_actions_;
+  reception::InfoOpener& info_opener_;
   MoniOneSelectPort& port_;
   MoniOneComboPick pick_;
+  std::unique_ptr<LabelClicks> label_clicks_;
 };
 
 }  // namespace zeblon::panels

@@ -25,13 +25,15 @@ ObjectTaken TakeObjectEntries(const ObjectEntries& e) {
 }
 
 ObjectSetup::ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlColumn& column, Settings& settings,
-                         links::CycleControl& cycle, MapActions& mapActions, ObjectSetupPort& port)
+                         links::CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer,
+                         ObjectSetupPort& port)
     : frame_(frame),
       picker_(picker),
       column_(column),
       settings_(settings),
       cycle_(cycle),
       map_actions_(mapActions),
+      writer_(writer),
       port_(port) {
   frame_.Command33->OnClick = [this] { Ok(); };
   frame_.Command31->OnClick = [this] { Delete(); };
@@ -113,7 +115,7 @@ void ObjectSetup::Ok() {
     return;
   }
   Store(t, true);
-  port_.WriteSettings();
+  writer_.Write();  // the main cycle starts with it
   Close();
   map_actions_.DrawMap();
   if (objectBeaconOn_ == 1) port_.MakeObjectDue();
@@ -128,7 +130,7 @@ void ObjectSetup::Delete() {
   column_.Check18->SetValue(0);
   objectBeaconOn_ = 0;
   Store(t, false);
-  port_.WriteSettings();
+  writer_.Write();  // the main cycle starts with it
   Close();
   map_actions_.DrawMap();
   cycle_.StartCycle();

@@ -10,6 +10,7 @@
 #include "links/cycle_control.h"
 #include "panels/map_actions.h"
 #include "settings/settings.h"
+#include "settings/settings_writer.h"
 
 namespace zeblon::panels {
 
@@ -45,7 +46,6 @@ ObjectTaken TakeObjectEntries(const ObjectEntries& entries);
 class ObjectSetupPort {
  public:
   virtual ~ObjectSetupPort() = default;
-  virtual void WriteSettings() = 0;  // the main window's settings file
   virtual void MakeObjectDue() = 0;  // LastObjectBeacon at the origin: due at the next test
   // CentreMode 0, the centre options cleared, CentreOnObject 1.
   virtual void CentreOnObject() = 0;
@@ -59,7 +59,7 @@ class ObjectSetup {
   // again when it closes. The map drawing switches Timer1 on, but not when it
   // centres on the object.
   ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlColumn& column, Settings& settings,
-              links::CycleControl& cycle, MapActions& mapActions, ObjectSetupPort& port);
+              links::CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer, ObjectSetupPort& port);
   // The picker goes home with the set-up, whatever the frame showed.
   ~ObjectSetup();
   ObjectSetup(const ObjectSetup&) = delete;
@@ -91,6 +91,7 @@ class ObjectSetup {
   Settings& settings_;
   links::CycleControl& cycle_;
   MapActions& map_actions_;
+  SettingsWriter& writer_;
   ObjectSetupPort& port_;
   int objectBeaconOn_ = 0;
 };

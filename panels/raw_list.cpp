@@ -5,8 +5,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "panels/station_info.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
+#include "reception/station_record.h"
 #include "settings/interface_kind.h"
 #include "settings/text_files.h"
 
@@ -36,8 +38,8 @@ bool OpenInfoOnStation(reception::ReceptionState& st, const std::string& name) {
   if (name.empty()) return false;
   int found = 0;
   for (int i = 1; i <= st.stations.MoniAllCount() && i < static_cast<int>(st.stations.MoniAll().size()); ++i) {
-    const std::string& rec = st.stations.MoniAll()[i];
-    std::string call = rec.size() >= 41 ? rec.substr(32, 9) : std::string();
+    std::string call(reception::RecordView(st.stations.MoniAll()[i]).CallField());
+    if (call.size() < 9) call.clear();  // a record cut within its call has none
     std::erase(call, ' ');
     if (call == name) found = i;
   }
@@ -72,7 +74,7 @@ TemporaryNotice::TemporaryNotice(QWidget* window) : PanelFrame(window, "Frame21"
 
 RawList::RawList(ListBox& list1, CheckBox& check3, CommandButton& command3, QWidget& picture1, TemporaryNotice& notice,
                  reception::ReceptionState& reception, platform::SerialPort* port, links::CycleControl& cycle,
-                 MapActions& mapActions, RawListPort& listPort, QObject* parent)
+                 MapActions& mapActions, reception::InfoOpener& info, RawListPort& listPort, QObject* parent)
     : QObject(parent),
       list_(list1),
       check3_(check3),
@@ -82,6 +84,7 @@ RawList::RawList(ListBox& list1, CheckBox& check3, CommandButton& command3, QWid
       port_(port),
       cycle_(cycle),
       map_actions_(mapActions),
+      info_(info),
       list_port_(listPort) {
   check3.OnClick = [this] { ShowOrHideRawList(); };
   command3.OnClick = [this] { ClearMoniAll(); };
@@ -101,8 +104,33 @@ void RawList::ShowOrHideRawList() {
     list_.move(picture1_.x(), list_.y());
     list_.show();
     list_.raise();
+    list_port_.RaiseFramesOverList();
   }
   map_actions_.FocusMapWhenActive();
+}
+
+void RawList::Open() {
+  if (RawWindowShown != 0) return;
+  if (check3_.Value() != 1) {
+    check3_.SetValue(1);  // the box's handler shows the list
+  } else {
+    ShowOrHideRawList();
+  }
+}
+
+void RawList::ShowStationLine(const std::string& call) {
+  cycle_.StopCycle();
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(list_.ListCount()));
+  for (int i = 0; i < list_.ListCount(); ++i) lines.push_back(list_.List(i));
+  const int row = FindRawLine(lines, call);
+  if (row >= 0) {
+    cycle_.SetCycleInterval(4 * cycle_.CycleInterval());
+    list_.setCurrentRow(row);
+    list_.item(row)->setSelected(true);
+    list_.scrollToItem(list_.item(row));
+  }
+  cycle_.StartCycle();
 }
 
 void RawList::ClearMoniAll() {
@@ -131,7 +159,9 @@ void RawList::ListPressed(int button, int x, int y) {
     cycle_.StopCycle();
     const int row = list_.ListIndex();
     if (row >= 0 && row < list_.ListCount() && list_.item(row)->isSelected()) {
-      if (OpenInfoOnStation(reception_, RawLineStationName(list_.List(row)))) list_port_.InfoOpened();
+      if (OpenInfoOnStation(reception_, RawLineStationName(list_.List(row)))) {
+        info_.OpenOnReport(reception_.info.Call(), reception_.info.Index(), reception::InfoMode::MoniAll);
+      }
     }
     list_.clearSelection();
     HoldCycleFor(cycle_.CycleInterval());

@@ -11,6 +11,7 @@
 #include "links/cycle_control.h"
 #include "panels/frames.h"
 #include "panels/map_actions.h"
+#include "reception/info_opener.h"
 #include "reception/reception_state.h"
 
 namespace platform {
@@ -56,22 +57,38 @@ class RawListPort {
   // The radio link's interface kind and radio mode, as the settings name them.
   virtual int LinkInterfaceKind() const = 0;
   virtual std::string RadioMode() const = 0;
-  // The window shows the INFO panel on the station the reception state's info names.
-  virtual void InfoOpened() = 0;
   // The drawing's call lists and counters forgotten.
   virtual void ClearStationDrawing() = 0;
   virtual int TwipsPerPixelX() const = 0;
   virtual int TwipsPerPixelY() const = 0;
+  // The frames that open on the list's place above the record line (INFO, WX
+  // STATION, EMERGENCY) brought above the list that was just raised over the map.
+  virtual void RaiseFramesOverList() = 0;
 };
 
-class RawList : public QObject {
+// The RAW list as the INFO panel's RAW button opens it on the shown station.
+class RawListActions {
+ public:
+  virtual ~RawListActions() = default;
+  // The list shown (the RAW box ticked) unless it is.
+  virtual void Open() = 0;
+  // The newest line of `call` selected and scrolled to; while it is, the main
+  // cycle runs at four times its interval.
+  virtual void ShowStationLine(const std::string& call) = 0;
+};
+
+class RawList : public QObject, public RawListActions {
   Q_OBJECT
  public:
   // `reception`: the report log and the INFO panel's state; `port`: MSComm1 (the
-  // SCS TNC), or null.
+  // SCS TNC), or null; `info`: the INFO panel, opened on a clicked line's station.
   RawList(platform::ListBox& list1, platform::CheckBox& check3, platform::CommandButton& command3, QWidget& picture1,
           TemporaryNotice& notice, reception::ReceptionState& reception, platform::SerialPort* port,
-          links::CycleControl& cycle, MapActions& mapActions, RawListPort& listPort, QObject* parent = nullptr);
+          links::CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& info, RawListPort& listPort,
+          QObject* parent = nullptr);
+
+  void Open() override;
+  void ShowStationLine(const std::string& call) override;
 
   void ShowOrHideRawList();  // Check3, RAW
   // MSComm1 of another radio link (the window's link set anew).
@@ -101,6 +118,7 @@ class RawList : public QObject {
   platform::SerialPort* port_;  // MSComm1 (the SCS TNC)
   links::CycleControl& cycle_;
   MapActions& map_actions_;
+  reception::InfoOpener& info_;
   RawListPort& list_port_;
 };
 

@@ -69,8 +69,8 @@ bool DeleteSavedLog(const fs::path& log, const std::vector<std::string>& chatLin
 }
 
 std::string CallFromChatLine(std::string_view line, int caret) {
-  if (caret < 10) return reception::TrimmedColumns(line, 1, 9);
-  if (caret > 10) return reception::TrimmedColumns(line, 11, 19);
+  if (caret < 10) return reception::ChatLineSender(line);
+  if (caret > 10) return reception::ChatLineAddressee(line);
   return {};
 }
 
@@ -83,7 +83,7 @@ std::string CallFromMarkedText(std::string_view marked) {
 int LastRecordOfCall(const std::vector<std::string>& log, int count, std::string_view call) {
   const int last = std::min<int>(count, static_cast<int>(log.size()) - 1);
   for (int i = last; i >= 1; --i)
-    if (reception::TrimmedColumns(log[static_cast<std::size_t>(i)], 33, 41) == call) return i;
+    if (reception::RecordView(log[static_cast<std::size_t>(i)]).CallView() == call) return i;
   return 0;
 }
 

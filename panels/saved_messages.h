@@ -40,8 +40,8 @@ std::string CallFromChatLine(std::string_view line, int caret);
 // The call picked from marked saved text: trimmed, a leading ":" removed.
 std::string CallFromMarkedText(std::string_view marked);
 
-// The last record (1..count) of the report log whose call field (columns 33-41,
-// trimmed) is `call`; 0 when there is none.
+// The last record (1..count) of the report log whose call (trimmed) is `call`; 0
+// when there is none.
 int LastRecordOfCall(const std::vector<std::string>& log, int count, std::string_view call);
 
 }  // namespace zeblon::panels

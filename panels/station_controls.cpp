@@ -6,8 +6,8 @@
 namespace zeblon {
 
 StationControls::StationControls(panels::ControlColumn& column, const map::MapDisplay& map,
-                                 panels::MapActions& mapActions, StationControlsPort& port)
-    : c_(column), map_(map), map_actions_(mapActions), port_(port) {
+                                 panels::MapActions& mapActions, SettingsWriter& writer, StationControlsPort& port)
+    : c_(column), map_(map), map_actions_(mapActions), writer_(writer), port_(port) {
   // Every class shown, mobile stations shown, at start.
   setting_ = true;
   for (auto* box : {c_.Check10, c_.Check11, c_.Check19, c_.Check25}) box->SetValue(1);
@@ -136,7 +136,7 @@ void StationControls::AlarmBoxReleased(bool moniAll, int button) {
   setting_ = false;
   Changed(After::Nothing);
   FocusMap();
-  if (!moniAll) port_.WriteSettings();
+  if (!moniAll) writer_.Write();  // the main cycle starts with it
 }
 
 }  // namespace zeblon

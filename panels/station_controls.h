@@ -7,6 +7,7 @@
 #include "map/map_display.h"
 #include "panels/control_column.h"
 #include "panels/map_actions.h"
+#include "settings/settings_writer.h"
 #include "stations/station_display.h"
 #include "stations/station_layers.h"
 
@@ -18,17 +19,16 @@ class StationControlsPort {
   virtual ~StationControlsPort() = default;
   // Any switch changed: the receive path and the settings take the new state.
   virtual void SwitchesChanged(const stations::StationSwitches& switches) = 0;
-  // The settings file written, after the MONI 1 alarm box (DISA).
-  virtual void WriteSettings() = 0;
   // A right click on either km ALARM box: the alarm distance's set-up opens.
   virtual void AlarmDistanceSetup() = 0;
 };
 
 class StationControls {
  public:
-  // `map`: whether the picture viewer covers the map (no redraw then).
+  // `map`: whether the picture viewer covers the map (no redraw then); `writer`:
+  // the settings file, written after the MONI 1 alarm box (DISA).
   StationControls(panels::ControlColumn& column, const map::MapDisplay& map, panels::MapActions& mapActions,
-                  StationControlsPort& port);
+                  SettingsWriter& writer, StationControlsPort& port);
 
   const stations::StationSwitches& Switches() const { return switches_; }
   // The stored MONI 1 alarm switch (DISA) as the settings file gives it: the box
@@ -56,6 +56,7 @@ class StationControls {
   panels::ControlColumn& c_;
   const map::MapDisplay& map_;
   panels::MapActions& map_actions_;
+  SettingsWriter& writer_;
   StationControlsPort& port_;
   stations::StationSwitches switches_;
   bool setting_ = false;  // a box's value set from here runs its handler again

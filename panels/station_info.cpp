@@ -16,7 +16,7 @@ using reception::ReceptionState;
 
 bool InfoShowsMoniOne(const ReceptionState& st) { return st.info.Shows(st.settings().moniOneCall); }
 
-std::string RecordCall(std::string_view record) { return reception::TrimmedColumns(record, 33, 41); }
+std::string RecordCall(std::string_view record) { return reception::RecordView(record).Call(); }
 
 std::string RecordOfLabelText(std::string_view label) {
   std::string r;
@@ -113,9 +113,9 @@ std::optional<int> FindReportNearby(const ReceptionState& st, bool forward, doub
   const int last = MoniAllLast(st);
   const int index = std::clamp(st.info.Index(), 0, last);
   const auto near = [&](int i) {
-    const std::string& rec = st.stations.MoniAll()[static_cast<std::size_t>(i)];
-    const double east = LeadingNumber(reception::Columns(rec, 23, 31));
-    const double north = LeadingNumber(reception::Columns(rec, 14, 22));
+    const reception::RecordView rec(st.stations.MoniAll()[static_cast<std::size_t>(i)]);
+    const double east = rec.EastKm();
+    const double north = rec.NorthKm();
     return std::fabs(east - selectedEast) < radiusKm && std::fabs(north - selectedNorth) < radiusKm;
   };
   // Slot 0 never holds a report.
@@ -145,7 +145,7 @@ std::optional<InfoQuestion> DeletionQuestion(int languageSetting, bool older, st
   const int lang = languageSetting % 10;
   if (lang < 1 || lang > 3) return std::nullopt;
   const auto& t = older ? kOlder[lang - 1] : kNewer[lang - 1];
-  return InfoQuestion{std::string(t[0]) + std::string(shownRecord.substr(0, 31)) + "  ?", t[1]};
+  return InfoQuestion{std::string(t[0]) + std::string(reception::RecordView(shownRecord).UpToPosition()) + "  ?", t[1]};
 }
 
 std::optional<InfoQuestion> RetransmitQuestion(int languageSetting) {
@@ -190,14 +190,14 @@ bool ParseDigits(std::string_view text, int& value) {
   return true;
 }
 
-// The report's local date and time (columns 1-6 and 8-11); nullopt when they are
-// not a date and a time.
-std::optional<reception::LocalTime> RecordTime(std::string_view record) {
+// The report's local date and time; nullopt when they are not a date and a time.
+std::optional<reception::LocalTime> RecordTime(const reception::RecordView& record) {
   reception::LocalTime t;
   int yy = 0;
-  if (!ParseDigits(record.substr(0, 2), yy) || !ParseDigits(record.substr(2, 2), t.month) ||
-      !ParseDigits(record.substr(4, 2), t.day) || !ParseDigits(record.substr(7, 2), t.hour) ||
-      !ParseDigits(record.substr(9, 2), t.minute))
+  const std::string_view date = record.Date(), time = record.Time();  // YYMMDD, HHMM
+  if (!ParseDigits(date.substr(0, 2), yy) || !ParseDigits(date.substr(2, 2), t.month) ||
+      !ParseDigits(date.substr(4, 2), t.day) || !ParseDigits(time.substr(0, 2), t.hour) ||
+      !ParseDigits(time.substr(2, 2), t.minute))
     return std::nullopt;
   t.year = 2000 + yy;
   if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59) return std::nullopt;
@@ -207,10 +207,11 @@ std::optional<reception::LocalTime> RecordTime(std::string_view record) {
 }  // namespace
 
 std::optional<std::string> RetransmittedReport(std::string_view text, const RetransmitContext& c) {
-  if (Trim(c.userCall).empty() || text.size() < 33) return std::nullopt;
+  if (Trim(c.userCall).empty() || !reception::RecordView(text).ReachesCall()) return std::nullopt;
   // A record read back from a log file may hold any byte: none below 32 goes on the air.
-  const std::string record = reception::Printable(reception::ToSlot(text));
-  std::string field = "}" + Trim(reception::Columns(record, 33, 41)) + ">ZEBLRE," + Trim(c.txCall) + "*:";
+  const std::string slot = reception::Printable(reception::ToSlot(text));
+  const reception::RecordView record(slot);
+  std::string field = "}" + record.Call() + ">ZEBLRE," + Trim(c.txCall) + "*:";
   // A report of an earlier month goes without its time. The record holds the
   // local clock's day and time; "z" marks UTC, so they are moved there first.
   const std::optional<reception::LocalTime> when = RecordTime(record);
@@ -221,20 +222,19 @@ std::optional<std::string> RetransmittedReport(std::string_view text, const Retr
   }
   std::string position;
   try {
-    const links::LatLon p = links::MapKmToLatLon(LeadingNumber(reception::Columns(record, 14, 22)),
-                                                 LeadingNumber(reception::Columns(record, 23, 31)),
-                                                 c.mapCentralMeridian, c.mapFalseEasting);
+    const links::LatLon p =
+        links::MapKmToLatLon(record.NorthKm(), record.EastKm(), c.mapCentralMeridian, c.mapFalseEasting);
     position = links::FormatAprsPosition(p, "/-", "");
   } catch (const geodesy::GeodesyError&) {
     return std::nullopt;
   }
   if (position.size() != 19) return std::nullopt;  // not a position on the globe
   field += position.substr(0, 8);
-  field += reception::Columns(record, 101, 101);
+  field += record.SymbolTableMark();
   field += position.substr(9, 9);
-  field += reception::Columns(record, 102, 103);
+  field += record.SymbolCodeAndOverlay();
   field += " ";
-  field += reception::Columns(record, 43, 89);
+  field += record.CommentField();
   return field;
 }
 

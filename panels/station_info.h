@@ -22,7 +22,7 @@ namespace zeblon::panels {
 // The panel shows the watched station (its call is the MONI 1 call).
 bool InfoShowsMoniOne(const reception::ReceptionState& st);
 
-// The call or object name of a record (columns 33-41, blanks around removed).
+// The call or object name of a record, blanks around removed.
 std::string RecordCall(std::string_view record);
 
 // The record a label caption shows: every "&&" back to one "&".

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <algorithm>
-#include <array>
 
 #include "geodesy/text.h"
 #include "platform/message_box.h"
@@ -14,16 +13,12 @@ namespace zeblon {
 
 using namespace platform;
 
-InfoService::InfoService(panels::InfoPanel& panel, platform::Label& recordLine, panels::ControlColumn& column,
-                         panels::WxStationPanel& wx, panels::ChatFrame& chat, platform::ListBox& rawLines,
+InfoService::InfoService(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
                          reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
                          links::CycleControl& cycle, panels::MapActions& mapActions, panels::InfoPort& port)
     : panel_(panel),
       record_line_(recordLine),
-      column_(column),
       wx_(wx),
-      chat_(chat),
-      raw_lines_(rawLines),
       reception_(reception),
       settings_(settings),
       map_(map),
@@ -47,47 +42,35 @@ InfoService::InfoService(panels::InfoPanel& panel, platform::Label& recordLine, 
   p.Command23->OnClick = [this] { OpenChatWithShownStation(); };
   p.Command40->OnClick = [this] { ShowRawOfShownStation(); };
   record_line_.installEventFilter(this);
-  for (QWidget* w : MoniOneLabels()) w->installEventFilter(this);
 }
 
 InfoService::~InfoService() = default;
+
+void InfoService::ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList) {
+  chat_ = &chat;
+  raw_list_ = &rawList;
+}
 
 bool InfoService::eventFilter(QObject* watched, QEvent* e) {
   if (watched == &record_line_ && e->type() == QEvent::MouseButtonRelease) {
     RecordLineReleased(MouseButtonNumber(static_cast<QMouseEvent*>(e)->button()));
     return true;
   }
-  // A right press on any of them, and a double click with any button on "MONI 1".
-  const bool rightPress =
-      e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
-  const bool doubleClick = e->type() == QEvent::MouseButtonDblClick && watched == column_.Label12;
-  if (rightPress || doubleClick) {
-    for (QWidget* w : MoniOneLabels()) {
-      if (w == watched) {
-        ShowMoniOneInfo();
-        return true;
-      }
-    }
-  }
   return QObject::eventFilter(watched, e);
-}
-
-std::array<QWidget*, 7> InfoService::MoniOneLabels() const {
-  return {column_.Label10, column_.Label11, column_.Label6, column_.Label9,
-          column_.Label12, column_.Label7,  column_.Label8};
 }
 
 // ---------------------------------------------------------------------------
 // Opening and showing
 
-bool InfoService::ShowStationInfo(const std::string& call, int index, bool moni_one) {
+bool InfoService::OpenOnReport(const std::string& call, int index, reception::InfoMode mode) {
+  const bool moni_one = mode == reception::InfoMode::MoniOne;
   const auto& store = moni_one ? reception_.stations.MoniOneTrack() : reception_.stations.MoniAll();
   if (call.empty() || index < 0 || index >= static_cast<int>(store.size())) return false;
   // The watched station's call puts the panel in its MONI 1 mode, whose slots are
   // the track's: a MONI ALL slot found for it (saved messages, RAW list, map) is
   // shown as the track's newest report, never stepped or deleted by as a track slot.
   if (!moni_one && call == reception_.settings().moniOneCall && reception_.stations.MoniOneCount() > 0) {
-    ShowMoniOneInfo();
+    OpenOnWatchedStation();
     return true;
   }
   OpenInfoPanel(call, index, moni_one);
@@ -95,17 +78,22 @@ bool InfoService::ShowStationInfo(const std::string& call, int index, bool moni_
   return true;
 }
 
-bool InfoService::ShowStationInfo(const std::string& call) {
+bool InfoService::OpenOnPickedReport(const std::string& call, int index, reception::InfoMode mode) {
+  wx_.AllowShowingAgain();
+  return OpenOnReport(call, index, mode);
+}
+
+bool InfoService::OpenOnCall(const std::string& call) {
   if (call.empty()) return false;
   if (call == settings_.MoniOneCall && reception_.stations.MoniOneCount() > 0) {
-    ShowMoniOneInfo();
+    OpenOnWatchedStation();
     return true;
   }
   for (int i = std::min(reception_.stations.MoniAllCount(), static_cast<int>(reception_.stations.MoniAll().size()) - 1);
        i >= 1; --i) {
     if (panels::RecordCall(reception_.stations.MoniAll()[static_cast<std::size_t>(i)]) == call) {
-      wx_.closedByUser = false;
-      return ShowStationInfo(call, i, false);
+      wx_.AllowShowingAgain();
+      return OpenOnReport(call, i, reception::InfoMode::MoniAll);
     }
   }
   return false;
@@ -139,7 +127,7 @@ void InfoService::ShowWxInfoForRecord(const std::string& infoRecord) {
   // any other report closes it and disables WX.
   if (!wx_.ShowForRecord(reception_.info.Call(), infoRecord, port_.ColourDepth())) {
     panel_.Command20->setEnabled(false);
-  } else if (!wx_.closedByUser) {
+  } else if (!wx_.ClosedByUser()) {
     panel_.Command20->setEnabled(true);
   }
 }
@@ -153,9 +141,9 @@ void InfoService::RefreshInfoPanel() {
   record_line_.SetCaption(panels::RecordOfLabelText(info.LabelText()));
 }
 
-void InfoService::ShowMoniOneInfo() {
+void InfoService::OpenOnWatchedStation() {
   OpenInfoPanel(settings_.MoniOneCall, reception_.stations.MoniOneCount(), true);
-  wx_.closedByUser = false;
+  wx_.AllowShowingAgain();
   // An empty track shows no report: the panel must not keep another station's
   // report for MONI1 or a retransmission to act on.
   if (reception_.stations.MoniOneCount() <= 0) ShowInfoRecord("");
@@ -213,8 +201,8 @@ void InfoService::StepHeld(panels::InfoStepKind kind) {
 void InfoService::CentreOrRescaleMap(int button) {
   if (button == 1) {
     const std::string record = record_line_.Caption();
-    map_actions_.CentreMapOn(LeadingNumber(reception::Columns(record, 14, 22)),
-                             LeadingNumber(reception::Columns(record, 23, 31)));
+    const reception::RecordView shown(record);
+    map_actions_.CentreMapOn(shown.NorthKm(), shown.EastKm());
     map_actions_.DrawMap();
     if (map_.MapLock() == 0) {
       map_.SetMapLock(1);
@@ -245,7 +233,7 @@ void InfoService::CloseInfoPanel() {
 }
 
 void InfoService::ShowWxForReport() {
-  wx_.closedByUser = false;
+  wx_.AllowShowingAgain();
   reception_.info.SetRecordForWx(panels::InfoSlotRecord(reception_));
   ShowWxInfoForRecord(reception_.info.Record());
 }
@@ -324,51 +312,17 @@ void InfoService::WatchShownStation() {
   cycle_.StartCycle();
 }
 
-void InfoService::PingShownStation() {
-  if (chat_.isHidden()) {
-    column_.Check7->SetValue(1);
-    chat_.show();
-    chat_.raise();
-  }
-  chat_.Text2->SetText(reception_.info.Call());
-  chat_.Text3->SetText("?APRST");
-  chat_.Text3->KeyDown(13, 0);  // queued and sent as if the user pressed Enter
-  // The answer text as the box holds it (the receive side keeps it as it goes out).
-  if (const std::optional<std::string> answer = port_.AutoAnswerText()) chat_.Text3->SetText(*answer);
-}
+void InfoService::PingShownStation() { chat_->Ping(reception_.info.Call()); }
 
-void InfoService::OpenChatWithShownStation() {
-  // The automatic answer goes off first (the box's handler tells the receive path).
-  chat_.Check16->SetValue(0);
-  if (chat_.Check16->OnClick) chat_.Check16->OnClick();
-  if (chat_.isHidden()) {
-    column_.Check7->SetValue(1);
-    chat_.show();
-    chat_.raise();
-    chat_.Check16->SetValue(0);
-  }
-  chat_.Text2->SetText(reception_.info.Call());
-  chat_.Text3->setFocus();
-}
+void InfoService::OpenChatWithShownStation() { chat_->OpenTo(reception_.info.Call()); }
 
 void InfoService::ShowRawOfShownStation() {
   map_actions_.FocusMapWhenActive();
-  port_.OpenRawList();
+  raw_list_->Open();
   QCoreApplication::processEvents();
   ShowNewestReport();
   QCoreApplication::processEvents();
-  cycle_.StopCycle();
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(raw_lines_.ListCount()));
-  for (int i = 0; i < raw_lines_.ListCount(); ++i) lines.push_back(raw_lines_.List(i));
-  const int row = panels::FindRawLine(lines, reception_.info.Call());
-  if (row >= 0) {
-    cycle_.SetCycleInterval(4 * cycle_.CycleInterval());
-    raw_lines_.setCurrentRow(row);
-    raw_lines_.item(row)->setSelected(true);
-    raw_lines_.scrollToItem(raw_lines_.item(row));
-  }
-  cycle_.StartCycle();
+  raw_list_->ShowStationLine(reception_.info.Call());
 }
 
 void InfoService::RecordLineReleased(int button) {

@@ -4,9 +4,11 @@
 // actions on the shown station (MONI1, PING, CHAT, RAW, retransmission).
 // It works on the panel, the record line, the WX STATION window and the reception
 // state it is given, reads the settings and the map it is given, holds the main
-// cycle and asks the map for drawings through the window's shared ports, and
-// reaches the rest of the main window through its own port (InfoPort); the work
-// on the stores is in panels/station_info.
+// cycle and asks the map for drawings through the window's shared ports, asks the
+// chat (ChatActions) and the RAW list (RawListActions) for what its buttons do
+// there, and reaches the rest of the main window through its own port (InfoPort);
+// the work on the stores is in panels/station_info. It is the INFO opener that
+// the chat, the MONI 1 selection, the RAW list and the map's tools hold.
 //
 // The record line shows the report as it is: our labels take no "&" as an
 // access-key mark, so the report's "&" are not doubled there (the panel's state
@@ -14,18 +16,18 @@
 #pragma once
 
 #include <QObject>
-#include <array>
-#include <optional>
 #include <string>
 
 #include "links/cycle_control.h"
 #include "map/map_display.h"
-#include "panels/control_column.h"
+#include "panels/chat_actions.h"
 #include "panels/frames.h"
 #include "panels/map_actions.h"
+#include "panels/raw_list.h"
 #include "panels/station_info.h"
 #include "panels/wx_station_panel.h"
 #include "platform/controls.h"
+#include "reception/info_opener.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
 
@@ -54,10 +56,6 @@ class InfoPort {
   virtual int ColourDepth() const = 0;
   // MONI1: the station becomes the watched one.
   virtual void SelectMoniOneStation(const std::string& call) = 0;
-  // The automatic answer's text while it is on.
-  virtual std::optional<std::string> AutoAnswerText() const = 0;
-  // The RAW monitor window opened (RAW box ticked, or its handler run when it is).
-  virtual void OpenRawList() = 0;
   // The retransmission: the own calls, the clock and the UTC offset (the map
   // values come from the reception state), the transmit step, the wait cursor.
   virtual RetransmitContext RetransmitContextNow() const = 0;
@@ -67,28 +65,24 @@ class InfoPort {
 
 }  // namespace panels
 
-class InfoService : public QObject {
+class InfoService : public QObject, public reception::InfoOpener {
  public:
-  // `recordLine`: the read-out line Label5 along the window's foot. `column`: the
-  // MONI 1 labels (their right press, and a double click on "MONI 1", open the
-  // panel), the CHAT box
-  // Check7. `rawLines`: the RAW monitor list List1. `settings`: the language, the
-  // interface kind and the MONI 1 call as the settings hold them. `map`: its scale,
-  // metres per pixel, selected place and MapLock.
-  InfoService(panels::InfoPanel& panel, platform::Label& recordLine, panels::ControlColumn& column,
-              panels::WxStationPanel& wx, panels::ChatFrame& chat, platform::ListBox& rawLines,
+  // `recordLine`: the read-out line Label5 along the window's foot. `settings`:
+  // the language, the interface kind and the MONI 1 call as the settings hold
+  // them. `map`: its scale, metres per pixel, selected place and MapLock.
+  InfoService(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
               reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
               links::CycleControl& cycle, panels::MapActions& mapActions, panels::InfoPort& port);
   ~InfoService() override;
+  // The chat and the RAW list, which hold this panel's opener and are made after
+  // it: handed over once, before the panel's CHAT, PING and RAW buttons work.
+  void ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList);
 
-  // Opens the panel on slot `index` of the mode's store (MONI 1 track or MONI ALL
-  // log); false (nothing changed) for an empty call or a slot out of range.
-  bool ShowStationInfo(const std::string& call, int index, bool moni_one);
-  // The panel on the newest report of `call`: the MONI 1 track for the watched
-  // station, MONI ALL for any other; false when no report of the call is stored.
-  bool ShowStationInfo(const std::string& call);
-  // The panel on the watched station's newest report (the MONI 1 labels' right click).
-  void ShowMoniOneInfo();
+  // reception::InfoOpener
+  bool OpenOnReport(const std::string& call, int index, reception::InfoMode mode) override;
+  bool OpenOnPickedReport(const std::string& call, int index, reception::InfoMode mode) override;
+  bool OpenOnCall(const std::string& call) override;
+  void OpenOnWatchedStation() override;
   // A receive pass stored a new report of the shown station.
   void RefreshInfoPanel();
   // The panel's record changed: the WX STATION window for a weather record.
@@ -115,15 +109,10 @@ class InfoService : public QObject {
   void RetransmitStationPosition();
 
  protected:
-  // The labels' mouse events (they have no handlers of their own): the record
-  // line's release, the MONI 1 labels' right press and the double click on "MONI 1".
+  // The record line's release (it has no handler of its own).
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  // The labels that open the panel on the watched station: its comment, distance
-  // line, number of reports, newest report's time, "MONI 1", and its coordinate
-  // read-outs (whose left press steps their coordinate system instead).
-  std::array<QWidget*, 7> MoniOneLabels() const;
   void OpenInfoPanel(const std::string& call, int index, bool moni_one);
   // The step buttons' captions from the panel's mode.
   void ShowStepCaptions();
@@ -136,16 +125,15 @@ class InfoService : public QObject {
 
   panels::InfoPanel& panel_;
   platform::Label& record_line_;
-  panels::ControlColumn& column_;
   panels::WxStationPanel& wx_;
-  panels::ChatFrame& chat_;
-  platform::ListBox& raw_lines_;
   reception::ReceptionState& reception_;
   const Settings& settings_;
   map::MapDisplay& map_;
   links::CycleControl& cycle_;
   panels::MapActions& map_actions_;
   panels::InfoPort& port_;
+  panels::ChatActions* chat_ = nullptr;
+  panels::RawListActions* raw_list_ = nullptr;
   int button_released_ = 0;  // ButtonReleased of the held stepping buttons
 };
 

@@ -11,7 +11,8 @@ using namespace platform;
 
 TxSetupController::TxSetupController(TxSetupPanel& panel, ControlColumn& column, InfoPanel& info, ChatFrame& chat,
                                      ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
-                                     links::CycleControl& cycle, MapActions& map, TxSetupPort& port)
+                                     links::CycleControl& cycle, MapActions& map, SettingsWriter& writer,
+                                     TxSetupPort& port)
     : tx_(panel),
       column_(column),
       info_(info),
@@ -21,6 +22,7 @@ TxSetupController::TxSetupController(TxSetupPanel& panel, ControlColumn& column,
       gps_(gps),
       cycle_(cycle),
       map_(map),
+      writer_(writer),
       port_(port) {}
 
 void TxSetupController::TakeStartValues(const links::StartValues& start) { identity_.TakeStartValues(start); }
@@ -110,7 +112,7 @@ void TxSetupController::TxSetupOk() {
       links::DigiTitleMark(settings_.DigiOn, settings_.InterfaceKind, settings_.CrossMode, settings_.RadioMode),
       links::IGateTitleMark(IGateInEffect()));
 
-  port_.WriteSettings();
+  writer_.Write();  // the main cycle starts with it
   tx_.fr4Command4->SetCaption("OK");
   tx_.hide();
 
@@ -141,7 +143,7 @@ void TxSetupController::SwitchIGate() {
   if (!column_.Check15->isEnabled() || on == IGateInEffect()) return;
   settings_.IGateOn = on;
   port_.MarkTitle({}, links::IGateTitleMark(on));
-  port_.WriteSettings();
+  writer_.Write();  // the main cycle starts with it
   port_.AprsIsNow();
 }
 

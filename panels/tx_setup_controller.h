@@ -21,6 +21,7 @@
 #include "panels/tx_setup_panel.h"
 #include "platform/serial_port.h"
 #include "settings/settings.h"
+#include "settings/settings_writer.h"
 
 namespace zeblon::panels {
 
@@ -35,7 +36,6 @@ class TxSetupPort {
   virtual void RenewAgwRegistration(const std::string& tx_call, int digi_on) = 0;
   // The title's digipeater mark (column 61, left alone when empty) and IGate field (76).
   virtual void MarkTitle(const std::string& digi_mark, const std::string& igate_mark) = 0;
-  virtual void WriteSettings() = 0;
   // The APRS-IS link's login or logout by the IGate setting now, with the title's IGate field.
   virtual void AprsIsNow() = 0;
   // After the OK: the receive side's settings (with the new echo header) and the texts follow.
@@ -52,7 +52,7 @@ class TxSetupController {
  public:
   TxSetupController(TxSetupPanel& panel, ControlColumn& column, InfoPanel& info, ChatFrame& chat,
                     ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
-                    links::CycleControl& cycle, MapActions& map, TxSetupPort& port);
+                    links::CycleControl& cycle, MapActions& map, SettingsWriter& writer, TxSetupPort& port);
 
   // The own station's TX identity, for reading.
   const links::TxIdentity& Identity() const { return identity_; }
@@ -85,6 +85,7 @@ class TxSetupController {
 
   links::CycleControl& cycle_;
   MapActions& map_;
+  SettingsWriter& writer_;
   TxSetupPort& port_;
   bool ok_running_ = false;
 };

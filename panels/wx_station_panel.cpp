@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QPixmap>
 
+#include "reception/station_record.h"
 #include "stations/station_layers.h"
 #include "stations/wx_report.h"
 
@@ -56,18 +57,18 @@ WxStationPanel::WxStationPanel(QWidget* parent)
   platform::Place(Command15, 329, 4, 18, 16);
   Command15->OnClick = [this] {
     hide();
-    closedByUser = true;
+    closed_by_user_ = true;
     if (OnClosed) OnClosed();
   };
   hide();  // opened by the INFO panel
 }
 
 bool WxStationPanel::ShowForRecord(const std::string& infoCall, const std::string& infoRecord, int colourDepth) {
-  if (infoRecord.size() < 102 || infoRecord[101] != '_') {
+  if (reception::RecordView(infoRecord).SymbolCode() != '_') {  // no weather station
     hide();
     return false;
   }
-  if (closedByUser) return true;
+  if (closed_by_user_) return true;
   show();
   raise();
   ShowStation(infoCall, infoRecord, colourDepth);
@@ -75,7 +76,7 @@ bool WxStationPanel::ShowForRecord(const std::string& infoCall, const std::strin
 }
 
 void WxStationPanel::ShowStation(const std::string& infoCall, const std::string& wxRecord, int colourDepth) {
-  std::string stamp = wxRecord.substr(0, 11);
+  std::string stamp(reception::RecordView(wxRecord).Stamp());  // YYMMDD HHMM
   stamp.resize(11, ' ');
   SetCaption("WX STATION  " + infoCall + "  20" + stamp.substr(0, 2) + "-" + stamp.substr(2, 2) + "-" +
              stamp.substr(4, 2) + " " + stamp.substr(7, 4));

@@ -41,11 +41,15 @@ class WxStationPanel : public platform::Frame {
   const QImage& Picture() const { return picture_; }
 
   // ShowWxInfoForRecord: for a record with the weather symbol ("_" in column
-  // 102) the window is shown and filled, unless the user closed it (closedByUser);
+  // 102) the window is shown and filled, unless the user closed it (ClosedByUser);
   // for any other record it is hidden. Returns whether the record is a weather
   // report (the INFO panel's WX button is enabled for one).
   bool ShowForRecord(const std::string& infoCall, const std::string& infoRecord, int colourDepth = 24);
-  bool closedByUser = false;  // WxInfoShown
+  // The user closed the window ("x"): a weather report does not show it again
+  // until the user asks for one (WxInfoShown).
+  bool ClosedByUser() const { return closed_by_user_; }
+  // A station the user opened or a WX asked for: the window may show again.
+  void AllowShowingAgain() { closed_by_user_ = false; }
 
   // Command15: the window hides itself, then runs this (the main window notes
   // that the user closed it, so the INFO panel does not reopen it).
@@ -54,6 +58,7 @@ class WxStationPanel : public platform::Frame {
   std::function<void()> OnReportShown;
 
  private:
+  bool closed_by_user_ = false;
   QImage picture_;
 };
 

@@ -4,6 +4,9 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
 
 #include "platform/qtext.h"
 
@@ -117,6 +120,42 @@ void Label::SetAutoSize(bool on) {
 }
 void Label::FitWidth() {
   if (auto_size_) resize(sizeHint().width(), height());
+}
+void Label::SetElidedAtFrameEdge(bool on) {
+  elided_at_frame_edge_ = on;
+  if (QWidget* frame = parentWidget()) {
+    if (on)
+      frame->installEventFilter(this);
+    else
+      frame->removeEventFilter(this);
+  }
+  update();
+}
+bool Label::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == parentWidget() && e->type() == QEvent::Resize) update();
+  return QLabel::eventFilter(watched, e);
+}
+QString Label::ShownText() const {
+  const QWidget* frame = parentWidget();
+  if (!elided_at_frame_edge_ || frame == nullptr) return text();
+  const int room = frame->width() - x() - contentsMargins().left() - margin();
+  const QFontMetrics fm(font());
+  QStringList lines = text().split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    if (fm.horizontalAdvance(line) > room) line = fm.elidedText(line, Qt::ElideRight, std::max(0, room));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+void Label::paintEvent(QPaintEvent* e) {
+  const QString shown = ShownText();
+  if (shown == text()) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter painter(this);
+  const int m = margin();
+  style()->drawItemText(&painter, contentsRect().adjusted(m, m, -m, -m), static_cast<int>(alignment()), palette(),
+                        isEnabled(), shown, foregroundRole());
 }
 
 CommandButton::CommandButton(QWidget* parent, const char* name, std::string_view caption) : QPushButton(parent) {

@@ -93,10 +93,22 @@ class Label : public QLabel {
   void SetCaption(std::string_view caption);
   // The label's width follows its caption from now on (the height stays).
   void SetAutoSize(bool on);
+  // A label wider than the frame it lies in paints each line of its caption cut
+  // with "…" at the frame's edge, so that a cut text shows as cut instead of
+  // running into the control beside the frame. The caption itself stays whole.
+  void SetElidedAtFrameEdge(bool on);
+  // The caption as painted.
+  QString ShownText() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  // The frame's resize paints the caption anew (cut or whole).
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void FitWidth();
   bool auto_size_ = false;
+  bool elided_at_frame_edge_ = false;
 };
 
 class CommandButton : public QPushButton {

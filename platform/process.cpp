@@ -55,7 +55,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
   return proc.exitCode();
 }
 
-bool OpenWithShell(const std::string& target) {
+bool OpenWithShell(const std::string& target, Unopened unopened) {
   const QString t = Local(target);
   QUrl url = QUrl::fromUserInput(t, QString(), QUrl::AssumeLocalFile);
   if (!url.isValid()) return false;
@@ -67,9 +67,9 @@ bool OpenWithShell(const std::string& target) {
   proc->setStandardInputFile(QProcess::nullDevice());
   proc->setStandardOutputFile(QProcess::nullDevice());
   proc->setStandardErrorFile(QProcess::nullDevice());
-  QObject::connect(proc, &QProcess::finished, [proc, target](int code, QProcess::ExitStatus status) {
+  QObject::connect(proc, &QProcess::finished, [proc, target, unopened](int code, QProcess::ExitStatus status) {
     proc->deleteLater();
-    if (status == QProcess::NormalExit && code != 0) {
+    if (unopened == Unopened::Say && status == QProcess::NormalExit && code != 0) {
       MsgBox(NoOpenerText(target), "ZEBLON", MsgButtons::Ok, MsgIcon::Exclamation);
     }
   });

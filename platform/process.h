@@ -18,10 +18,14 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 int RunProgram(const std::string& program, const std::vector<std::string>& args, int timeout_ms,
                const std::string& working_folder = {});
 
+// What becomes of a document that no program opens: said in a message box, or
+// passed over without a word.
+enum class Unopened { Say, Skip };
+
 // Opens a file, folder or address with the desktop's associated program (xdg-open).
 // False when there is no opener; when xdg-open later ends with an error (no program
-// for the document), a message box says so.
-bool OpenWithShell(const std::string& target);
+// for the document), a message box says so, unless `unopened` is Skip.
+bool OpenWithShell(const std::string& target, Unopened unopened = Unopened::Say);
 
 // The message for a document that no program opens: it names what is missing, a
 // program for the document's kind (its MIME type) or for the address's scheme, or

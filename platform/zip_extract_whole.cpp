@@ -1,7 +1,12 @@
 #include "platform/zip_extract_whole.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QElapsedTimer>
 #include <QProcess>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -19,6 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kListingMs = 60000, kUnpackMs = 300000;
+
+// What the outside unpacker may write at most, and what it leaves free of the disk.
+constexpr std::uint64_t kMb = 1 << 20;
+std::atomic<std::uint64_t> outsideCeiling{kOutsideUnpackCeiling};
+constexpr std::uint64_t kFreeSpaceKept = 64 * kMb;
 
 // Runs `program` and keeps what it writes; its exit code, or -1 when it could not
 // start, crashed or did not end in time.
@@ -80,6 +90,83 @@ std::vector<Listed> ParseListing(const std::string& text) {
   return out;
 }
 
+// The bytes of the files below `folder`.
+std::uint64_t BytesBelow(const fs::path& folder) {
+  std::uint64_t bytes = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::file_status s = it->symlink_status(ec);
+    if (fs::is_regular_file(s)) bytes += fs::file_size(it->path(), ec);
+  }
+  return bytes;
+}
+
+// 7za unpacking `archive` into `stage`, stopped as soon as what it wrote passes
+// the size its listing gave (`listed`, with a little room), `ceiling`, or leaves
+// less than kFreeSpaceKept free on the disk; no file of it grows past the bound at
+// all (the file size limit of its process). False, with `error` saying why, when
+// it was stopped or failed.
+bool UnpackBounded(const fs::path& archive, const fs::path& stage, std::uint64_t listed, std::uint64_t ceiling,
+                   std::string& error) {
+  std::error_code ec;
+  const fs::space_info space = fs::space(stage, ec);
+  const std::uint64_t free = ec ? ~std::uint64_t{0} : space.available;
+  const std::uint64_t room = free > kFreeSpaceKept ? free - kFreeSpaceKept : 0;
+  const std::uint64_t asListed = listed + listed / 64 + kMb;
+  const std::uint64_t bound = std::min({ceiling, room, asListed});
+  const auto passed = [&] {
+    if (bound == asListed)
+      error = "ARCHIVE LARGER UNPACKED THAN LISTED";
+    else if (bound == ceiling)
+      error = "ARCHIVE UNPACKS TO MORE THAN " + std::to_string(ceiling / kMb) + " MB";
+    else
+      error = "NOT ENOUGH FREE SPACE: MORE THAN " + std::to_string(bound / kMb) + " MB UNPACKED, " +
+              std::to_string(free / kMb) + " MB FREE IN " + stage.string();
+    return false;
+  };
+
+  QProcess proc;
+  proc.setStandardInputFile(QProcess::nullDevice());
+  proc.setStandardOutputFile(QProcess::nullDevice());
+  proc.setStandardErrorFile(QProcess::nullDevice());
+  proc.setWorkingDirectory(QString::fromStdString(stage.string()));
+  const rlim_t fileLimit = static_cast<rlim_t>(bound + 1);
+  proc.setChildProcessModifier([fileLimit] {
+    // A write past the limit fails (instead of ending the process with a core file).
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{fileLimit, fileLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  proc.start(QStringLiteral("7za"),
+             {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-p-"),
+              QString::fromLocal8Bit("-o" + stage.string()), QString::fromLocal8Bit(archive.string())});
+  if (!proc.waitForStarted(5000)) {
+    error = "DAMAGED ARCHIVE";
+    return false;
+  }
+  QElapsedTimer time;
+  time.start();
+  while (!proc.waitForFinished(20)) {
+    const bool over = BytesBelow(stage) > bound;
+    const fs::space_info now = fs::space(stage, ec);
+    if (over || (!ec && now.available < kFreeSpaceKept / 2) || time.elapsed() > kUnpackMs) {
+      proc.kill();
+      proc.waitForFinished(5000);
+      if (time.elapsed() > kUnpackMs && !over) {
+        error = "DAMAGED ARCHIVE";
+        return false;
+      }
+      return passed();
+    }
+  }
+  if (BytesBelow(stage) > bound) return passed();
+  if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+    error = "DAMAGED ARCHIVE";
+    return false;
+  }
+  return true;
+}
+
 // The archive of another format, by 7za, when its listing shows nothing unsafe.
 bool UnpackOutside(const fs::path& archive, const fs::path& stage, std::string& error) {
   if (!ProgramExists("7za")) {
@@ -107,11 +194,14 @@ bool UnpackOutside(const fs::path& archive, const fs::path& stage, std::string& 
   }
   error = FreeSpaceProblem(stage, total);
   if (!error.empty()) return false;
-  std::string said;
-  if (RunKeepingOutput("7za", {"x", "-y", "-p-", "-o" + stage.string(), archive.string()}, kUnpackMs, said) != 0) {
-    error = "DAMAGED ARCHIVE";
+  // The sizes listed may lie (a gzip names its size modulo 4 GiB): what it writes
+  // is held to them, below the ceiling and the free space, while it runs.
+  const std::uint64_t ceiling = outsideCeiling.load();
+  if (total > ceiling) {
+    error = "ARCHIVE UNPACKS TO MORE THAN " + std::to_string(ceiling / kMb) + " MB";
     return false;
   }
+  if (!UnpackBounded(archive, stage, total, ceiling, error)) return false;
   // What it wrote holds files and folders only.
   std::error_code ec;
   for (fs::recursive_directory_iterator it(stage, ec), end; !ec && it != end; it.increment(ec)) {
@@ -148,6 +238,8 @@ bool MoveInto(const fs::path& from, const fs::path& to, std::string& error) {
 }
 
 }  // namespace
+
+void SetOutsideUnpackCeiling(std::uint64_t bytes) { outsideCeiling = bytes == 0 ? kOutsideUnpackCeiling : bytes; }
 
 fs::path UnpackStage(const fs::path& archive, const fs::path& folder) {
   return folder / (archive.filename().string() + ".PART");

@@ -1,5 +1,6 @@
 #include "reception/messages.h"
 
+#include <algorithm>
 #include <string>
 
 #include "settings/settings.h"
@@ -43,6 +44,12 @@ bool IsDuplicate(ChatPanel& chat, const std::string& message, const std::string&
 
 }  // namespace
 
+std::string ChatLineSender(std::string_view line) {
+  return Trim(line.substr(0, std::min<std::size_t>(9, line.size())));
+}
+
+std::string ChatLineAddressee(std::string_view line) { return Trim(line.size() > 10 ? line.substr(10, 9) : ""); }
+
 std::string ChatLogLine(const LocalTime& t, std::string_view chatLine, bool rewritten) {
   std::string year = std::to_string(t.year);
   if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
@@ -79,8 +86,9 @@ void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& 
                    const ChatLogWriter& chatLog) {
   const std::string message = Trim(v.payloadText);
   const std::string sender = v.callText.str();
-  const std::string addressee = UpperCase(TrimmedColumns(message, 2, 10));
-  const std::string kind = std::string(Columns(message, 12, 14));
+  const MessageView fields(message);
+  const std::string addressee = UpperCase(fields.Addressee());
+  const std::string kind = std::string(fields.Kind());
   const bool ack = kind == "ack" || kind == "mok";
   const bool forUser = addressee == Trim(s.userCall) || addressee == s.txCall;
 
@@ -94,7 +102,7 @@ void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& 
   }
 
   if (ack) {
-    chat.Acknowledge(TrimmedColumns(message, 15, 19));
+    chat.Acknowledge(fields.AckNumber());
     return;
   }
 
@@ -120,8 +128,8 @@ void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& 
       bool given = false;
       for (int i = 4; i < 8 && !given; ++i) {
         const std::string line = chat.Line(i);
-        given = TrimmedColumns(line, 1, 9) == Trim(s.txCall) && TrimmedColumns(line, 11, 19) == Trim(sender) &&
-                line.size() > 20 && line.find(answer, 20) != std::string::npos;
+        given = ChatLineSender(line) == Trim(s.txCall) && ChatLineAddressee(line) == Trim(sender) &&
+                line.size() > kChatLineTextAt && line.find(answer, kChatLineTextAt) != std::string::npos;
       }
       if (!given) chat.QueueChatMessage(cleanSender, answer);
     }
@@ -132,7 +140,7 @@ void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& 
       if (AwaitsAck(chat.Colour(i)) && chat.Line(i).find("?APRST") != std::string::npos)
         chat.SetColour(i, kChatAcknowledged);
   }
-  if (mayAnswer && UpperCase(Trim(Columns(message, 12, 100000))) == "?APRST") {
+  if (mayAnswer && UpperCase(Trim(fields.Text())) == "?APRST") {
     const std::string header = v.headerLine.str();
     const std::size_t gt = header.find('>');
     const std::string source = header.substr(0, gt == std::string::npos ? header.size() : gt);

@@ -11,8 +11,37 @@
 #include "reception/aprs_decode.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
+#include "settings/text_files.h"
 
 namespace zeblon::reception {
+
+// An APRS message text ":ADDRESSEE:text" read by field: the addressee in the
+// characters after the first (nine of them, or as many as given), a separator,
+// then the text. The text of an acknowledgement is its kind ("ack", "mok") and
+// the number of the message it acknowledges.
+class MessageView {
+ public:
+  explicit MessageView(std::string_view message, std::size_t addresseeLength = 9)
+      : m_(message), textAt_(addresseeLength + 2) {}
+  std::string Addressee() const { return Trim(Part(1, textAt_ - 2)); }
+  std::string_view Text() const { return Part(textAt_, std::string_view::npos); }
+  std::string_view Kind() const { return Part(textAt_, 3); }
+  std::string AckNumber() const { return Trim(Part(textAt_ + 3, 5)); }
+
+ private:
+  std::string_view Part(std::size_t at, std::size_t count) const {
+    return at < m_.size() ? m_.substr(at, count) : std::string_view();
+  }
+  std::string_view m_;
+  std::size_t textAt_;
+};
+
+// A line of the chat window: the sender (characters 1-9), ":", the addressee
+// (11-19), ":" and the text. The sender and the addressee trimmed:
+std::string ChatLineSender(std::string_view line);
+std::string ChatLineAddressee(std::string_view line);
+// Where the text of a chat line starts (0-based).
+inline constexpr std::size_t kChatLineTextAt = 20;
 
 // Where the lines for the chat log _CHATLOG.TXT go (the receive pass writes
 // them with its other logs).

@@ -25,58 +25,18 @@ std::string TwoDigits(int n) {
   return t;
 }
 
+// The minute of the day of a time text HHMM (what stands of it read as numbers).
 int MinutesOfDay(std::string_view hhmm) {
   const auto digit = [&hhmm](std::size_t i) { return hhmm[i] >= '0' && hhmm[i] <= '9'; };
   if (hhmm.size() >= 4 && digit(0) && digit(1) && digit(2) && digit(3))
     return ((hhmm[0] - '0') * 10 + (hhmm[1] - '0')) * 60 + (hhmm[2] - '0') * 10 + (hhmm[3] - '0');
-  return static_cast<int>(LeadingNumber(Columns(hhmm, 1, 2))) * 60 +
-         static_cast<int>(LeadingNumber(Columns(hhmm, 3, 4)));
+  const std::string_view hours = hhmm.substr(0, 2), minutes = hhmm.size() > 2 ? hhmm.substr(2, 2) : std::string_view();
+  return static_cast<int>(LeadingNumber(hours)) * 60 + static_cast<int>(LeadingNumber(minutes));
 }
 
 std::string CallWithoutSsid(std::string_view call) { return std::string(call.substr(0, call.find('-'))); }
 
 }  // namespace
-
-std::string RecordParts::Build(bool trackOrder) const {
-  std::string r = BlankRecord();
-  WriteAt(r, 1, date);
-  WriteAt(r, 8, time);
-  if (stamped) WriteAt(r, 12, "T");
-  WriteAt(r, 13, position);
-  if (trackOrder) {
-    // The track point takes the heard-via and the comment before the call.
-    WriteAt(r, 91, via);
-    WriteAt(r, 43, comment);
-    WriteAt(r, 32, messagingMark);
-    WriteAt(r, 33, call);
-  } else {
-    WriteAt(r, 32, messagingMark);
-    WriteAt(r, 33, call);
-    WriteAt(r, 43, comment);
-    WriteAt(r, 91, via);
-  }
-  WriteAt(r, 101, symbol);
-  WriteAt(r, 105, symbolName);
-  return r;
-}
-
-std::string RecordParts::BuildClipped() const {
-  std::string r = BlankRecord();
-  const auto put = [&r](int column, int width, std::string_view value) {
-    WriteAt(r, column, value.substr(0, std::min<std::size_t>(value.size(), static_cast<std::size_t>(width))));
-  };
-  put(1, 6, date);
-  put(8, 4, time);
-  if (stamped) put(12, 1, "T");
-  put(13, 19, position);
-  put(32, 1, messagingMark);
-  put(33, 9, call);
-  put(43, 47, comment);
-  put(91, 10, via);
-  put(101, 3, symbol);
-  put(105, 16, symbolName);
-  return r;
-}
 
 RecordSymbol CompleteSymbol(std::string_view symbolText, const reception::SymbolTable& symbols) {
   RecordSymbol r;
@@ -391,8 +351,8 @@ int ReceivePass::StoreReport(FrameValues& v) {
   parts.stamped = v.stampDeviates == 1;
   parts.messagingMark = v.messagingMark.str();
   std::string record = parts.Build(false);
-  if (v.objectFlag == 1) WriteAt(record, 90, "_");
-  if (v.emergencyFlag == 1) WriteAt(record, 42, "!");
+  if (v.objectFlag == 1) MarkObject(record);
+  if (v.emergencyFlag == 1) MarkEmergency(record);
 
   // Emergency.
   if (v.emergencyFlag == 1) {
@@ -408,29 +368,19 @@ int ReceivePass::StoreReport(FrameValues& v) {
   // their outer blanks then hold the same position, so a record at another
   // position needs no further look.
   const bool noLeadingBlank = !record.empty() && record[0] != ' ';
-  std::uint64_t northHead = 0;  // the first eight bytes of the northing, a quick first look
-  std::memcpy(&northHead, position.data() + 1, sizeof northHead);
+  const std::uint64_t northHead = RecordView(record).NorthHead();  // a quick first look
   const std::string* const slots = st_.stations.MoniAll().data();
   const int count = st_.stations.MoniAllCount();
   for (int i = 1; i <= count; ++i) {
     const std::string& stored = slots[i];
+    const RecordView old(stored);
     // Each record lives apart from the others: its bytes are asked for some records ahead.
-    if (i + 16 <= count) __builtin_prefetch(slots[i + 16].data() + 13);
-    if (noLeadingBlank && stored.size() >= 31) {
-      // The common case in few steps: another position, no leading blank.
-      const char* const d = stored.data();
-      std::uint64_t head;
-      std::memcpy(&head, d + 13, sizeof head);
-      if (head != northHead && d[0] != ' ') continue;
-    }
-    std::uint64_t storedHead = 0;
-    if (stored.size() >= 31) std::memcpy(&storedHead, stored.data() + 13, sizeof storedHead);
-    const bool samePosition = storedHead == northHead && Columns(stored, 13, 31) == position;
+    if (i + 16 <= count) __builtin_prefetch(RecordView(slots[i + 16]).NorthData());
+    const bool samePosition = old.NorthHead() == northHead && old.Position() == position;
+    // The common case in few steps: another position, no leading blank.
     if (!samePosition && noLeadingBlank && !stored.empty() && stored[0] != ' ') continue;
     if (samePosition) {
-      if (std::abs(MinutesOfDay(Columns(stored, 8, 11)) - newMinutes) < 10 &&
-          TrimView(Columns(stored, 91, 99)) != trimmedVia)
-        return level;
+      if (std::abs(MinutesOfDay(old.Time()) - newMinutes) < 10 && old.ViaView() != trimmedVia) return level;
     }
     if (TrimView(stored) == trimmed) return level;
   }

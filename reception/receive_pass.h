@@ -18,6 +18,7 @@
 #include "reception/log_appender.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
+#include "reception/station_record.h"
 #include "reception/symbol_table.h"
 
 namespace zeblon::reception {
@@ -31,19 +32,6 @@ inline constexpr int kLevelNone = 0;
 inline constexpr int kLevelReport = 1;
 inline constexpr int kLevelMoniOne = 2;
 inline constexpr int kLevelEmergency = 3;
-
-// The values that make a record, written in their fixed order.
-struct RecordParts {
-  std::string date, time;
-  bool stamped = false;
-  std::string position, messagingMark, call, comment, via, symbol, symbolName;
-  // The record (trackOrder false) or the MONI 1 track point (true), without
-  // the emergency and object marks.
-  std::string Build(bool trackOrder) const;
-  // The record with every field held to its columns (a long call, comment or
-  // heard-via never spills into the next field), without the two marks.
-  std::string BuildClipped() const;
-};
 
 // The symbol of a record: an empty one becomes the primary-table default, one
 // whose table is no table becomes an overlay of the alternate table; an index

@@ -15,15 +15,74 @@ namespace zeblon::reception {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Characters first..last (1-based, inclusive) of a text, as far as it has them.
+std::string_view Columns(std::string_view text, int first, int last) {
+  if (first < 1) first = 1;
+  if (last < first) return {};
+  const std::size_t start = static_cast<std::size_t>(first - 1);
+  if (start >= text.size()) return {};
+  return text.substr(start, static_cast<std::size_t>(last - first + 1));
+}
+
+}  // namespace
+
 std::string BlankRecord() { return std::string(kRecordLength, ' '); }
 
-void WriteAt(std::string& record, int column, std::string_view value) {
+void WriteAt(std::string& text, int column, std::string_view value) {
   if (column < 1) return;
   const std::size_t start = static_cast<std::size_t>(column - 1);
-  if (start >= record.size()) return;
-  const std::size_t n = std::min(value.size(), record.size() - start);
-  record.replace(start, n, value.substr(0, n));
+  if (start >= text.size()) return;
+  const std::size_t n = std::min(value.size(), text.size() - start);
+  text.replace(start, n, value.substr(0, n));
 }
+
+std::string RecordParts::Build(bool trackOrder) const {
+  std::string r = BlankRecord();
+  WriteAt(r, 1, date);
+  WriteAt(r, 8, time);
+  if (stamped) WriteAt(r, 12, "T");
+  WriteAt(r, 13, position);
+  if (trackOrder) {
+    // The track point takes the heard-via and the comment before the call.
+    WriteAt(r, 91, via);
+    WriteAt(r, 43, comment);
+    WriteAt(r, 32, messagingMark);
+    WriteAt(r, 33, call);
+  } else {
+    WriteAt(r, 32, messagingMark);
+    WriteAt(r, 33, call);
+    WriteAt(r, 43, comment);
+    WriteAt(r, 91, via);
+  }
+  WriteAt(r, 101, symbol);
+  WriteAt(r, 105, symbolName);
+  return r;
+}
+
+std::string RecordParts::BuildClipped() const {
+  std::string r = BlankRecord();
+  const auto put = [&r](int column, int width, std::string_view value) {
+    WriteAt(r, column, value.substr(0, std::min<std::size_t>(value.size(), static_cast<std::size_t>(width))));
+  };
+  put(1, 6, date);
+  put(8, 4, time);
+  if (stamped) put(12, 1, "T");
+  put(13, 19, position);
+  put(32, 1, messagingMark);
+  put(33, 9, call);
+  put(43, 47, comment);
+  put(91, 10, via);
+  put(101, 3, symbol);
+  put(105, 16, symbolName);
+  return r;
+}
+
+void MarkObject(std::string& record) { WriteAt(record, 90, "_"); }
+void MarkEmergency(std::string& record) { WriteAt(record, 42, "!"); }
+void MarkStamped(std::string& record) { WriteAt(record, 12, "T"); }
+void TakeComment(std::string& record, const std::string& from) { record.replace(42, 47, from, 42, 47); }
 
 long RecordDayNumber(std::string_view record) {
   long year = static_cast<long>(LeadingNumber(Columns(record, 1, 2))) + 1900;
@@ -31,8 +90,6 @@ long RecordDayNumber(std::string_view record) {
   return year * 360 + static_cast<long>(LeadingNumber(Columns(record, 3, 4))) * 30 +
          static_cast<long>(LeadingNumber(Columns(record, 5, 6)));
 }
-
-std::string TrimmedColumns(std::string_view text, int first, int last) { return Trim(Columns(text, first, last)); }
 
 std::string ToSlot(std::string_view text) {
   std::string s(text.substr(0, std::min(text.size(), kRecordLength)));

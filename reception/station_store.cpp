@@ -6,30 +6,24 @@
 #include <functional>
 #include <utility>
 
-#include "geodesy/text.h"
 #include "settings/text_files.h"
 
 namespace zeblon::reception {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-double KmOf(std::string_view record, int first, int last) { return LeadingNumber(Columns(record, first, last)); }
-
-}  // namespace
-
 MoniOneNewest NewestFieldsOf(std::string_view record) {
   MoniOneNewest f;
   if (record.empty()) return f;
-  f.date = std::string(Columns(record, 1, 6));
-  f.time = std::string(Columns(record, 8, 11));
-  f.north = KmOf(record, 14, 22);
-  f.east = KmOf(record, 23, 31);
-  f.via = TrimmedColumns(record, 91, 99);
-  f.comment = TrimmedColumns(record, 43, 89);
-  f.symbol = TrimmedColumns(record, 101, 103);
-  f.symbolName = TrimmedColumns(record, 105, 120);
+  const RecordView r(record);
+  f.date = std::string(r.Date());
+  f.time = std::string(r.Time());
+  f.north = r.NorthKm();
+  f.east = r.EastKm();
+  f.via = r.Via();
+  f.comment = r.Comment();
+  f.symbol = r.Symbol();
+  f.symbolName = r.SymbolName();
   return f;
 }
 
@@ -76,13 +70,13 @@ void StationStore::AddInOrder(const std::string& record, int limit) {
 
 void StationStore::Merge(const std::string& record, int limit) {
   bool stored = false;
-  const std::string_view key = Columns(record, 1, 41);
+  const RecordView later(record);
+  const std::string_view key = later.ReportKey();
   for (int i = 1; i <= moniAllCount_; ++i) {
     std::string& old = moniAll_[static_cast<std::size_t>(i)];
-    if (Columns(old, 1, 41) != key) continue;
+    if (RecordView(old).ReportKey() != key) continue;
     stored = true;
-    if (TrimmedColumns(old, 43, 89).empty() && !TrimmedColumns(record, 43, 89).empty())
-      old.replace(42, 47, record, 42, 47);
+    if (RecordView(old).CommentView().empty() && !later.CommentView().empty()) TakeComment(old, record);
   }
   if (!stored) AppendMoniAll(record);
   if (moniAllCount_ > limit) PruneMoniAll(limit);
@@ -100,9 +94,12 @@ void StationStore::PruneMoniAll(int limit) {
   auto& log = moniAll_;
   int& count = moniAllCount_;
   // Recurrence pass: of slots 2 on, only the newest record of a call at one place stays.
-  // The place (columns 14-31) and the call (33-41) are looked at where they stand,
-  // in a table of slot numbers (0: free) with room to spare.
-  const auto key = [&log](int i) { return std::make_pair(Columns(log[i], 14, 31), Columns(log[i], 33, 41)); };
+  // The place and the call are looked at where they stand, in a table of slot
+  // numbers (0: free) with room to spare.
+  const auto key = [&log](int i) {
+    const RecordView r(log[i]);
+    return std::make_pair(r.Place(), r.CallField());
+  };
   const auto hash = [](const std::pair<std::string_view, std::string_view>& k) {
     const std::size_t a = std::hash<std::string_view>{}(k.first);
     return a ^ (std::hash<std::string_view>{}(k.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
@@ -149,8 +146,8 @@ void StationStore::AddWatched(const std::string& record, bool smartLog, int trac
   int& count = trackCount_;
   ++count;
   track[count] = record;
-  // Repeat: a report equal from column 13 on only renews the date and time.
-  if (Columns(track[count], 13, 120) == Columns(track[count - 1], 13, 120)) {
+  // Repeat: a report equal from its position on only renews the date and time.
+  if (RecordView(track[count]).FromPosition() == RecordView(track[count - 1]).FromPosition()) {
     track[count - 1] = track[count];
     track[count] = BlankRecord();
     --count;
@@ -230,8 +227,9 @@ void StationStore::ThinTrack(int trackLimit, ThinCycles cycles) {
       if (!(count > 0.8 * limit)) continue;
       int i = 1;
       while (i < count * p.share) {
-        const double dn = std::fabs(KmOf(track[i], 14, 22) - KmOf(track[i + 1], 14, 22));
-        const double de = std::fabs(KmOf(track[i], 23, 31) - KmOf(track[i + 1], 23, 31));
+        const RecordView a(track[i]), b(track[i + 1]);
+        const double dn = std::fabs(a.NorthKm() - b.NorthKm());
+        const double de = std::fabs(a.EastKm() - b.EastKm());
         if (dn < p.step * x && de < p.step * x) {
           for (int k = i + 1; k < count; ++k) track[k] = std::move(track[k + 1]);
           track[count] = blank;
@@ -252,7 +250,7 @@ void StationStore::RemoveStamped() {
   const int count = std::clamp(trackCount_, 0, static_cast<int>(track.size()) - 1);
   int kept = 0;
   for (int i = 1; i <= count; ++i) {
-    if (Columns(track[i], 12, 12) == "T") continue;
+    if (RecordView(track[i]).Stamped()) continue;
     ++kept;
     if (kept != i) track[kept] = std::move(track[i]);
   }
@@ -313,10 +311,10 @@ int StationStore::TakeFromMoniAll(std::string_view call, bool internetSupport) {
   const int last = std::min(moniAllCount_, static_cast<int>(moniAll_.size()) - 1);
   for (int j = 0; j <= last; ++j) {
     const std::string& rec = moniAll_[j];
-    if (TrimmedColumns(rec, 33, 41) != call) continue;
-    if (!(Columns(rec, 1, 11) > Columns(track[count], 1, 11))) continue;
-    const bool fromInternet = rec.size() >= 91 && static_cast<unsigned char>(rec[90]) > 96;
-    if (internetSupport && fromInternet && TrimmedColumns(rec, 43, 89).empty()) continue;
+    const RecordView r(rec);
+    if (r.CallView() != call) continue;
+    if (!(r.Stamp() > RecordView(track[count]).Stamp())) continue;
+    if (internetSupport && r.ViaStartsInLowerCase() && r.CommentView().empty()) continue;
     // A full track makes room the way reception does: the oldest 1000 go.
     if (count >= kMoniOneMaxLines) DropOldestThousand();
     track[++count] = rec;

@@ -33,8 +33,8 @@ struct MoniOneNewest {
   std::string symbolName;
 };
 
-// The newest fields of a track record, every field at its record columns (the
-// symbol name in 105-120); empty fields for an empty record.
+// The newest fields of a track record, each read by its RecordView field (the
+// trimmed ones trimmed); empty fields for an empty record.
 MoniOneNewest NewestFieldsOf(std::string_view record);
 
 class StationStore {
@@ -60,15 +60,15 @@ class StationStore {
   void Add(const std::string& record, int limit);
   // As Add, and MONI ALL is then kept in time order (the web's area reports).
   void AddInOrder(const std::string& record, int limit);
-  // An internet report joins MONI ALL once: a report already stored (columns
-  // 1-41 equal) only takes the comment it lacked. Pruned above `limit`, kept in
-  // time order.
+  // An internet report joins MONI ALL once: a report already stored (the same
+  // RecordView::ReportKey) only takes the comment it lacked. Pruned above
+  // `limit`, kept in time order.
   void Merge(const std::string& record, int limit);
   // Empties MONI ALL (CLEAR MONI ALL).
   void ClearMoniAll();
 
   // A report of the watched station heard on the radio joins the track; one equal
-  // to the newest from column 13 on only renews its date and time. The track is
+  // to the newest from its position on only renews its date and time. The track is
   // then kept in bounds as KeepTrackBounds does, except that every thinning cycle
   // works on the result of the one before. The newest fields are then those of
   // the track's newest record.
@@ -86,7 +86,7 @@ class StationStore {
   // pass (AddWatched), whose every cycle works on the one before, each cycle here
   // starts again from the track as the gap pass left it.
   void KeepTrackBounds(bool smartLog, int trackLimit);
-  // Smart logging keeps no report whose time stamp deviated (column 12 "T"):
+  // Smart logging keeps no report whose time stamp deviated (marked "T"):
   // they leave the track, the others keep their order; only the track in memory
   // changes (the log file keeps them until it is next rewritten).
   void RemoveStamped();
@@ -122,9 +122,9 @@ class StationStore {
   bool DeleteOlder(int index, const std::filesystem::path& log, int& error);
   bool DeleteNewer(int index, const std::filesystem::path& log, int& error);
   // Appends to the track every MONI ALL record of `call` (slots 0 … count,
-  // oldest first) whose date and time (columns 1-11) are later, as text, than the
-  // track's newest record, so that the track stays in time order. An internet
-  // report (lower-case heard-via in column 91) without a comment is left out
+  // oldest first) whose date and time (RecordView::Stamp) are later, as text, than
+  // the track's newest record, so that the track stays in time order. An internet
+  // report (a heard-via starting in lower case) without a comment is left out
   // while MONI 1 internet support is on. A full track drops its oldest records as
   // reception does. Returns the number of records taken.
   int MergeMoniAll(std::string_view call, bool internetSupport);

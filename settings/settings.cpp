@@ -284,7 +284,13 @@ std::string CallWithSsid(std::string_view text, std::string_view ssid) {
 bool IsValidOwnCall(std::string_view call) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-  return call.size() >= 3 && (digit(call[2]) || (digit(call[1]) && letter(call[2])));
+  if (call.size() < 3) return false;
+  if (digit(call[2]) || (digit(call[1]) && letter(call[2]))) return true;
+  // A three-character prefix (3DA0RU): letters and digits, one letter at least.
+  const std::string_view prefix = call.substr(0, 3);
+  const bool prefix_ok = std::all_of(prefix.begin(), prefix.end(), [&](char c) { return digit(c) || letter(c); }) &&
+                         std::any_of(prefix.begin(), prefix.end(), letter);
+  return prefix_ok && call.size() >= 5 && digit(call[3]) && letter(call[4]);
 }
 
 bool ReadSettingsFile(const fs::path& file, SettingsWindow window, Settings& s, const KeyReadHook& hook,

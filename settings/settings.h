@@ -133,7 +133,9 @@ std::string CallWithSsid(std::string_view text, std::string_view ssid);
 
 // True for an own call that can be a licensed one: its third character is a digit,
 // or its second is a digit followed by a letter (one-letter prefixes: W1AW, K1ABC,
-// G4ABC). It opens the chat boxes, the IGate and the APRS-IS passcode.
+// G4ABC), or a prefix of three letters and digits, one letter at least, is followed
+// by a digit and a letter (3DA0RU). It opens the chat boxes, the IGate, the APRS-IS
+// passcode and the automatic acknowledgements and answers.
 bool IsValidOwnCall(std::string_view call);
 
 // MSYS as the start window normalises it: "U" and the zone (0 … 60), two digits at least.

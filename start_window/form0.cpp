@@ -49,6 +49,12 @@ constexpr int kFormHeight = 560;
 // The width that the window version "WIN10" asks for (9660 twips).
 constexpr int kWin10Width = 644;
 
+// The start-up holds every event in its waits (the help page's 10 s on the first
+// run), so it begins once the window has been drawn: after its first paint. A
+// window that the window system does not expose at once (started minimised)
+// begins it this much later all the same.
+constexpr int kStartUpLatestMs = 2000;
+
 const QColor kYellow(255, 255, 0);
 const QColor kGrey(200, 200, 200);
 
@@ -64,7 +70,7 @@ Form0::Form0(StartWindowHost& host) : host_(host) {
   setObjectName("Form0");
   setWindowTitle("ZEBLON  SETUP");
   FontList = InstalledFontNames;
-  OpenDocument = [](const std::string& path) { return OpenWithShell(path); };
+  OpenDocument = [](const std::string& path, Unopened unopened) { return OpenWithShell(path, unopened); };
   BuildControls();
   ConnectHandlers();
   // The language options show their flags.
@@ -161,17 +167,18 @@ void Form0::BuildControls() {
   Command6 = new CommandButton(this, "Command6", "HISTORY");
   Place(Command6, 95, 388, 80, 28);
 
-  Label20 = label("Label20", "", 10, 420, 430);
+  // Six lines of the German explanation.
+  Label20 = label("Label20", "", 10, 418, 430);
   Label20->setWordWrap(true);
-  Label20->setGeometry(10, 420, 430, 76);
-  Label23 = label("Label23", "APRS-IS SERVER", 10, 500, 115);
-  Text13 = box("Text13", 130, 500, 200);
+  Label20->setGeometry(10, 418, 430, 84);
+  Label23 = label("Label23", "APRS-IS SERVER", 10, 504, 115);
+  Text13 = box("Text13", 130, 504, 200);
   Text13->setText(kDefaultAprsIsServer);
-  Label24 = label("Label24", "SERVER PORT", 10, 527, 115);
-  Text14 = box("Text14", 130, 527, 80);
+  Label24 = label("Label24", "SERVER PORT", 10, 531, 115);
+  Text14 = box("Text14", 130, 531, 80);
   Text14->setText(kDefaultAprsIsPort);
   Command15 = new CommandButton(this, "Command15", "OK");
-  Place(Command15, 220, 527, 60, 24);
+  Place(Command15, 220, 531, 60, 24);
   for (QWidget* w : std::initializer_list<QWidget*>{Label20, Label23, Text13, Label24, Text14, Command15}) {
     w->hide();
   }
@@ -243,10 +250,20 @@ std::string Form0::SettingsPath() const { return app_folder_ + "/ZEBLON.INI"; }
 void Form0::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!activated_) {
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(kStartUpLatestMs, this, [this] {
       if (!activated_) Form_Activate();
     });
   }
+}
+
+void Form0::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  // Queued: the start-up runs when this paint has reached the screen.
+  if (activated_ || activation_queued_) return;
+  activation_queued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (!activated_) Form_Activate();
+  });
 }
 
 void Form0::closeEvent(QCloseEvent* e) {
@@ -295,9 +312,11 @@ bool Form0::Form_Activate() {
   // The WIN10 width fits another layout: this window never gets narrower than its
   // controls (START lies at its right edge).
   if (settings_.WindowsVersion == "WIN10") resize(std::max(kWin10Width, kFormWidth), height());
-  // The help page on the first run.
+  // The help page on the first run. One that is missing or that no program opens
+  // is passed over without a word (READ! says it).
   if (!pre.notFirstRun) {
-    if (OpenDocumentOrSay(OpenDocument, app_folder_ + "/README.HTM", "ZEBLON  START")) Pause(10);
+    const std::string help = app_folder_ + "/README.HTM";
+    if (fs::exists(help, ec) && OpenDocument && OpenDocument(help, Unopened::Skip)) Pause(10);
   }
   // The stock data.
   ProvideStockData();
@@ -443,9 +462,14 @@ void Form0::CheckUserCall() {
   }
 }
 
-void Form0::OpenReadme() { OpenDocumentOrSay(OpenDocument, app_folder_ + "/README.HTM", "ZEBLON  START"); }
+void Form0::OpenReadme() { OpenOrSay(app_folder_ + "/README.HTM"); }
 
-void Form0::OpenHistory() { OpenDocumentOrSay(OpenDocument, app_folder_ + "/HISTORY.TXT", "ZEBLON  START"); }
+void Form0::OpenHistory() { OpenOrSay(app_folder_ + "/HISTORY.TXT"); }
+
+void Form0::OpenOrSay(const std::string& path) {
+  platform::OpenDocumentOrSay([this](const std::string& p) { return OpenDocument && OpenDocument(p, Unopened::Say); },
+                              path, "ZEBLON  START");
+}
 
 void Form0::SelectLanguage(int lang) {
   settings_.LanguageSetting = lang;

@@ -11,6 +11,7 @@
 
 #include "panels/tx_setup_panel.h"
 #include "platform/controls.h"
+#include "platform/process.h"
 #include "settings/interface_kind.h"
 #include "settings/settings.h"
 #include "start_window/start_logic.h"
@@ -54,11 +55,12 @@ class Form0 : public QWidget {
   // A PNG of the window as it is drawn now (offscreen too). False when it could not be saved.
   bool SaveScreenshot(const std::string& png_path);
 
-  // Seams for tests: the installed font names, the opening of the help page, the
+  // Seams for tests: the installed font names, the opening of the help page and
+  // the history (`unopened`: whether a document no program opens is said), the
   // speed test of SMART LOG (its number of passes), the waits of the TNC command
   // sets, and the clock of the start picture.
   std::function<std::vector<std::string>()> FontList;
-  std::function<bool(const std::string& path)> OpenDocument;
+  std::function<bool(const std::string& path, platform::Unopened unopened)> OpenDocument;
   std::function<int()> SpeedTest;
   std::function<void(float seconds, bool with_events)> TncWait;
   std::function<QTime()> ClockTime;
@@ -93,6 +95,7 @@ class Form0 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
@@ -123,6 +126,7 @@ class Form0 : public QWidget {
   void CheckUserCall();                      // Text8, USER CALL
   void OpenReadme();                         // Command3, READ!
   void OpenHistory();                        // Command6, HISTORY
+  void OpenOrSay(const std::string& path);   // a document no program opens is said
   // Neighbours of the start-up and START.
   void PaintStartPicture();
   void ChooseStartPictureFromMaps();
@@ -142,6 +146,7 @@ class Form0 : public QWidget {
   int igate_call_ok_ = 0;
   int start_in_progress_ = 0;
   bool activated_ = false;
+  bool activation_queued_ = false;
   bool startup_done_ = false;
   bool handing_over_ = false;
 };

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "geodesy/text.h"
 #include "settings/settings.h"
 #include "settings/text_files.h"
 #include "reception/moni_one_log.h"
+#include "reception/station_record.h"
 
 namespace zeblon {
 namespace fs = std::filesystem;
@@ -17,11 +17,6 @@ namespace {
 double MonotonicSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double Field(const std::string& line, size_t from, size_t count) {
-  if (line.size() < from) return 0;
-  return LeadingNumber(std::string_view(line).substr(from - 1, count));
 }
 
 // Load: the records of the file, every other line skipped.
@@ -80,10 +75,9 @@ void ThinPass(std::vector<std::string>& lines, double threshold_km, double fract
   };
   auto count = [&] { return static_cast<double>(kept + (n - next)); };
   while (next < n && static_cast<double>(kept) < count() * fraction) {
-    const std::string& ref = lines[kept - 1];
-    const std::string& cand = lines[next];
-    const bool close = std::fabs(Field(ref, 14, 9) - Field(cand, 14, 9)) < threshold_km &&
-                       std::fabs(Field(ref, 23, 9) - Field(cand, 23, 9)) < threshold_km;
+    const reception::RecordView ref(lines[kept - 1]), cand(lines[next]);
+    const bool close = std::fabs(ref.NorthKm() - cand.NorthKm()) < threshold_km &&
+                       std::fabs(ref.EastKm() - cand.EastKm()) < threshold_km;
     if (close) {
       ++next;  // removed
       // From slot 1 the comparison goes on from slot 2, the former slot 3.

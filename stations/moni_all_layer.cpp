@@ -13,6 +13,7 @@ namespace zeblon::stations {
 
 using map::MapPen;
 using map::MapView;
+using reception::RecordView;
 
 namespace {
 
@@ -131,7 +132,7 @@ void MoniAllLayer::FindLabels(const MapView& view, const QPaintDevice* device) {
       text_ += ' ';
       text_ += newest.SymbolView();
       text_ += ' ';
-      text_ += TrimView(reception::Columns(newest.text(), 43, 89));
+      text_ += newest.CommentView();
     }
     auto find = [&](std::string_view text) {
       if (text.empty() || !LabelCache::Touches(left, at->y, text.size(), view.widthPx, view.heightPx)) return -1;
@@ -139,12 +140,11 @@ void MoniAllLayer::FindLabels(const MapView& view, const QPaintDevice* device) {
     };
     if (level >= 2) {
       if (longLabel) {
-        const std::string_view t = newest.Time();
         std::string text = text_;
         text += ' ';
-        text += t.substr(0, std::min<std::size_t>(2, t.size()));
+        text += newest.HourText();
         text += ':';
-        if (t.size() > 2) text += t.substr(2, 2);
+        text += newest.MinuteText();
         station.label = find(TrimView(text));
       } else {
         station.label = find(station.call);

@@ -14,6 +14,7 @@ namespace zeblon::stations {
 
 using map::MapPen;
 using map::MapView;
+using reception::RecordView;
 
 MoniOneLayer::MoniOneLayer(const reception::StationStore& stations, const StationDrawSettings& settings,
                            const SymbolSheets& sheets, std::function<reception::LocalTime()> now,

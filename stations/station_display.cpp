@@ -9,25 +9,7 @@
 
 namespace zeblon::stations {
 
-using reception::Columns;
-using reception::TrimmedColumns;
-
-double RecordView::NorthKm() const { return LeadingNumber(Columns(r_, 14, 22)); }
-double RecordView::EastKm() const { return LeadingNumber(Columns(r_, 23, 31)); }
-std::string RecordView::Call() const { return TrimmedColumns(r_, 33, 41); }
-std::string_view RecordView::CallView() const { return TrimView(Columns(r_, 33, 41)); }
-std::string RecordView::Comment() const { return TrimmedColumns(r_, 43, 89); }
-std::string RecordView::Via() const { return TrimmedColumns(r_, 91, 99); }
-std::string_view RecordView::ViaView() const { return TrimView(Columns(r_, 91, 99)); }
-std::string RecordView::Symbol() const { return TrimmedColumns(r_, 101, 103); }
-std::string_view RecordView::SymbolView() const { return TrimView(Columns(r_, 101, 103)); }
-bool RecordView::ViaFromInternet() const {
-  const std::string_view via = ViaView();
-  return !via.empty() && static_cast<unsigned char>(via[0]) > 96;
-}
-bool RecordView::AllBlank() const {
-  return std::all_of(r_.begin(), r_.end(), [](char c) { return c == ' '; });
-}
+using reception::RecordView;
 
 namespace {
 
@@ -93,7 +75,7 @@ Rgb GreyOfAge(std::optional<long> age) {
 }
 
 bool WalkingSymbol(const RecordView& record) {
-  const std::string_view symbol = Columns(record.text(), 101, 102);
+  const std::string_view symbol = record.SymbolPair();
   if (symbol.size() != 2) return false;
   const char table = symbol[0], code = symbol[1];
   return (table == '/' && (code == ',' || code == 'C' || code == '[' || code == 'b')) || (table == '\\' && code == ',');

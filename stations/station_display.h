@@ -1,6 +1,5 @@
-// The plain rules of the station display: a typed view over the 120-column
-// station record, ages and colours of reports, the MONI ALL drawing order,
-// the station filters and display levels with the distance-alarm switches,
+// The plain rules of the station display: ages and colours of reports, the
+// MONI ALL drawing order, the station filters and display levels with the distance-alarm switches,
 // and the MONI 1 panel's read-outs. No drawing here (station_layers.h draws).
 #pragma once
 
@@ -16,38 +15,10 @@
 
 namespace zeblon::stations {
 
-// Read access to the fields of one StationRecord by name.
-class RecordView {
- public:
-  explicit RecordView(std::string_view record) : r_(record) {}
-  std::string_view text() const { return r_; }
-  std::string_view Date() const { return reception::Columns(r_, 1, 6); }   // YYMMDD
-  std::string_view Time() const { return reception::Columns(r_, 8, 11); }  // HHMM
-  bool Stamped() const { return At(12) == 'T'; }
-  double NorthKm() const;
-  double EastKm() const;
-  bool Messaging() const { return At(32) == '\''; }
-  std::string Call() const;  // 33-41 trimmed
-  std::string_view CallView() const;
-  bool Emergency() const { return At(42) == '!'; }
-  std::string Comment() const;  // 43-89 trimmed
-  bool IsObject() const { return At(90) == '_'; }
-  std::string Via() const;  // 91-99 trimmed
-  std::string_view ViaView() const;
-  std::string Symbol() const;  // 101-103 trimmed
-  std::string_view SymbolView() const;
-  bool ViaFromInternet() const;  // heard-via starting with a lower-case letter
-  bool AllBlank() const;
-
- private:
-  char At(int column) const { return column <= static_cast<int>(r_.size()) ? r_[column - 1] : ' '; }
-  std::string_view r_;
-};
-
 // The minute of a record's date and time (20YY-MM-DD HH:MM), counted from
-// 1970-01-01 00:00; nothing when columns 1-11 do not form a valid date and
+// 1970-01-01 00:00; nothing when its date and time are not a valid date and
 // time. The same of a clock's reading (nothing for a date that is none).
-std::optional<long> MinuteStamp(const RecordView& record);
+std::optional<long> MinuteStamp(const reception::RecordView& record);
 std::optional<long> MinuteStamp(const reception::LocalTime& t);
 // The whole minutes from one stamp to a later one; nothing when either is missing.
 inline std::optional<long> AgeBetween(std::optional<long> then, std::optional<long> now) {
@@ -55,9 +26,9 @@ inline std::optional<long> AgeBetween(std::optional<long> then, std::optional<lo
   return *now - *then;
 }
 
-// Whole minutes from the record's date and time to now; nothing when columns
-// 1-11 do not form a valid date and time.
-std::optional<long> AgeMinutes(const RecordView& record, const reception::LocalTime& now);
+// Whole minutes from the record's date and time to now; nothing when they do
+// not form a valid date and time.
+std::optional<long> AgeMinutes(const reception::RecordView& record, const reception::LocalTime& now);
 
 // The symbol table row of a symbol text (table, code, overlay). A symbol of
 // fewer than two characters, or one whose index lies outside the table, takes
@@ -66,7 +37,7 @@ std::optional<long> AgeMinutes(const RecordView& record, const reception::LocalT
 std::string_view SymbolRowOf(std::string_view symbol, const reception::SymbolTable& table, int* index = nullptr);
 
 // The station class of a record: its symbol's class, 3 for an object or item.
-int StationClassOf(const RecordView& record, const reception::SymbolTable& table);
+int StationClassOf(const reception::RecordView& record, const reception::SymbolTable& table);
 
 // The bit of StationFilterMask that shows a class (class 2: 1, 1: 2, 0: 4, 3: 8, 4: 16).
 int FilterBitOf(int stationClass);
@@ -95,7 +66,7 @@ Rgb GreyOfAge(std::optional<long> age);
 // report's age (AgeMinutes), whether its symbol is one of a walker ("/," "/C"
 // "/[" "/b" "\,", WalkingSymbol) and whether it is stamped "T".
 Rgb TrackColour(int level, std::optional<long> age, bool walking, bool stamped);
-bool WalkingSymbol(const RecordView& record);
+bool WalkingSymbol(const reception::RecordView& record);
 
 // ---------------------------------------------------------------------------
 // Filters, display levels and distance-alarm switches of the main window.

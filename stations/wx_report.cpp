@@ -46,14 +46,14 @@ constexpr double kMph = 1.609344 / 3.6;
 }  // namespace
 
 std::string WxWordOf(std::string_view record) {
-  std::string text = zeblon::Trim(reception::Columns(record, 43, static_cast<int>(record.size())));
+  std::string text = zeblon::Trim(reception::RecordView(record).FromComment());
   const std::size_t blank = text.find(' ');
   if (blank != std::string::npos) text.resize(blank);
   return text;
 }
 
 std::optional<WxReport> DecodeWxReport(std::string_view record) {
-  const std::string text = zeblon::Trim(reception::Columns(record, 43, static_cast<int>(record.size())));
+  const std::string text = zeblon::Trim(reception::RecordView(record).FromComment());
   if (text.size() < 16) return std::nullopt;
   return DecodeWxWord(WxWordOf(record));
 }
@@ -161,8 +161,9 @@ double RainOver24Hours(const WxReport& report, int hours, int minutes) {
 }
 
 double RainOver24HoursOfRecord(const WxReport& report, std::string_view record) {
-  const int hours = static_cast<int>(LeadingNumber(reception::Columns(record, 8, 9)));
-  const int minutes = static_cast<int>(LeadingNumber(reception::Columns(record, 10, 11)));
+  const reception::RecordView r(record);
+  const int hours = static_cast<int>(LeadingNumber(r.HourText()));
+  const int minutes = static_cast<int>(LeadingNumber(r.MinuteText()));
   return RainOver24Hours(report, hours, minutes);
 }
 

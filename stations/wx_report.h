@@ -2,8 +2,8 @@
 // the colour rules both weather drawings (the map diagram and the WX STATION
 // window) use.
 //
-// The readings are searched in the first word of the record's text from
-// column 43 on (comment, object mark, heard-via, symbol): letters each followed
+// The readings are searched in the first word of the record's text from the
+// comment on (comment, object mark, heard-via, symbol): letters each followed
 // by a fixed number of digits ("-" counts as a digit). The opening form
 // "ddd/sss" gives direction and speed in knots and makes the gust count in
 // knots; otherwise "c" and "s" give direction and speed in mph. Every value is
@@ -40,11 +40,11 @@ struct WxReport {
   std::string remark;
 };
 
-// The first word of a record's text from column 43, trimmed (WxWord).
+// The first word of a record's text from the comment on, trimmed (WxWord).
 std::string WxWordOf(std::string_view record);
 
 // The readings of a 120-character station record; nothing when the record's
-// text from column 43, trimmed, is shorter than 16 characters.
+// text from the comment on, trimmed, is shorter than 16 characters.
 std::optional<WxReport> DecodeWxReport(std::string_view record);
 
 // The same over a weather word (what DecodeWxReport searches).
@@ -73,7 +73,7 @@ int PressureShade(double angle, int pressure, int step);
 // projection of the rain since midnight over the day when the report's time
 // (hours, minutes) lies after 00:00.
 double RainOver24Hours(const WxReport& report, int hours, int minutes);
-// The same with the report's time taken from its record (columns 8-11).
+// The same with the report's time taken from its record.
 double RainOver24HoursOfRecord(const WxReport& report, std::string_view record);
 
 }  // namespace zeblon::stations

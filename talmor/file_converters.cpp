@@ -117,8 +117,8 @@ RunResult ConvertImageNames(const FileRunOptions& options, RunWindow& window) {
 int PositionColumn(std::string_view file_name) {
   if (file_name.size() < 4) return 0;
   const std::string ext = platform::UpperAscii(file_name.substr(file_name.size() - 4));
-  if (ext == ".TXT") return 14;
-  if (ext == ".POI" || ext == ".TRK") return 2;  // track lines have the layout of point lines
+  if (ext == ".TXT") return kRecordNorthingColumn;
+  if (ext == ".POI" || ext == ".TRK") return kPointNorthingColumn;  // track lines have the layout of point lines
   return 0;
 }
 
@@ -126,8 +126,9 @@ std::string ConvertDataLine(std::string_view line, int column) {
   std::string out(line);
   if (column <= 0) return out;
   const std::size_t north_at = static_cast<std::size_t>(column - 1), east_at = north_at + 9;
-  if (out.size() <= east_at) return out;                                                 // no place for the easting
-  if (column == 14 && static_cast<unsigned char>(out[12]) != kPositionMark) return out;  // not a record
+  if (out.size() <= east_at) return out;  // no place for the easting
+  // A record's position mark stands just before its northing.
+  if (column == kRecordNorthingColumn && static_cast<unsigned char>(out[north_at - 1]) != kPositionMark) return out;
   const double north_km = LeadingNumber(std::string_view(out).substr(north_at, 9));
   const double east_km = LeadingNumber(std::string_view(out).substr(east_at, 9));
   double n = 0, e = 0;

@@ -35,8 +35,11 @@ struct FileRunOptions {
 RunResult ConvertImageNames(const FileRunOptions& options, RunWindow& window);
 
 // The column (from 1) of the northing field in the lines of a data file, chosen
-// by its extension: 14 for .TXT (a station record), 2 for .POI and .TRK; 0 for
-// any other name.
+// by its extension: kRecordNorthingColumn for .TXT (a station record; the
+// station program's own layout, which this program does not include),
+// kPointNorthingColumn for .POI and .TRK; 0 for any other name.
+inline constexpr int kRecordNorthingColumn = 14;
+inline constexpr int kPointNorthingColumn = 2;
 int PositionColumn(std::string_view file_name);
 
 // One line converted. In a .TXT file (column 14) only station records, the lines

@@ -17,8 +17,8 @@
 //     (the map folders read for the first time).
 // After the runs it prints the process's memory (resident, anonymous, file) with
 // a main window open and its map drawn. The program's message boxes are answered
-// by their default button (bench/app/program_run.h), so a first start's box about
-// the help page does not wait for a user on a real display.
+// by their default button (bench/app/program_run.h), so none waits for a user on
+// a real display.
 //
 // Run offscreen (the default) or on a real X server:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/app/bench_startup

@@ -44,9 +44,9 @@ bool Pump(F done, int limit_ms = 30000) {
 }
 
 // Every box the program shows is answered at once by its default button, as the
-// program answers it without a display: on a real display a first start's "NO
-// PROGRAM FOUND TO OPEN" box (no browser for the help page) would otherwise wait
-// for a user who is not there. The boxes are still recorded in the message log.
+// program answers it without a display: on a real display a box (a stock archive
+// refused, a port in use) would otherwise wait for a user who is not there. The
+// boxes are still recorded in the message log.
 inline void AnswerEveryBox() {
   platform::SetMessageResponder(
       [](const platform::MessageRecord& r) { return platform::DefaultAnswer(r.buttons, r.defaultButton); });
@@ -73,7 +73,7 @@ inline std::unique_ptr<Program> StartWindowUp() {
   auto program = std::make_unique<Program>();
   program->EndProgram = [](int) {};
   Form0* form0 = program->StartWindow();
-  form0->OpenDocument = [](const std::string&) { return false; };
+  form0->OpenDocument = [](const std::string&, platform::Unopened) { return false; };
   form0->show();
   if (!form0->Form_Activate()) return nullptr;
   return program;

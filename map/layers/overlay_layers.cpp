@@ -15,7 +15,8 @@ namespace {
 
 const QColor kBlack(0, 0, 0);
 
-std::string_view Columns(std::string_view line, std::size_t from, std::size_t count) {
+// The characters of a line from `from` (0-based) on, `count` of them or as many as it has.
+std::string_view Part(std::string_view line, std::size_t from, std::size_t count) {
   if (line.size() <= from) return {};
   return line.substr(from, count);
 }
@@ -40,9 +41,10 @@ QPainterPath PoiMark(double em) {
 
 }  // namespace
 
-double LineNorth(std::string_view line) { return LeadingNumber(Columns(line, 1, 9)); }
-double LineEast(std::string_view line) { return LeadingNumber(Columns(line, 10, 9)); }
-std::string LineText(std::string_view line) { return Trim(Columns(line, 19, std::string_view::npos)); }
+double LineNorth(std::string_view line) { return LeadingNumber(Part(line, 1, 9)); }
+double LineEast(std::string_view line) { return LeadingNumber(Part(line, 10, 9)); }
+std::string LineText(std::string_view line) { return Trim(Part(line, 19, std::string_view::npos)); }
+std::string LineFinderText(std::string_view line) { return Trim(Part(line, 20, std::string_view::npos)); }
 
 void GpsTrackLayer::render(QPainter& painter, const MapView& v) {
   MapPen pen(painter, v.widthPx, v.heightPx);

@@ -15,10 +15,12 @@
 
 namespace zeblon::map {
 
-// Northing and easting (km) of a TRK or POI line; text from column 20, trimmed.
+// Northing and easting (km) of a TRK or POI line; text from column 20, trimmed;
+// the text a finder shows, from column 21, trimmed.
 double LineNorth(std::string_view line);
 double LineEast(std::string_view line);
 std::string LineText(std::string_view line);
+std::string LineFinderText(std::string_view line);
 
 // The track: a band three pixels wide in the track colour (light green (144, 255,
 // 208) for lines longer than 34 characters) with a black centre line; a line whose

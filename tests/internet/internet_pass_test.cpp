@@ -236,8 +236,8 @@ TEST_F(PassFixture, LinesBecomeRecordsOfTheWatchedStation) {
   EXPECT_EQ(r.size(), 120u);
   EXPECT_EQ(r.substr(0, 11), "240501 1210");
   EXPECT_EQ(r.substr(31, 10), "'AB1CD    ");
-  EXPECT_EQ(reception::TrimmedColumns(r, 43, 89), "second");
-  EXPECT_EQ(reception::TrimmedColumns(r, 91, 100), "gate");
+  EXPECT_EQ(reception::RecordView(r).Comment(), "second");
+  EXPECT_EQ(reception::RecordView(r).Via(), "gate");
   EXPECT_EQ(r.substr(100, 3), "/> ");
   EXPECT_EQ(state.stations.Newest().comment, "second");
   EXPECT_EQ(level, 2);
@@ -274,7 +274,7 @@ TEST_F(PassFixture, MergeRulesAndRepeatedFetches) {
   const int n = state.stations.MoniAllCount();
   Run(Line("20240501130000", "AB1CD>APRS:!5240.00N/01320.00E-late comment"));
   EXPECT_EQ(state.stations.MoniAllCount(), n);
-  EXPECT_EQ(reception::TrimmedColumns(state.stations.MoniAll()[n], 43, 89), "late comment");
+  EXPECT_EQ(reception::RecordView(state.stations.MoniAll()[n]).Comment(), "late comment");
 }
 
 TEST_F(PassFixture, EmergencyWritesOneAlarmBlock) {

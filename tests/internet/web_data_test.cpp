@@ -131,12 +131,59 @@ TEST_F(AreaFixture, BrokenStationsAreSkipped) {
   EXPECT_EQ(Parse(answer), 3);
   std::vector<std::string> calls;
   for (int i = 1; i <= state.stations.MoniAllCount(); ++i)
-    calls.push_back(reception::TrimmedColumns(state.stations.MoniAll()[static_cast<std::size_t>(i)], 33, 41));
+    calls.push_back(reception::RecordView(state.stations.MoniAll()[static_cast<std::size_t>(i)]).Call());
   std::sort(calls.begin(), calls.end());
   EXPECT_EQ(calls, (std::vector<std::string>{"AB1CD", "MN4OP", "SPACED"}));
-  // No answer, or a cut-off one: nothing.
+  // No answer: nothing. The same answer cut off: its whole stations, all stored already.
   EXPECT_EQ(Parse(""), 0);
   EXPECT_EQ(Parse(answer.substr(0, answer.size() - 40)), 0);
+}
+
+// An answer cut short in transfer keeps every station that came whole before the
+// cut, wherever the cut falls; brackets and quotes inside the texts of the cut
+// station do not end it.
+TEST_F(AreaFixture, AnAnswerCutShortKeepsTheStationsBeforeTheCut) {
+  const std::string third =
+      R"({"callsign":"IJ3KL","type":"l","posreceived":"2024-05-01 12:38:00","lat":52.8,"lon":13.5,)"
+      R"("symbolcode":">","symboltable":"/","comment":"a 5\" dish } and ] in a comment"})";
+  const std::string answer = "[" + Station("AB1CD", "2024-05-01 12:34:56", "52.5", "13.25") + ",\r\n" +
+                             Station("EF2GH-7", "2024-05-01 12:36:00", "52.7", "13.4") + ",\r\n" + third + "]";
+  const std::string wrapped = R"({"found":3,"entries":)" + answer + ",\"more\":{}}";
+  const std::size_t at = answer.find(third);
+  const std::vector<std::string> none, two = {"AB1CD", "EF2GH-7"}, all = {"AB1CD", "EF2GH-7", "IJ3KL"};
+  struct Case {
+    const char* what;
+    std::string text;
+    const std::vector<std::string>& calls;
+  };
+  const Case cases[] = {
+      {"inside the first station", answer.substr(0, 40), none},
+      {"right after the second station", answer.substr(0, at - 3), two},
+      {"after the comma behind it", answer.substr(0, at - 2), two},
+      {"at the third's brace", answer.substr(0, at + 1), two},
+      {"inside a key of the third", answer.substr(0, at + 5), two},
+      {"inside a number of the third", answer.substr(0, answer.find("52.8") + 2), two},
+      {"after an escaped quote", answer.substr(0, answer.find("\\\" dish") + 2), two},
+      {"after a brace and a bracket in a text", answer.substr(0, answer.find("] in a") + 1), two},
+      {"before the third's closing brace", answer.substr(0, answer.size() - 2), two},
+      {"only the closing bracket missing", answer.substr(0, answer.size() - 1), all},
+      {"inside an object around the answer", wrapped.substr(0, wrapped.find("] in a") + 1), two},
+      {"after the answer inside that object", wrapped.substr(0, wrapped.find("more")), all},
+      {"the whole answer", answer, all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> calls;
+    for (const AreaStation& st : AreaStationsOf(c.text)) calls.push_back(st.call);
+    EXPECT_EQ(calls, c.calls);
+  }
+
+  // Into MONI ALL and the station log.
+  EXPECT_EQ(Parse(answer.substr(0, answer.find("] in a") + 1)), 2);
+  ASSERT_EQ(state.stations.MoniAllCount(), 2);
+  EXPECT_EQ(reception::RecordView(state.stations.MoniAll()[2]).Call(), "EF2GH-7");
+  EXPECT_EQ(folder.read("_LOGL_.TXT"), state.stations.MoniAll()[1] + "\r\n" + state.stations.MoniAll()[2] + "\r\n");
+  EXPECT_EQ(host.drawMaps, 1);
 }
 
 // The service may write its answer compact or pretty-printed, with the

@@ -80,8 +80,8 @@ TEST_F(WebFixture, Source2PageWithHtmlAndNulBytes) {
   EXPECT_TRUE(Has("timer2 60000"));
   EXPECT_TRUE(Has("notice COLLECTING INTERNET DATA (MONI 1) ... 49152"));
   ASSERT_EQ(state.stations.MoniOneCount(), 3);
-  EXPECT_EQ(reception::TrimmedColumns(state.stations.MoniOneTrack()[2], 43, 89), "one & two");
-  EXPECT_EQ(reception::TrimmedColumns(state.stations.MoniOneTrack()[3], 91, 100), "gate");
+  EXPECT_EQ(reception::RecordView(state.stations.MoniOneTrack()[2]).Comment(), "one & two");
+  EXPECT_EQ(reception::RecordView(state.stations.MoniOneTrack()[3]).Via(), "gate");
   EXPECT_EQ(events.back(), "timer1 on");
 }
 

@@ -97,7 +97,7 @@ class LiveEngine : public ::testing::Test {
   std::map<std::string, std::string> Stored() const {
     std::map<std::string, std::string> r;
     for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
-      r[reception::TrimmedColumns(st.stations.MoniAll()[i], 33, 41)] = st.stations.MoniAll()[i];
+      r[reception::RecordView(st.stations.MoniAll()[i]).Call()] = st.stations.MoniAll()[i];
     return r;
   }
 
@@ -124,8 +124,8 @@ class LiveEngine : public ::testing::Test {
     for (const auto& [name, ne] : ref) {
       ASSERT_TRUE(stored.count(name)) << name;
       const std::string& rec = stored.at(name);
-      const double n = LeadingNumber(reception::Columns(rec, 14, 22)) * 1000.0;
-      const double e = LeadingNumber(reception::Columns(rec, 23, 31)) * 1000.0;
+      const double n = reception::RecordView(rec).NorthKm() * 1000.0;
+      const double e = reception::RecordView(rec).EastKm() * 1000.0;
       EXPECT_NEAR(n, ne.first, 1.5) << name;
       EXPECT_NEAR(e, ne.second, 1.5) << name;
     }

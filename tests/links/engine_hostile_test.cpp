@@ -82,7 +82,7 @@ class EngineHostile : public ::testing::TestWithParam<InterfaceKind> {
   }
   bool IsStored(const std::string& call) const {
     for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
-      if (reception::TrimmedColumns(st.stations.MoniAll()[i], 33, 41) == call) return true;
+      if (reception::RecordView(st.stations.MoniAll()[i]).Call() == call) return true;
     return false;
   }
   // Lets the link take what the engine sent, up to `texts` waiting.

@@ -23,16 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A window that does nothing but keep its title, the HF dual switch and the log
-// field it was told.
+// A window that does nothing but keep its title and the log field it was told.
 class QuietWindow : public RadioLinkWindow {
  public:
-  bool hfDual = false;
   std::string title = "ZEBLON";
   std::optional<std::pair<bool, bool>> logField;
 
-  std::string TxCall() override { return "QW7TK"; }
-  bool HfDualOn() override { return hfDual; }
   bool GpsTimeValid() override { return false; }
   std::string WindowTitle() override { return title; }
   void SetWindowTitle(const std::string& t) override { title = t; }
@@ -50,13 +46,14 @@ class RadioLinkTest : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("zeblon_radio_link_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    link_.Attach(settings_, reception_, window_, host_);
+    link_.Attach(settings_, reception_, identity_, window_, host_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path dir_;
   Settings settings_;
   reception::ReceptionState reception_;
+  TxIdentity identity_{settings_};  // the TX setup's: the HF dual mode
   QuietWindow window_;
   reception::testing::FakeHost host_;
   MinimalRadioLink link_;
@@ -67,11 +64,11 @@ TEST_F(RadioLinkTest, TheKeepAliveGoesOutOnlyInHfDualMode) {
   for (const bool hfDual : {true, false}) {
     testing_support::PtyPair line(dir_, "COM1", "TNC");
     ASSERT_TRUE(line.ok());
-    ASSERT_TRUE(link_.State().MSComm1.Open(1, "9600,N,8,1", line.ProgramEnd().string()));
-    window_.hfDual = hfDual;
+    ASSERT_TRUE(link_.TncPort().Open(1, "9600,N,8,1", line.ProgramEnd().string()));
+    identity_.SetHfDualOn(hfDual);
     link_.HfDualKeepAlive();
     EXPECT_EQ(line.Read(300), hfDual ? "\x1B%AU1\r" : "") << "HF dual " << hfDual;
-    link_.State().MSComm1.Close();
+    link_.TncPort().Close();
   }
 }
 
@@ -95,13 +92,13 @@ TEST_F(RadioLinkTest, TheSerialDrainAtShutdownIsBounded) {
   // Nobody reads the far end: the pair's buffers fill and the output never drains.
   testing_support::PtyPair line(dir_, "ttyA", "ttyB");
   ASSERT_TRUE(line.ok());
-  ASSERT_TRUE(link_.State().MSComm1.Open(1, "9600,N,8,1", line.ProgramEnd().string()));
-  link_.State().MSComm1.Write(std::string(1 << 20, 'x'), 500);
+  ASSERT_TRUE(link_.TncPort().Open(1, "9600,N,8,1", line.ProgramEnd().string()));
+  link_.TncPort().Write(std::string(1 << 20, 'x'), 500);
   QElapsedTimer t;
   t.start();
   link_.DrainAndClosePorts();
   EXPECT_LT(t.elapsed(), 6000);
-  EXPECT_FALSE(link_.State().MSComm1.IsOpen());
+  EXPECT_FALSE(link_.TncPortOpen());
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(RadioReceiver, SerialKindsReadThroughTheirReader) {
   rx.AttachTnc([&] { return std::exchange(waiting, std::string()); });
   rx.DecodeReceivedTraffic();
   ASSERT_EQ(st.stations.MoniAllCount(), 1);
-  EXPECT_EQ(reception::TrimmedColumns(st.stations.MoniAll()[1], 33, 41), "SRC");
+  EXPECT_EQ(reception::RecordView(st.stations.MoniAll()[1]).Call(), "SRC");
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   auto storedCalls = [&] {
     std::vector<std::string> calls;
     for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
-      calls.push_back(reception::TrimmedColumns(st.stations.MoniAll()[i], 33, 41));
+      calls.push_back(reception::RecordView(st.stations.MoniAll()[i]).Call());
     return calls;
   };
   if (kind == 1) tnc.Say("K\r\n");  // the converse command's echo
@@ -262,7 +262,7 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
   };
   auto stored = [&](const std::string& call) {
     for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
-      if (reception::TrimmedColumns(st.stations.MoniAll()[i], 33, 41) == call) return true;
+      if (reception::RecordView(st.stations.MoniAll()[i]).Call() == call) return true;
     return false;
   };
   int good = 0;
@@ -337,63 +337,102 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
 }
 
 TEST(SerialTncReader, FrameHeadersAtTheEndOfALineAreFound) {
+  constexpr std::size_t none = std::string_view::npos;
   struct Case {
     const char* line;
-    std::size_t start;
+    std::size_t start, atLineStart;  // without and with the line's start known
   };
   const Case cases[] = {
-      {"xyz AB1CD-9*>WIDE1-1>APRS <UI>:", 4},
+      {"xyz AB1CD-9*>WIDE1-1>APRS <UI>:", 4, 4},
       {"junk\x01"
        "AB1CD>APRS [UI]:",
-       5},
-      {"cmd:AB1CD>APRS (UI):", 4},
+       5, 5},
+      {"cmd:AB1CD>APRS (UI):", 4, 4},
       // The source call's beginning cannot be told from junk of the same characters.
-      {"QRMAB1CD>APRS <UI>:", std::string_view::npos},
-      {"AB1CD>APRS <UI>:", std::string_view::npos},
-      {"xx >APRS <UI>:", std::string_view::npos},
-      {"xx AB1CD <UI>:", std::string_view::npos},
-      {"xx AB1CD>APRS <UI>: text", std::string_view::npos},
-      {"zzzzfm AB1CD to APRS via WIDE1-1* ctl UI^ pid F0", 4},
-      {"zz1:fm AB1CD to APRS ctl UI^ pid F0", 2},
-      {"fm AB1CD to APRS ctl UI^ pid F0", 0},
-      {"zzzz AB1CD to APRS ctl UI^ pid F0", std::string_view::npos},
-      {"", std::string_view::npos},
+      {"QRMAB1CD>APRS <UI>:", none, 0},
+      {"AB1CD>APRS <UI>:", none, 0},
+      {"xx >APRS <UI>:", none, none},
+      {"xx AB1CD <UI>:", none, none},
+      {"xx AB1CD>APRS <UI>: text", none, none},
+      {"xx AB1CDE-9>APRS <UI>:", 3, 3},
+      // A source call longer than a call can be: junk ran into it.
+      {"xx QRMAB1CD>APRS <UI>:", none, none},
+      {"QRMAB1CD>APRS <UI>:", none, 0},
+      {"zzzzfm AB1CD to APRS via WIDE1-1* ctl UI^ pid F0", 4, 4},
+      {"zz1:fm AB1CD to APRS ctl UI^ pid F0", 2, 2},
+      {"fm AB1CD to APRS ctl UI^ pid F0", 0, 0},
+      {"zzzz AB1CD to APRS ctl UI^ pid F0", none, none},
+      {"", none, none},
   };
-  for (const Case& c : cases) EXPECT_EQ(FrameHeaderStart(c.line), c.start) << c.line;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FrameHeaderStart(c.line), c.start) << c.line;
+    EXPECT_EQ(FrameHeaderStart(c.line, true), c.atLineStart) << c.line;
+  }
+  // A header all the same, whose start cannot be told; or none at all.
+  EXPECT_EQ(FindFrameHeader("QRMAB1CD>APRS <UI>:", false).kind, FrameHeader::Untold);
+  EXPECT_EQ(FindFrameHeader("xx QRMAB1CD>APRS <UI>:", true).kind, FrameHeader::Untold);
+  EXPECT_EQ(FindFrameHeader("xx >APRS <UI>:", true).kind, FrameHeader::None);
+  EXPECT_EQ(FindFrameHeader("xx AB1CD <UI>:", false).kind, FrameHeader::None);
 }
 
-TEST(SerialTncReader, LinesAreHeldShortOverReads) {
+// What each read hands over: whole lines held to the longest length, a header
+// line only with its payload line, a header that junk ran into on a line of its
+// own, and a header that cannot be told from the junk thrown away with its payload.
+TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
   const std::string longest(kLongestTncLine, 'x');
+  const std::string frame = "AB1CD>APRS <UI>:\r\n!5230.00N/01320.00E>\r\n";
+  const std::string qrm = std::string(kLongestTncLine + 600, 'Q');  // junk of the characters of a call
   struct Case {
     const char* what;
     std::vector<std::string> reads;
-    std::string handed;  // all reads together
+    std::vector<std::string> handed;  // by each read
+    std::string flushed = "";         // what waits, handed at a loss of the line
   };
   const Case cases[] = {
-      {"short lines pass", {"ab\r\ncd", "ef\r\n"}, "ab\r\ncdef\r\n"},
+      {"a line waits for its end", {"ab\r\ncd", "ef\r\n"}, {"ab\r\n", "cdef\r\n"}},
+      {"a header waits for its payload line",
+       {"AB1CD>APRS <UI>:\r\n", "!5230.00N", "/01320.00E>\r\nnext"},
+       {"", "", frame},
+       "next\r\n"},
+      {"a header without payload line goes with the next header",
+       {"A1>B <UI>:\r\nC2>D <UI>:\r\n", "!x\r\n"},
+       {"A1>B <UI>:\r\n", "C2>D <UI>:\r\n!x\r\n"}},
       {"a line of the longest length passes",
-       {longest.substr(0, 1000), longest.substr(1000) + "\r\nnext\r\n"},
-       longest + "\r\nnext\r\n"},
+       {longest.substr(0, 1000), longest.substr(1000) + "\r", "\nnext\r\n"},
+       {"", "", longest + "\r\nnext\r\n"}},
       {"an overlong line is ended and its rest dropped up to its end",
        {longest, "yyy", std::string(5000, 'z'), "zz\r\nnext\r\n"},
-       longest + "\r\nnext\r\n"},
-      {"cut within one read", {"ab\r\n" + longest + "tail\r\nnext\r\n"}, "ab\r\n" + longest + "\r\nnext\r\n"},
+       {"", longest + "\r\n", "", "next\r\n"}},
+      {"cut within one read", {"ab\r\n" + longest + "tail\r\nnext\r\n"}, {"ab\r\n" + longest + "\r\nnext\r\n"}},
       {"a header the junk ran into stays, over reads",
        {longest, std::string(5000, 'z') + std::string("\0AB1", 4), "CD>APRS <UI>:\r", "\n!5230.00N/01320.00E>\r\n"},
-       longest + "\r\nAB1CD>APRS <UI>:\r\n!5230.00N/01320.00E>\r\n"},
+       {"", longest + "\r\n", "", frame}},
       {"a header the junk ran into stays, within one read",
        {longest + "zz fm AB1CD to APRS ctl UI^ pid F0\r\n!x\r\n"},
-       longest + "\r\nfm AB1CD to APRS ctl UI^ pid F0\r\n!x\r\n"},
-      {"a header cut through its call is no header",
-       {longest.substr(4) + "AB1CD>APRS <UI>:\r\n!x\r\n"},
-       longest.substr(4) + "AB1C\r\n!x\r\n"},
+       {longest + "\r\nfm AB1CD to APRS ctl UI^ pid F0\r\n!x\r\n"}},
+      {"a header cut through its call at the cut is found in the line's end",
+       {longest.substr(4) + frame},
+       {longest.substr(4) + "AB1C\r\n" + frame}},
+      {"a header that cannot be told from the junk goes with its payload",
+       {qrm, "AB1CD>APRS <UI>:\r\n!5230.00N/01320.00E>\r\nnext\r\n"},
+       {qrm.substr(0, kLongestTncLine) + "\r\n", "next\r\n"}},
+      {"the line after such a header is kept when it is a header",
+       {qrm + "AB1CD>APRS <UI>:\r\n" + frame},
+       {qrm.substr(0, kLongestTncLine) + "\r\n" + frame}},
+      {"a short junk run into a header stands on a line of its own",
+       {"\x01\xffnoise AB1CD>APRS <UI>:\r\n!5230.00N/01320.00E>\r\n"},
+       {"\x01\xffnoise \r\n" + frame}},
+      {"a short junk run into the call goes with its payload", {"noise QRM" + frame + "next\r\n"}, {"next\r\n"}},
+      {"the prompt stays ahead of its header", {"cmd:" + frame}, {"cmd:" + frame}},
+      {"the line torn by a loss is ended", {"AB1CD>APRS <UI>:\r\n!5230"}, {""}, "AB1CD>APRS <UI>:\r\n!5230\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TncLineState state;
-    std::string handed;
-    for (const std::string& r : c.reads) handed += HoldLinesShort(r, state);
+    std::vector<std::string> handed;
+    for (const std::string& r : c.reads) handed.push_back(TakeWholeLines(r, state));
     EXPECT_EQ(handed, c.handed);
+    EXPECT_EQ(FlushLines(state), c.flushed);
   }
 }
 

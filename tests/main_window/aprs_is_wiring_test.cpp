@@ -44,7 +44,7 @@ TEST_F(AprsIsWiringTest, LoginTitleAndGatedLine) {
   AprsIsLineServer server(AprsIsLineServer::Answer::Verified);
   auto form = Start(server);
   const std::string passcode = links::ComputeAprsIsPasscode("QW7TK");
-  ASSERT_EQ(form->ForTests().RadioLink().State().AprsIsPasscode, passcode);
+  ASSERT_EQ(form->ForTests().RadioLink().AprsIsPasscode(), passcode);
   ASSERT_TRUE(TickUntil(
       *form, [&] { return platform::FromQ(form->windowTitle()).find("IGate connected") != std::string::npos; }));
   EXPECT_EQ(platform::FromQ(form->windowTitle()).substr(75), "IGate connected");

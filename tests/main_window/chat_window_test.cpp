@@ -201,7 +201,7 @@ TEST_F(ChatWindowTest, PingKeepsAnAnswerTextWithCharactersAbove127) {
   std::string heard = reception::BlankRecord();
   heard.replace(32, 5, "AB9CD");
   form->ForTests().StoreHeardReport(heard);
-  ASSERT_TRUE(form->ShowStationInfo("AB9CD"));
+  ASSERT_TRUE(form->ForTests().Info().OpenOnCall("AB9CD"));
   form->ForTests().InfoFrame().Command41->click();
   EXPECT_EQ(form->ForTests().Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :?APRST");
   EXPECT_EQ(chat.Text3->Text(), typed);

@@ -155,7 +155,7 @@ class AlarmSwitchesTest : public DistanceAlarmTest {
     ProgramFolderTest::SetUp();
     Start("MODEM=0\r\nHOSTP=" + std::to_string(engine_.port()) +
           "\r\nTXID=9\r\nTXON=10\r\nTXTO=APZEB\r\nTXPA=WIDE1-1\r\nTXSY=62\r\n");
-    PumpUntil([&] { return form_->ForTests().RadioLink().State().AgwDataPending == 1; }, 5000);
+    PumpUntil([&] { return form_->ForTests().RadioLink().EngineUp(); }, 5000);
   }
   template <typename T>
   T* Control(const char* name) {

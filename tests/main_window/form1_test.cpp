@@ -97,7 +97,7 @@ TEST_F(Form1Test, MissingLogFolderDoesNotFailTheStartUp) {
   EXPECT_TRUE(fs::exists(folder_ / "U33" / "LOG" / "QW7TK.TXT"));
   EXPECT_TRUE(fs::exists(folder_ / "U33" / "LOG" / "_CHATLOG.TXT"));
   EXPECT_TRUE(form->ForTests().Timer1()->isActive());
-  EXPECT_EQ(form->ForTests().RadioLink().State().AprsIsPasscode, "18403");  // the passcode of AB1CD
+  EXPECT_EQ(form->ForTests().RadioLink().AprsIsPasscode(), "18403");  // the passcode of AB1CD
   EXPECT_TRUE(platform::MessageLog().empty());
 }
 
@@ -181,14 +181,14 @@ TEST_F(Form1Test, StationControlsReachTheReceivePathAndTheWxWindowOpensForWeathe
   // The WX STATION window for a record with the weather symbol, closed for another.
   std::string record = WeatherReport();
   form->ForTests().StoreHeardReport(record);
-  ASSERT_TRUE(form->ShowStationInfo("SM5WX"));
-  form->ShowWxInfoForRecord(record);
+  ASSERT_TRUE(form->ForTests().Info().OpenOnCall("SM5WX"));
+  form->ForTests().Info().ShowWxInfoForRecord(record);
   auto* frame15 = Find<platform::Frame>(*form, "Frame15");
   EXPECT_TRUE(frame15->isVisible());
   EXPECT_EQ(frame15->Caption(), "WX STATION  SM5WX  2024-05-17 0930");
   EXPECT_EQ(Find<platform::Label>(*form, "Label37")->Caption(), "PRESSURE   hPa: 1013");
   record.replace(100, 2, "/>");
-  form->ShowWxInfoForRecord(record);
+  form->ForTests().Info().ShowWxInfoForRecord(record);
   EXPECT_FALSE(frame15->isVisible());
   form->close();
 }
@@ -301,9 +301,9 @@ TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
        [&] { return form->CurrentSettings().AlarmDistanceKm == 7 && Find(*form, "Frame13")->isHidden(); }},
       {"the WX STATION window", false,
        [&] {
-         ASSERT_TRUE(form->ShowStationInfo("SM5WX"));
+         ASSERT_TRUE(form->ForTests().Info().OpenOnCall("SM5WX"));
          Find(*form, "Command1")->setFocus();
-         form->ShowWxInfoForRecord(record);
+         form->ForTests().Info().ShowWxInfoForRecord(record);
        },
        [&] { return Find(*form, "Frame15")->isVisible(); }},
   };
@@ -564,9 +564,9 @@ TEST_F(Form1Test, TheUsersCloseSendsTheTncItsLastCommands) {
     auto form = StartMainWindow();
     const int tnc = ::open(pair.b.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     ASSERT_GE(tnc, 0);
-    ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm1.Open(1, "9600,N,8,1", pair.a));
+    ASSERT_TRUE(form->ForTests().RadioLink().TncPort().Open(1, "9600,N,8,1", pair.a));
     form->CloseByUser();
-    EXPECT_FALSE(form->ForTests().RadioLink().State().MSComm1.IsOpen()) << "MODEM=" << c.modem;  // drained and closed
+    EXPECT_FALSE(form->ForTests().RadioLink().TncPortOpen()) << "MODEM=" << c.modem;  // drained and closed
     std::string got;
     QElapsedTimer t;
     t.start();
@@ -686,7 +686,7 @@ TEST_F(Form1Test, PickingAStationInTheCallComboLoadsItsLogAndStoresTheCall) {
 // leave the track when the window draws the map; without it they stay.
 TEST_F(Form1Test, SmartLoggingDropsStampedTrackReportsWhenTheMapIsDrawn) {
   std::string stamped = StoredRecord("240101 1201", "QW7TK", "stamped");
-  reception::WriteAt(stamped, 12, "T");
+  reception::MarkStamped(stamped);
   const std::string ini = Read("ZEBLON.INI");
   for (const bool smart : {false, true}) {
     // The watched station's log restored into the track at the start, smart logging set.
@@ -698,7 +698,7 @@ TEST_F(Form1Test, SmartLoggingDropsStampedTrackReportsWhenTheMapIsDrawn) {
     form->DrawMap();
     std::vector<std::string> comments;
     for (const std::string& r : form->HeardStations().TrackRecords()) {
-      comments.push_back(reception::TrimmedColumns(r, 43, 89));
+      comments.push_back(reception::RecordView(r).Comment());
     }
     const std::vector<std::string> kept =
         smart ? std::vector<std::string>{"a", "b"} : std::vector<std::string>{"a", "stamped", "b"};
@@ -741,7 +741,7 @@ TEST_F(Form1Test, ChoosingAStationKeepsEveryStoredReportHoweverOld) {
 
   // MONI1 in the INFO panel, on a station heard since its log was written.
   form->ForTests().StoreHeardReport(StoredRecord("250105 1000", "AB2CD", "heard since"));
-  ASSERT_TRUE(form->ShowStationInfo("AB2CD"));
+  ASSERT_TRUE(form->ForTests().Info().OpenOnCall("AB2CD"));
   platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Yes; });
   form->ForTests().InfoFrame().Command11->click();
   platform::SetMessageResponder(nullptr);

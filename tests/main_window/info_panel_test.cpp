@@ -68,7 +68,7 @@ class InfoPanelTest : public testing_support::ProgramFolderTest {
           "!59" + latMin + "N" + symbol.substr(0, 1) + "018" + lonMin + "E" + symbol.substr(1) + comment);
   }
   std::string Shown() { return form_->ForTests().RecordLine().Caption(); }
-  std::string Comment(const std::string& record) { return reception::TrimmedColumns(record, 43, 89); }
+  std::string Comment(const std::string& record) { return reception::RecordView(record).Comment(); }
   std::vector<std::string> LogLines(const std::string& call) {
     std::string b;
     ReadWholeFile(reception::MoniOneLogPath(form_->Reception().settings().dataFolder, call), b);
@@ -111,8 +111,8 @@ TEST_F(InfoPanelTest, AStationsReportsSteppedRefreshedAndTheMapTiedToThem) {
   const reception::ReceptionState& st = form_->Reception();
   ASSERT_EQ(st.stations.MoniAllCount(), 5);
 
-  ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
-  EXPECT_FALSE(form_->ShowStationInfo("NOSUCH"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB1CD"));
+  EXPECT_FALSE(form_->ForTests().Info().OpenOnCall("NOSUCH"));
   panels::InfoPanel& p = form_->ForTests().InfoFrame();
   EXPECT_FALSE(p.isHidden());
   EXPECT_EQ(p.Caption(), "AB1CD");
@@ -154,10 +154,10 @@ TEST_F(InfoPanelTest, AStationsReportsSteppedRefreshedAndTheMapTiedToThem) {
   p.Command12->OnMouseDown(1);
   EXPECT_EQ(p.Command12->Caption(), "MAP L");
   EXPECT_EQ(form_->ForTests().Map().state().CentreMode, 0);
-  EXPECT_EQ(form_->CurrentSettings().CentreNorth, LeadingNumber(reception::Columns(st.stations.MoniAll()[3], 14, 22)));
+  EXPECT_EQ(form_->CurrentSettings().CentreNorth, reception::RecordView(st.stations.MoniAll()[3]).NorthKm());
   p.Command37->click();
-  EXPECT_EQ(form_->CurrentSettings().CentreNorth, LeadingNumber(reception::Columns(st.stations.MoniAll()[5], 14, 22)));
-  EXPECT_EQ(form_->CurrentSettings().CentreEast, LeadingNumber(reception::Columns(st.stations.MoniAll()[5], 23, 31)));
+  EXPECT_EQ(form_->CurrentSettings().CentreNorth, reception::RecordView(st.stations.MoniAll()[5]).NorthKm());
+  EXPECT_EQ(form_->CurrentSettings().CentreEast, reception::RecordView(st.stations.MoniAll()[5]).EastKm());
   // The right button: the next finer scale, from the finest back to the coarsest.
   const double scales[] = {1000, 200, 50, 10, 2, 5000};
   form_->ForTests().Map().SetScale(5000);
@@ -191,7 +191,7 @@ TEST_F(InfoPanelTest, AHeldStepEndsWithTheWindowAndLeavesItsCycleOff) {
   Heard("AB1CD", "30.00", "00.00", "first");
   Heard("AB1CD", "30.50", "00.50", "second");
   Heard("AB1CD", "31.00", "01.00", "third");
-  ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB1CD"));
   form_->ForTests().InfoFrame().Command12->OnMouseDown(1);  // tied to the map: every step ends by drawing it
   QTimer::singleShot(0, [&] { form_->CloseByUser(); });
   form_->ForTests().Info().StepEarlierWhileHeld(1);  // held, never released
@@ -204,7 +204,7 @@ TEST_F(InfoPanelTest, WeatherStationOpensTheWxWindowUntilTheUserClosesIt) {
   Start();
   Frame("WX1ABC*>APRS", "!5930.00N/01800.00E_090/005g010t068r000p000P000h50b10150");
   Frame("WX1ABC*>APRS", "!5930.10N/01800.10E_180/010g015t041r001p002P003h80b10080");
-  ASSERT_TRUE(form_->ShowStationInfo("WX1ABC"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("WX1ABC"));
   panels::WxStationPanel& wx = form_->ForTests().WxStation();
   EXPECT_FALSE(wx.isHidden());
   EXPECT_TRUE(form_->ForTests().InfoFrame().Command20->isEnabled());
@@ -222,7 +222,7 @@ TEST_F(InfoPanelTest, WeatherStationOpensTheWxWindowUntilTheUserClosesIt) {
 
   // A station that is not a weather station closes it and disables WX.
   Heard("AB1CD", "30.00", "00.00", "car");
-  ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB1CD"));
   EXPECT_TRUE(wx.isHidden());
   EXPECT_FALSE(form_->ForTests().InfoFrame().Command20->isEnabled());
   form_->ForTests().InfoFrame().Command10->click();
@@ -238,11 +238,11 @@ TEST_F(InfoPanelTest, SearchAtTheSelectedPlaceLooksThroughEveryStation) {
   Heard("NEAR2", "29.90", "00.10", "near after", "/-");
   const reception::ReceptionState& st = form_->Reception();
   ASSERT_EQ(st.stations.MoniAllCount(), 5);
-  ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB1CD"));
   ASSERT_EQ(st.info.Index(), 4);
   // The selected point at the first report; 1000 m a pixel: 5.5 km around it.
-  MapCore().SelectedNorth = LeadingNumber(reception::Columns(st.stations.MoniAll()[1], 14, 22));
-  MapCore().SelectedEast = LeadingNumber(reception::Columns(st.stations.MoniAll()[1], 23, 31));
+  MapCore().SelectedNorth = reception::RecordView(st.stations.MoniAll()[1]).NorthKm();
+  MapCore().SelectedEast = reception::RecordView(st.stations.MoniAll()[1]).EastKm();
   MapCore().MetresPerPixel = 1000;
   panels::InfoPanel& p = form_->ForTests().InfoFrame();
   p.Command19->click();
@@ -271,7 +271,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   ASSERT_EQ(st.stations.MoniOneCount(), 6);
   ASSERT_EQ(LogLines("QW7TK-9").size(), 6u);
 
-  form_->ForTests().ShowMoniOneInfo();
+  form_->ForTests().Info().OpenOnWatchedStation();
   panels::InfoPanel& p = form_->ForTests().InfoFrame();
   EXPECT_EQ(p.Caption(), "QW7TK-9");
   EXPECT_EQ(p.Command18->Caption(), "<X");
@@ -327,7 +327,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   EXPECT_TRUE(form_->ForTests().Timer1()->isActive());
 
   // Newer positions, from the oldest: one stays; the map goes to it.
-  form_->ForTests().ShowMoniOneInfo();
+  form_->ForTests().Info().OpenOnWatchedStation();
   p.Command36->click();
   ASSERT_EQ(st.info.Index(), 1);
   p.Command19->click();
@@ -336,7 +336,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   lines = LogLines("QW7TK-9");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], TrimRight(shown));
-  const double north = LeadingNumber(reception::Columns(shown, 14, 22));
+  const double north = reception::RecordView(shown).NorthKm();
   EXPECT_EQ(form_->CurrentSettings().CentreNorth, north);
   EXPECT_EQ(st.stations.Newest().north, north);
   EXPECT_EQ(st.stations.Newest().comment, "point 4");
@@ -348,7 +348,7 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
   EXPECT_EQ(LogLines("QW7TK-9").size(), 2u);
 
   // A disk that is full: the user is told, track and file stay whole.
-  form_->ForTests().ShowMoniOneInfo();
+  form_->ForTests().Info().OpenOnWatchedStation();
   p.Command36->click();
   platform::ClearMessageLog();
   const auto kept = st.stations.MoniOneTrack();
@@ -397,7 +397,7 @@ TEST_F(InfoPanelTest, AnObjectNameFromTheAirStaysOneFileInLog) {
   Start();
   Frame("AB5CD*>APRS", ";EVIL/X/Y *111111z5931.00N/01801.00E-object");
   ASSERT_EQ(form_->HeardStations().MoniAllCount(), 1);
-  ASSERT_TRUE(form_->ShowStationInfo("EVIL/X/Y"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("EVIL/X/Y"));
   platform::SetMessageResponder([](const platform::MessageRecord&) { return MsgResult::Yes; });
   form_->ForTests().InfoFrame().Command11->click();
   EXPECT_EQ(form_->CurrentSettings().MoniOneCall, "EVIL/X/Y");
@@ -405,7 +405,7 @@ TEST_F(InfoPanelTest, AnObjectNameFromTheAirStaysOneFileInLog) {
   EXPECT_EQ(log.parent_path(), form_->Reception().settings().dataFolder / "LOG");
   EXPECT_EQ(LogLines("EVIL/X/Y").size(), 1u);
   // Deleting from its track writes the same file.
-  form_->ForTests().ShowMoniOneInfo();
+  form_->ForTests().Info().OpenOnWatchedStation();
   form_->ForTests().InfoFrame().Command18->click();
   EXPECT_EQ(LogLines("EVIL/X/Y").size(), 1u);
   EXPECT_EQ(log.filename(), "EVIL_X_Y.TXT");
@@ -417,7 +417,7 @@ TEST_F(InfoPanelTest, MoniOnePingChatAndRaw) {
   Heard("AB1CD", "30.00", "00.00", "first");
   Heard("AB1CD-9", "31.00", "01.00", "other");
   Heard("AB1CD", "30.50", "00.50", "second");
-  ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB1CD"));
   panels::InfoPanel& p = form_->ForTests().InfoFrame();
   panels::ChatFrame* chat = form_->findChild<panels::ChatFrame*>("Frame3");
   ASSERT_NE(chat, nullptr);
@@ -489,10 +489,10 @@ TEST_F(InfoPanelTest, MoniOnePingChatAndRaw) {
 TEST_F(InfoPanelTest, TheWatchedStationWithoutTrackShowsNoOtherStationsReport) {
   Start();
   Heard("AB5CD", "31.00", "01.00", "someone else");
-  ASSERT_TRUE(form_->ShowStationInfo("AB5CD"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB5CD"));
   EXPECT_EQ(Comment(Shown()), "someone else");
   ASSERT_EQ(form_->HeardStations().MoniOneCount(), 0);
-  form_->ForTests().ShowMoniOneInfo();
+  form_->ForTests().Info().OpenOnWatchedStation();
   EXPECT_EQ(form_->ForTests().InfoFrame().Caption(), "QW7TK-9");
   EXPECT_EQ(form_->ForTests().RecordLine().Caption(), "");
   EXPECT_EQ(form_->Reception().info.Record(), "");
@@ -532,7 +532,7 @@ TEST_F(InfoPanelTest, MoniOneLabelsOpenThePanelAndTheRecordLineAsksToRetransmit)
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.label << " event " << c.type << " button " << c.button);
     // Another station's report open, or the panel closed: the label must bring the watched station.
-    ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
+    ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB1CD"));
     QWidget* label = platform::FindControl(*form_, c.label);
     ASSERT_NE(label, nullptr);
     const std::string system = readout.Caption().substr(0, 3);
@@ -547,7 +547,7 @@ TEST_F(InfoPanelTest, MoniOneLabelsOpenThePanelAndTheRecordLineAsksToRetransmit)
     EXPECT_TRUE(form_->ForTests().InfoFrame().isHidden());
   }
   EXPECT_EQ(dynamic_cast<platform::Label&>(*platform::FindControl(*form_, "Label12")).Caption(), "MONI 1");
-  form_->ForTests().ShowMoniOneInfo();
+  form_->ForTests().Info().OpenOnWatchedStation();
 
   // Without a radio a click on the record line asks nothing.
   Release(&form_->ForTests().RecordLine(), Qt::LeftButton);
@@ -577,7 +577,7 @@ TEST_F(InfoPanelTest, TheRecordLineStaysInSightOverRedraws) {
     }
     return names;
   };
-  ASSERT_TRUE(form_->ShowStationInfo("AB1CD"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB1CD"));
   for (int redraw = 0; redraw < 3; ++redraw) {
     SCOPED_TRACE(redraw);
     form_->DrawMap();
@@ -692,9 +692,9 @@ TEST_F(InfoPanelTest, RetransmittedReportGoesOutThroughTheEngine) {
   // The engine on this computer; radio port 0 (FSK 300); local time 2 hours ahead of UTC.
   Ini("MODEM=0\r\nHOSTP=" + std::to_string(port) + "\r\nHBAUD=300\r\nTXTO=APZEB\r\nTXPA=WIDE1-1\r\nUTCD=2\r\n");
   Start();
-  PumpUntil([&] { return form_->ForTests().RadioLink().State().AgwDataPending == 1; },
+  PumpUntil([&] { return form_->ForTests().RadioLink().EngineUp(); },
             5000);  // registers after the start-up
-  ASSERT_EQ(form_->ForTests().RadioLink().State().AgwDataPending, 1);
+  ASSERT_TRUE(form_->ForTests().RadioLink().EngineUp());
   PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
   dw.Feed(testing_support::PacketAudio(dir, "AB1CD-9>APRS,WIDE1-1:!5930.00N/01800.00E>plain"));
   const reception::ReceptionState& st = form_->Reception();
@@ -707,7 +707,7 @@ TEST_F(InfoPanelTest, RetransmittedReportGoesOutThroughTheEngine) {
   ASSERT_EQ(st.stations.MoniAllCount(), 1) << dw.output();
   Release(&form_->ForTests().RecordLine(), Qt::LeftButton);  // the panel is closed: the line is no report of it
   EXPECT_TRUE(platform::MessageLog().empty());
-  ASSERT_TRUE(form_->ShowStationInfo("AB1CD-9"));
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB1CD-9"));
 
   platform::SetMessageResponder([](const platform::MessageRecord& m) {
     return m.title == "ZEBLON          RETRANSMIT STATION'S POSITION" ? MsgResult::Yes : MsgResult::No;

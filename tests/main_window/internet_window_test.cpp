@@ -68,6 +68,28 @@ class InternetWindowTest : public testing_support::WebFolderTest {
     PumpUntil([&] { return server_.targets.size() > asked && form.ForTests().Timer1()->isActive(); }, 5000);
     ASSERT_TRUE(form.ForTests().Timer1()->isActive());
   }
+  // The MONI ALL internet support ticked as the user's click, then the ticks of
+  // the main cycle up to the area poll, answered.
+  void AreaPoll(Form1& form) {
+    Find<platform::CheckBox>(form, "Check23")->SetValue(1);
+    links::TickInputs in = Inputs();
+    in.now = {2024, 5, 1, 12, 0, 0};
+    // The first tick asks for the MONI 1 station's packets, the next for the area.
+    links::TickEnd end = links::TickEnd::Full;
+    for (int i = 0; i < 4 && end != links::TickEnd::AreaPoll; ++i) {
+      end = form.ForTests().RunTick(in);
+      PumpUntil([&] { return form.ForTests().Timer1()->isActive(); }, 5000);
+    }
+    ASSERT_EQ(end, links::TickEnd::AreaPoll);
+    PumpUntil([&] { return form.ForTests().Timer1()->isActive() && !Find(form, "Text10")->isVisible(); }, 5000);
+    ASSERT_FALSE(server_.targets.empty());
+    EXPECT_EQ(server_.targets.back().rfind("/aprs/area?", 0), 0u) << server_.targets.back();
+  }
+  std::string StationLog() {
+    std::string log;
+    ReadWholeFile(folder_ / "U33" / "LOG" / "_LOGL_.TXT", log);
+    return log;
+  }
   static std::string Centre(Form1& form) {
     return Find<platform::Label>(form, "Label1")->Caption() + Find<platform::Label>(form, "Label2")->Caption();
   }
@@ -112,14 +134,14 @@ TEST_F(InternetWindowTest, MoniOneSupportPollsTheWatchedCallsRawPacketsIntoTheTr
   const struct { double lat, lon; } expected[] = {{52.5, 13 + 20.0 / 60}, {52 + 31.0 / 60, 13 + 21.0 / 60}};
   for (int i = 1; i <= 2; ++i) {
     const std::string& rec = stations.MoniOneTrack()[static_cast<std::size_t>(i)];
-    EXPECT_EQ(reception::TrimmedColumns(rec, 33, 41), "QW7TK-9") << rec;
+    EXPECT_EQ(reception::RecordView(rec).Call(), "QW7TK-9") << rec;
     const double north = std::atof(rec.substr(13, 9).c_str());
     const double east = std::atof(rec.substr(22, 9).c_str());
     const map::MapPoint p = map::ConvertMapKmToLatLon(north, east, 15.0, 500000.0);
     EXPECT_NEAR(p.latitude, expected[i - 1].lat, 1e-4) << rec;
     EXPECT_NEAR(p.longitude, expected[i - 1].lon, 1e-4) << rec;
   }
-  EXPECT_EQ(reception::TrimmedColumns(stations.MoniOneTrack()[2], 43, 89), "second");
+  EXPECT_EQ(reception::RecordView(stations.MoniOneTrack()[2]).Comment(), "second");
 
   // Polled this minute: the next tick asks nothing more.
   form->ForTests().RunTick(Inputs());
@@ -230,7 +252,7 @@ TEST_F(InternetWindowTest, AWebPollRefreshesTheOpenPanelsWeatherWindow) {
   Poll(*form, false);
   ASSERT_EQ(form->HeardStations().MoniOneCount(), 1);
 
-  form->ForTests().ShowMoniOneInfo();
+  form->ForTests().Info().OpenOnWatchedStation();
   panels::WxStationPanel& wx = form->ForTests().WxStation();
   ASSERT_FALSE(wx.isHidden());
   const std::string title = wx.Caption(), temperature = wx.Label32->Caption();
@@ -264,7 +286,7 @@ TEST_F(InternetWindowTest, AnAreaPollMovesTheMapTiedToTheShownStation) {
   auto form = StartMainWindow();
   Poll(*form, true);
   ASSERT_EQ(form->HeardStations().MoniAllCount(), 1);
-  ASSERT_TRUE(form->ShowStationInfo("AB1CD"));
+  ASSERT_TRUE(form->ForTests().Info().OpenOnCall("AB1CD"));
   panels::InfoPanel& info = form->ForTests().InfoFrame();
   info.Command12->OnMouseDown(1);  // MAP: the map on the shown report, tied to it
   ASSERT_EQ(info.Command12->Caption(), "MAP L");
@@ -464,33 +486,44 @@ TEST_F(InternetWindowTest, AreaPollTakesTheSameStationsCompactOrPrettyPrinted) {
     server_.routes["/aprs/area"] = Route{200, "application/json", *answer};
     auto form = StartMainWindow();
     ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
-    Find<platform::CheckBox>(*form, "Check23")->SetValue(1);  // as the user's click
-    links::TickInputs in = Inputs();
-    in.now = {2024, 5, 1, 12, 0, 0};
-    // The first tick asks for the MONI 1 station's packets, the next for the area.
-    links::TickEnd end = links::TickEnd::Full;
-    for (int i = 0; i < 4 && end != links::TickEnd::AreaPoll; ++i) {
-      end = form->ForTests().RunTick(in);
-      PumpUntil([&] { return form->ForTests().Timer1()->isActive(); }, 5000);
-    }
-    ASSERT_EQ(end, links::TickEnd::AreaPoll);
-    PumpUntil([&] { return form->ForTests().Timer1()->isActive() && !Find(*form, "Text10")->isVisible(); }, 5000);
-    ASSERT_FALSE(server_.targets.empty());
-    EXPECT_EQ(server_.targets.back().rfind("/aprs/area?", 0), 0u) << server_.targets.back();
+    ASSERT_NO_FATAL_FAILURE(AreaPoll(*form));
     // The two stations in the station log (the object left out), as heard via the internet.
-    std::string log;
-    ReadWholeFile(folder_ / "U33" / "LOG" / "_LOGL_.TXT", log);
+    const std::string log = StationLog();
     const std::vector<std::string> lines = SplitLines(log);
     ASSERT_EQ(lines.size(), 2u) << log;
-    EXPECT_EQ(reception::TrimmedColumns(lines[0], 33, 41), "SM4XYZ-9");
-    EXPECT_EQ(reception::TrimmedColumns(lines[1], 33, 41), "SM5ABC");
-    for (const std::string& l : lines) EXPECT_EQ(reception::TrimmedColumns(l, 91, 100), "inet") << l;
+    EXPECT_EQ(reception::RecordView(lines[0]).Call(), "SM4XYZ-9");
+    EXPECT_EQ(reception::RecordView(lines[1]).Call(), "SM5ABC");
+    for (const std::string& l : lines) EXPECT_EQ(reception::RecordView(l).Via(), "inet") << l;
     EXPECT_EQ(lines[1].substr(100, 3), "\\#S");
     logs.push_back(log);
     form->close();
   }
   // Both forms of the answer give the very same records.
   EXPECT_EQ(logs[0], logs[1]);
+}
+
+// An area answer cut short in transfer (the server closes the connection in the
+// middle of the third station, and no length told the program more was due): the
+// two stations that came whole land in the station log.
+TEST_F(InternetWindowTest, AnAreaAnswerCutShortKeepsTheStationsBeforeTheCut) {
+  const std::string answer =
+      R"([{"callsign":"SM4XYZ-9","type":"l","posreceived":"2024-05-01 11:50:00","lat":59.5,"lon":18.25,)"
+      R"("symbolcode":">","symboltable":"/","comment":"mobile"},)"
+      R"({"callsign":"SM5ABC","type":"l","posreceived":"2024-05-01 11:52:00","lat":59.7,"lon":18.4,)"
+      R"("symbolcode":"#","symboltable":"S","comment":"digi"},)"
+      R"({"callsign":"SM6DEF","type":"l","posreceived":"2024-05-01 11:53:00","lat":59.8,"lon":18.5,)"
+      R"("symbolcode":"-","symboltable":"/","comment":"home"}])";
+  WriteIni("LOGS=1\r\n");
+  server_.routes["/aprs/area"] =
+      Route{200, "application/json", answer.substr(0, answer.find("\"home\"")), 0, false, true};
+  auto form = StartMainWindow();
+  ASSERT_NO_FATAL_FAILURE(AreaPoll(*form));
+  const std::vector<std::string> lines = SplitLines(StationLog());
+  ASSERT_EQ(lines.size(), 2u) << StationLog();
+  EXPECT_EQ(reception::RecordView(lines[0]).Call(), "SM4XYZ-9");
+  EXPECT_EQ(reception::RecordView(lines[1]).Call(), "SM5ABC");
+  EXPECT_EQ(form->HeardStations().MoniAllCount(), 2);
+  form->close();
 }
 
 // The automatic update's answer comes while nobody watches: a settings file

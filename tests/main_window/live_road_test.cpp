@@ -20,6 +20,7 @@
 #include "platform/process.h"
 #include "start_window/form0.h"
 #include "tests/support/agw_engine.h"
+#include "tests/support/built_program.h"
 #include "tests/support/direwolf.h"
 #include "tests/support/find.h"
 
@@ -35,11 +36,7 @@ class ProgramRoadTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
-    const fs::path built = ZEBLON_PROGRAM_DIR;
-    fs::copy(built / "FONTS", folder_ / "FONTS", fs::copy_options::recursive);
-    fs::copy_file(ZEBLON_STOCK_ARCHIVE, folder_ / "STOCK.ZIP");
-    fs::copy_file(built / "README.HTM", folder_ / "README.HTM");
-    RegisterProgramFonts(folder_.string());
+    testing_support::LayOutBuiltProgram(folder_);
   }
   // The program up to its main window, set to use the packet engine on this
   // computer at `port` with logs on, its ticks every 0.2 s instead of 6 s.
@@ -51,7 +48,7 @@ class ProgramRoadTest : public ProgramFolderTest {
   Form1& Open(Program& program) {
     program.EndProgram = [](int) { FAIL() << "the program ended"; };
     form0_ = program.StartWindow();
-    form0_->OpenDocument = [](const std::string&) { return true; };
+    form0_->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     form0_->show();
     EXPECT_TRUE(form0_->Form_Activate());
     Form1& main = program.MainWindow();
@@ -102,9 +99,9 @@ TEST_F(LiveRoadTest, StartWithTheEngineHearStoreAndClose) {
   Start(main);
   ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
   EXPECT_EQ(main.CurrentSettings().InterfaceKind, 0);
-  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; },
+  PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); },
             5000);  // registers after the start-up
-  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+  EXPECT_TRUE(main.ForTests().RadioLink().EngineUp());
 
   // The engine reads a new client's commands late; then it hears the packets.
   PumpUntil([] { return false; }, 1200);
@@ -129,16 +126,16 @@ TEST_F(LiveRoadTest, StartWithTheEngineHearStoreAndClose) {
   // The engine killed and started again: the window says so, keeps ticking and
   // links up again.
   engine.reset();
-  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 0; }, 10000);
-  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 0);
+  PumpUntil([&] { return !main.ForTests().RadioLink().EngineUp(); }, 10000);
+  EXPECT_FALSE(main.ForTests().RadioLink().EngineUp());
   auto* live = dynamic_cast<links::LiveRadioLink*>(&main.ForTests().RadioLink());
   ASSERT_NE(live, nullptr);
   ASSERT_FALSE(live->Told().empty());
   EXPECT_EQ(live->Told().back(), links::kAgwLinkLost);
   engine = std::make_unique<Direwolf>(dir, port);
   ASSERT_TRUE(engine->started()) << engine->output();
-  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; }, 15000);
-  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+  PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); }, 15000);
+  EXPECT_TRUE(main.ForTests().RadioLink().EngineUp());
   EXPECT_EQ(live->Told().back(), links::kAgwLinkRestored);
 
   // The user's close: the link ends, the timers stop, direwolf sees its client go.
@@ -146,7 +143,7 @@ TEST_F(LiveRoadTest, StartWithTheEngineHearStoreAndClose) {
   ASSERT_TRUE(main.ShutdownDone());
   EXPECT_FALSE(main.ForTests().Timer1()->isActive());
   EXPECT_FALSE(main.ForTests().Timer2()->isActive());
-  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 0);
+  EXPECT_FALSE(main.ForTests().RadioLink().EngineUp());
   EXPECT_EQ(live->Engine().state(), links::AgwTcpLink::State::Down);
   PumpUntil([&] { return engine->output().find("Closing connection") != std::string::npos; }, 5000);
   EXPECT_NE(engine->output().find("Closing connection"), std::string::npos) << engine->output();
@@ -165,9 +162,9 @@ TEST_F(LiveRoadTest, TheWatchedStationMovesAsItIsHeard) {
   Program program;
   Form1& main = Open(program);
   Start(main);
-  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; },
+  PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); },
             5000);  // registers after the start-up
-  ASSERT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+  ASSERT_TRUE(main.ForTests().RadioLink().EngineUp());
   int beeps = 0;
   main.ForTests().Seams().Beep = [&] { ++beeps; };
   PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
@@ -227,8 +224,8 @@ TEST_F(LiveRoadTest, TheEngineIsSaidMissingOnlyWhileItIs) {
   QObject::connect(&main, &QWidget::windowTitleChanged, &main,
                    [&titles](const QString& t) { titles.push_back(t.toStdString()); });
   Start(main);
-  PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; }, 5000);
-  ASSERT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+  PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); }, 5000);
+  ASSERT_TRUE(main.ForTests().RadioLink().EngineUp());
   PumpUntil([] { return false; }, 1500);  // some ticks of the main cycle
   for (const std::string& t : titles) EXPECT_EQ(t.find("PACKET ENGINE"), std::string::npos) << t;
   EXPECT_FALSE(RawListHas(main, "PACKET ENGINE"));
@@ -243,7 +240,7 @@ TEST_F(LiveRoadTest, TheEngineIsSaidMissingOnlyWhileItIs) {
   PumpUntil([&] { return Title(main).find(links::kAgwLinkLost) == std::string::npos; }, 15000);
   EXPECT_EQ(Title(main).find(links::kAgwLinkLost), std::string::npos) << Title(main);
   EXPECT_EQ(Title(main).substr(0, 6), "ZEBLON");
-  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+  EXPECT_TRUE(main.ForTests().RadioLink().EngineUp());
   EXPECT_TRUE(RawListHas(main, links::kAgwLinkRestored));
   main.CloseByUser();
   ASSERT_TRUE(main.ShutdownDone());
@@ -268,8 +265,8 @@ TEST_F(LiveRoadTest, NothingIsSentByItselfUnderAnInvalidCall) {
     Program program;
     Form1& main = Open(program);
     Start(main);
-    PumpUntil([&] { return main.ForTests().RadioLink().State().AgwDataPending == 1; }, 5000);
-    ASSERT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+    PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); }, 5000);
+    ASSERT_TRUE(main.ForTests().RadioLink().EngineUp());
     PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
     const std::string to = ":" + call + std::string(9 - call.size(), ' ') + ":";
     engine.Feed(testing_support::PacketAudio(dir, "SM5DEF>APRS,WIDE2-1:" + to + "hello{21") +
@@ -328,7 +325,7 @@ TEST_F(ProgramRoadTest, AnEngineThatDoesNotAnswerIsSaidMissingAfterItsTime) {
   engine.answerRegistration = true;
   PumpUntil([&] { return Title(main).find(notice) == std::string::npos; }, 20000);
   EXPECT_EQ(Title(main).find(notice), std::string::npos) << Title(main);
-  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1) << engine.Count('X') << " registrations";
+  EXPECT_TRUE(main.ForTests().RadioLink().EngineUp()) << engine.Count('X') << " registrations";
   EXPECT_TRUE(RawListHas(main, "PACKET ENGINE AT localhost:" + std::to_string(engine.port()) + " ANSWERED"));
   main.CloseByUser();
   ASSERT_TRUE(main.ShutdownDone());
@@ -353,7 +350,7 @@ TEST_F(ProgramRoadTest, EngineFramesAreStoredAndDrawnInTheTickThatReceivedThem) 
   });
   Start(main);
   PumpUntil([&] { return engine.Count('m') == 1; }, 5000);
-  ASSERT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+  ASSERT_TRUE(main.ForTests().RadioLink().EngineUp());
   auto* live = dynamic_cast<links::LiveRadioLink*>(&main.ForTests().RadioLink());
   ASSERT_NE(live, nullptr);
   // The first ticks end early with their web requests; then every tick reaches the pass.

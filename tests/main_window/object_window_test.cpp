@@ -70,9 +70,9 @@ TEST_F(ObjectWindowTest, SetUpSentThroughTheEngineAndDeleted) {
   form->SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
   form->show();
   PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
-  PumpUntil([&] { return form->ForTests().RadioLink().State().AgwDataPending == 1; },
+  PumpUntil([&] { return form->ForTests().RadioLink().EngineUp(); },
             5000);  // registers after the start-up
-  ASSERT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 1);
+  ASSERT_TRUE(form->ForTests().RadioLink().EngineUp());
   form->ForTests().Cycle().StopAll();
   PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
 

@@ -24,9 +24,10 @@ constexpr bool AllAbstract() {
 
 static_assert(
     AllAbstract<links::CycleControl, links::TickSteps, links::RadioLinkWindow, panels::MapActions, panels::InfoPort,
-                panels::ChatPort, panels::TxSetupPort, panels::MoniOneSelectPort, panels::RawListPort,
-                panels::EmergencyWindowPort, panels::GpsStepPort, panels::ObjectSetupPort, StationControlsPort,
-                MoniOneFramesPort, panels::InternetBoxesPort, internet::InternetControls, internet::InternetWindow,
+                panels::ChatPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener, SettingsWriter,
+                panels::TxSetupPort, panels::MoniOneSelectPort, panels::RawListPort, panels::EmergencyWindowPort,
+                panels::GpsStepPort, panels::ObjectSetupPort, StationControlsPort, MoniOneFramesPort,
+                panels::InternetBoxesPort, internet::InternetControls, internet::InternetWindow,
                 reception::ReceptionHost, map::MapPort, map::ToolPort, map::MapWidgetPort, map::MapPressTools,
                 map::MapDrawSteps, map::MapPictureSteps, StartWindowHost, stations::StationPassesWindow,
                 links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());

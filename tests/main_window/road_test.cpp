@@ -13,6 +13,7 @@
 #include "links/live_radio_link.h"
 #include "app/program.h"
 #include "start_window/form0.h"
+#include "tests/support/built_program.h"
 #include "tests/support/direwolf.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/find.h"
@@ -32,11 +33,7 @@ class RoadTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
-    const fs::path built = ZEBLON_PROGRAM_DIR;
-    fs::copy(built / "FONTS", folder_ / "FONTS", fs::copy_options::recursive);
-    fs::copy_file(ZEBLON_STOCK_ARCHIVE, folder_ / "STOCK.ZIP");
-    fs::copy_file(built / "README.HTM", folder_ / "README.HTM");
-    RegisterProgramFonts(folder_.string());
+    testing_support::LayOutBuiltProgram(folder_);
     // The packet engine's port is one of the test's own where nothing listens: a
     // user's engine on this computer is never reached.
     engine_port_ = testing_support::FreePort();
@@ -44,11 +41,7 @@ class RoadTest : public ProgramFolderTest {
   }
   // The start window opened and START pressed with `call`, the speed test at once.
   Form1& Start(Program& program, const std::string& call) {
-    program.EndProgram = [](int) { FAIL() << "the program ended"; };
-    Form0* form0 = program.StartWindow();
-    form0->OpenDocument = [](const std::string&) { return true; };
-    form0->show();
-    EXPECT_TRUE(form0->Form_Activate());
+    Form0* form0 = testing_support::OpenStartWindow(program);
     Form1& main = program.MainWindow();
     main.ForTests().Seams().SpeedTestClock = [t = 0.0]() mutable { return t += 2; };
     main.ForTests().Seams().OpenDocument = [](const std::string&) { return true; };
@@ -73,11 +66,7 @@ class RoadTest : public ProgramFolderTest {
 
 TEST_F(RoadTest, StartToCloseOffscreen) {
   Program program;
-  program.EndProgram = [](int) { FAIL() << "the program ended"; };
-  Form0* form0 = program.StartWindow();
-  form0->OpenDocument = [](const std::string&) { return true; };
-  form0->show();
-  ASSERT_TRUE(form0->Form_Activate());
+  Form0* form0 = testing_support::OpenStartWindow(program);
 
   // The stock data is there: give the watched station a log, and the data folder a
   // track, a point file and maps; lay foreign files into the shared temporary folder.
@@ -147,8 +136,8 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   EXPECT_GE(Find<platform::ComboBox>(main, "Combo9")->ListCount(), 2);
   EXPECT_EQ(Find<platform::CheckBox>(main, "Check16")->Value(), 1);
   // Passcode and timers.
-  EXPECT_EQ(main.ForTests().RadioLink().State().AprsIsPasscode, links::ComputeAprsIsPasscode("SM5XYZ"));
-  EXPECT_EQ(main.ForTests().RadioLink().State().AprsIsPasscode, "19629");
+  EXPECT_EQ(main.ForTests().RadioLink().AprsIsPasscode(), links::ComputeAprsIsPasscode("SM5XYZ"));
+  EXPECT_EQ(main.ForTests().RadioLink().AprsIsPasscode(), "19629");
   EXPECT_TRUE(Find<platform::CheckBox>(main, "Check15")->isEnabled());
   EXPECT_TRUE(main.ForTests().Timer1()->isActive() || main.ForTests().Timer2()->isActive());
   EXPECT_EQ(main.Reception().receiveBuffer, "\n");
@@ -224,20 +213,22 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   EXPECT_TRUE(platform::MessageLog().empty());
 }
 
-// Calls with a one-letter prefix are calls: chat boxes, IGate box, passcode and the
-// automatic answer as for any other. A call the rule refuses answers nothing.
+// Calls with a one-letter or a three-character prefix are calls: chat boxes, IGate
+// box, passcode and the automatic answer as for any other. A call the rule refuses
+// answers nothing.
 TEST_F(RoadTest, OwnCallDecidesChatIGateAndAutomaticAnswer) {
   struct Case {
     const char* call;
     bool valid;
   };
-  for (const Case& c : {Case{"W1AW", true}, Case{"K1ABC", true}, Case{"ABCD", false}}) {
+  for (const Case& c :
+       {Case{"W1AW", true}, Case{"K1ABC", true}, Case{"3DA0RU", true}, Case{"ABCD", false}, Case{"NOCALL", false}}) {
     SCOPED_TRACE(c.call);
     Program program;
     Form1& main = Start(program, c.call);
     ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
     EXPECT_EQ(main.ForTests().TxSetup().Identity().CallValid(), c.valid);
-    EXPECT_EQ(main.ForTests().RadioLink().State().AprsIsPasscode, c.valid ? links::ComputeAprsIsPasscode(c.call) : "0");
+    EXPECT_EQ(main.ForTests().RadioLink().AprsIsPasscode(), c.valid ? links::ComputeAprsIsPasscode(c.call) : "0");
     EXPECT_EQ(Find(main, "Check15")->isEnabled(), c.valid);
     EXPECT_EQ(Find(main, "Text2")->isHidden(), !c.valid);
     EXPECT_EQ(Find(main, "Text3")->isHidden(), !c.valid);
@@ -366,7 +357,7 @@ TEST_F(RoadTest, PacketEngineMissingAtStartIsSaidInTheTitleUntilItAnswers) {
   });
   PumpUntil([&] { return title().find("PACKET ENGINE") == std::string::npos; }, 10000);
   EXPECT_EQ(title().find("PACKET ENGINE"), std::string::npos) << title();
-  EXPECT_EQ(main.ForTests().RadioLink().State().AgwDataPending, 1);
+  EXPECT_TRUE(main.ForTests().RadioLink().EngineUp());
   EXPECT_GE(connections, 1);
   EXPECT_EQ(title().substr(0, 6), "ZEBLON");
   const std::string answered = "*** PACKET ENGINE AT localhost:" + std::to_string(engine_port_) + " ANSWERED";
@@ -397,7 +388,7 @@ TEST_F(RoadTest, TheStockMapShowsAfterStart) {
   Program program;
   program.EndProgram = [](int) { FAIL() << "the program ended"; };
   Form0* form0 = program.StartWindow();
-  form0->OpenDocument = [](const std::string&) { return true; };
+  form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
   form0->show();
   ASSERT_TRUE(form0->Form_Activate());
   if (!fs::exists(folder_ / "U33" / "M0010")) GTEST_SKIP() << "STOCK.ZIP carries no map tiles (no gmt at build time)";

@@ -198,8 +198,8 @@ TEST_F(TxWindowTest, TheTimeStampedBeaconWaitsForGpsTimeUnderTheHourglass) {
   form->SetRadioLink(std::make_unique<links::LiveRadioLink>());
   form->show();
   PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
-  PumpUntil([&] { return form->ForTests().RadioLink().State().AgwDataPending == 1; }, 5000);
-  ASSERT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 1);
+  PumpUntil([&] { return form->ForTests().RadioLink().EngineUp(); }, 5000);
+  ASSERT_TRUE(form->ForTests().RadioLink().EngineUp());
   ASSERT_EQ(Find<platform::CheckBox>(*form, "Check6")->Caption(), "TX !");  // each beacon by hand
   auto* clock = Find<platform::Label>(*form, "Label15");
 
@@ -264,7 +264,7 @@ TEST_F(TxWindowTest, OkSendsTheTncItsCommandsAgain) {
   ASSERT_TRUE(line.ok());
   Ini("5", "HBAUD=300R\r\nXBAUD=300\r\n");
   auto form = Start();
-  ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm1.Open(7, "38400,N,8,1", (folder_ / "COM7").string()));
+  ASSERT_TRUE(form->ForTests().RadioLink().TncPort().Open(7, "38400,N,8,1", (folder_ / "COM7").string()));
   form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
   panels::TxSetupPanel& tx = form->TxPanel();
   EXPECT_FALSE(tx.Frame20->isHidden());
@@ -277,9 +277,9 @@ TEST_F(TxWindowTest, OkSendsTheTncItsCommandsAgain) {
   EXPECT_NE(want.find("\x1b%AGH\r\x1bR1\r\x1b%AD3\r"), std::string::npos);
   const std::string got = line.ReadBytes(want.size(), 2000);
   EXPECT_EQ(got, want);
-  EXPECT_TRUE(form->ForTests().RadioLink().State().MSComm1.IsOpen());
+  EXPECT_TRUE(form->ForTests().RadioLink().TncPortOpen());
   EXPECT_NE(form->windowTitle().toStdString().find("Digi X-mode"), std::string::npos);
-  form->ForTests().RadioLink().State().MSComm1.Close();
+  form->ForTests().RadioLink().TncPort().Close();
 }
 
 // Info lines that name a file in braces, as a user of the Windows program wrote
@@ -299,7 +299,7 @@ TEST_F(TxWindowTest, InfoLineFilesAreReadBelowTheProgramFolder) {
   form->SetRadioLink(std::make_unique<links::LiveRadioLink>());
   form->show();
   PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
-  ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm1.IsOpen());
+  ASSERT_TRUE(form->ForTests().RadioLink().TncPortOpen());
   line.Read(300);  // the TNC's start-up commands
   ASSERT_EQ(form->CurrentSettings().BeaconInterval, 0);
   ASSERT_EQ(Find<platform::CheckBox>(*form, "Check6")->Caption(), "TX !");  // each beacon by hand
@@ -321,7 +321,7 @@ TEST_F(TxWindowTest, InfoLineFilesAreReadBelowTheProgramFolder) {
     return l.find("INFO LINE FILE MISSING.TXT NOT READ") != std::string::npos;
   });
   EXPECT_EQ(told, 1);
-  form->ForTests().RadioLink().State().MSComm1.Close();
+  form->ForTests().RadioLink().TncPort().Close();
 }
 
 TEST_F(TxWindowTest, OkRenewsThePacketEngineRegistrationOnce) {
@@ -374,9 +374,9 @@ TEST_F(TxWindowTest, OkRenewsTheEngineLinkWithTheNewCall) {
     form->SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
     form->show();
     PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
-    PumpUntil([&] { return form->ForTests().RadioLink().State().AgwDataPending == 1; },
+    PumpUntil([&] { return form->ForTests().RadioLink().EngineUp(); },
               5000);  // registers after the start-up
-    ASSERT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 1);
+    ASSERT_TRUE(form->ForTests().RadioLink().EngineUp());
     auto saw = [&](const std::vector<std::string>& calls) {
       return [&engine, calls] { return Registrations(engine->output()) == calls; };
     };
@@ -390,7 +390,7 @@ TEST_F(TxWindowTest, OkRenewsTheEngineLinkWithTheNewCall) {
     EXPECT_TRUE(form->TxPanel().isHidden());
     EXPECT_EQ(form->TxPanel().fr4Command4->Caption(), "OK");
     EXPECT_EQ(live->Engine().state(), links::AgwTcpLink::State::Up);
-    EXPECT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 1);
+    EXPECT_TRUE(form->ForTests().RadioLink().EngineUp());
     const std::vector<std::string> renewed = {"+AB1CD-9", "-AB1CD-9", "+AB1CD-12"};
     PumpUntil(saw(renewed), 10000);
     EXPECT_EQ(Registrations(engine->output()), renewed) << engine->output();
@@ -407,13 +407,13 @@ TEST_F(TxWindowTest, OkRenewsTheEngineLinkWithTheNewCall) {
     // The engine gone: the OK tells it where the link's states are told; the
     // window goes on with its cycle.
     engine.reset();
-    PumpUntil([&] { return form->ForTests().RadioLink().State().AgwDataPending == 0; }, 5000);
+    PumpUntil([&] { return !form->ForTests().RadioLink().EngineUp(); }, 5000);
     form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
     form->TxPanel().fr4Text1->SetText("13");
     form->TxPanel().fr4Command4->click();
     EXPECT_TRUE(form->TxPanel().isHidden());
     EXPECT_TRUE(form->ForTests().Timer1()->isActive());
-    EXPECT_EQ(form->ForTests().RadioLink().State().AgwDataPending, 0);
+    EXPECT_FALSE(form->ForTests().RadioLink().EngineUp());
     ASSERT_FALSE(live->Told().empty());
     EXPECT_EQ(live->Told().back(), links::kAgwHostNotFound);
     const auto& raw = form->Reception().monitorLines;
@@ -553,14 +553,13 @@ TEST_F(TxWindowTest, NavigationRecordingEndsWithTheStopLineAtShutdown) {
   auto form = Start();
   ASSERT_EQ(form->Navigation().NavigationRecording, 1);
   form->ForTests().GpsStep().Read();  // opens the port; nothing yet
-  ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm2.IsOpen());
+  ASSERT_TRUE(form->ForTests().RadioLink().GpsPortOpen());
   using links::testing::Nmea;
   const std::string sent = Nmea("GPGLL,5920.00,N,01803.50,E,123519,A") + Nmea("GPGLL,5920.01,N,01803.50,E,123520,A");
   ASSERT_TRUE(line.Write(sent));
   for (int i = 0;
-       i < 100 && form->ForTests().RadioLink().State().MSComm2.InBufferCount() < static_cast<long long>(sent.size());
-       ++i) {
-    form->ForTests().RadioLink().State().MSComm2.WaitForInput(20);
+       i < 100 && form->ForTests().RadioLink().GpsPort().InBufferCount() < static_cast<long long>(sent.size()); ++i) {
+    form->ForTests().RadioLink().GpsPort().WaitForInput(20);
   }
   form->ForTests().GpsStep().Read();
   ASSERT_EQ(form->ForTests().Gps().GpsFixMoved, 1);
@@ -584,21 +583,20 @@ TEST_F(TxWindowTest, GpsReceiverOnItsPort) {
   Ini("4", "NMEA=3\r\nNBAUD=4800\r\n");
   auto form = Start();
   form->ForTests().GpsStep().Read();  // opens the port; nothing yet
-  ASSERT_TRUE(form->ForTests().RadioLink().State().MSComm2.IsOpen());
+  ASSERT_TRUE(form->ForTests().RadioLink().GpsPortOpen());
   EXPECT_EQ(form->ForTests().Gps().GpsFixMoved, 0);
   using links::testing::Nmea;
   const std::string sent = Nmea("GPRMC,123519,A,5920.00,N,01803.50,E,0.0,0.0,230324,,") +
                            Nmea("GPRMC,123520,A,5920.00,N,01803.50,E,0.0,0.0,230324,,");
   ASSERT_TRUE(line.Write(sent));
   for (int i = 0;
-       i < 100 && form->ForTests().RadioLink().State().MSComm2.InBufferCount() < static_cast<long long>(sent.size());
-       ++i) {
-    form->ForTests().RadioLink().State().MSComm2.WaitForInput(20);
+       i < 100 && form->ForTests().RadioLink().GpsPort().InBufferCount() < static_cast<long long>(sent.size()); ++i) {
+    form->ForTests().RadioLink().GpsPort().WaitForInput(20);
   }
   form->ForTests().GpsStep().Read();
   EXPECT_EQ(form->ForTests().Gps().GpsFixMoved, 1);
   EXPECT_FALSE(form->ForTests().Label39()->isHidden());
-  form->ForTests().RadioLink().State().MSComm2.Close();
+  form->ForTests().RadioLink().GpsPort().Close();
 }
 
 }  // namespace

@@ -6,8 +6,15 @@
 // ended before the first new line.
 #include <QMessageBox>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "links/live_radio_link.h"
 #include "main_window/form1.h"
@@ -54,7 +61,7 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form_->show();
     PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
-    EXPECT_TRUE(form_->ForTests().RadioLink().State().MSComm1.IsOpen());
+    EXPECT_TRUE(form_->ForTests().RadioLink().TncPortOpen());
     line_->Read(300);  // the TNC's start-up commands
     form_->ForTests().Tick().cycleInterval = 200;
     form_->ForTests().Timer1()->start(200);
@@ -63,7 +70,7 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
   bool Stored(const std::string& call) const {
     const reception::StationStore& s = form_->HeardStations();
     for (int i = 1; i <= s.MoniAllCount(); ++i)
-      if (reception::TrimmedColumns(s.MoniAll()[i], 33, 41) == call) return true;
+      if (reception::RecordView(s.MoniAll()[i]).Call() == call) return true;
     return false;
   }
   // The TNC prints a heard frame; true once the ticks have stored its station.
@@ -155,6 +162,93 @@ TEST_F(UnattendedStationTest, TornLogLinesAreEndedBeforeTheFirstNewLine) {
   }
   // The raw log's new text starts with the heard frame's header.
   EXPECT_EQ(Log("_LOGRAW_.TXT").substr(raw.size() + 2, 5), "AB5CD");
+}
+
+// The PK-232 prints a run of junk without a line end (line noise, a TNC gone
+// mad), then a good frame right behind it, at once or a few bytes at a time: the
+// frame's station appears, and the raw log holds the frame whole under its own
+// header. Junk whose last characters could begin a call runs into the call: that
+// frame cannot be told and goes whole, never stored under a call it does not
+// have, and its payload is not logged under another frame's header. The bytes
+// are written from a thread of their own, since the line takes only a few
+// kilobytes at a time.
+TEST_F(UnattendedStationTest, TheFrameAfterAJunkRunIsStoredWholeWithItsOwnHeader) {
+  std::mt19937 random(38);
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  // Words of letters and digits, each ended by a blank or a stop.
+  auto text = [&](std::size_t n) {
+    std::string t;
+    while (t.size() < n) {
+      for (int i = 1 + static_cast<int>(random() % 8); i > 0; --i) t += letters[random() % letters.size()];
+      t += " ,.:"[random() % 4];
+    }
+    return t;
+  };
+  std::string noise(40, ' ');
+  for (char& c : noise) c = static_cast<char>(0x80 + random() % 0x80);
+  struct Run {
+    const char* what;
+    std::string junk;
+    std::size_t piece;  // the frame written this many bytes at a time (0: with the junk)
+    bool told;          // the frame can be told from the junk
+  };
+  const Run runs[] = {
+      {"5 kB of text", text(5000), 0, true},
+      {"200 kB of text", text(200000), 0, true},
+      {"200 kB of NULs", std::string(200000, '\0'), 0, true},
+      {"a burst of line noise", noise, 0, true},
+      {"5 kB of text, the frame a few bytes at a time", text(5000), 7, true},
+      {"200 kB of NULs, the frame a few bytes at a time", std::string(200000, '\0'), 7, true},
+      {"text ending in the characters of a call", text(5000) + "QRM", 0, false},
+  };
+  Start();
+  ASSERT_TRUE(Hear("AB1CD"));
+  int n = 0;
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.what);
+    const std::string call = "QW7J" + std::to_string(++n);
+    const std::string payload = "!5230.00N/01320.00E>after junk run " + std::to_string(n);
+    const std::string frame = call + ">WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n";
+    const int stored = form_->HeardStations().MoniAllCount();
+    std::atomic<bool> sent{false};
+    std::thread writer([&] {
+      const int fd = line_->fd();
+      auto write = [fd](std::string_view bytes) {
+        while (!bytes.empty()) {
+          pollfd p{fd, POLLOUT, 0};
+          ::poll(&p, 1, 100);
+          const ssize_t w = ::write(fd, bytes.data(), bytes.size());
+          if (w > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(w));
+          else if (w < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        }
+      };
+      if (r.piece == 0) {
+        write(r.junk + frame);
+      } else {
+        write(r.junk);
+        for (std::size_t at = 0; at < frame.size(); at += r.piece) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(60));
+          write(std::string_view(frame).substr(at, r.piece));
+        }
+      }
+      sent = true;
+    });
+    PumpUntil([&] { return sent && (Stored(call) || !r.told); }, 20000);
+    writer.join();
+    const std::string raw = Log("_LOGRAW_.TXT");
+    if (r.told) {
+      EXPECT_TRUE(Stored(call));
+      EXPECT_NE(raw.find("\n" + call + "*>WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"), std::string::npos)
+          << raw.substr(raw.size() > 600 ? raw.size() - 600 : 0);
+    } else {
+      // The frame behind it is stored as usual.
+      EXPECT_TRUE(Hear("QW7K" + std::to_string(n)));
+      EXPECT_EQ(form_->HeardStations().MoniAllCount(), stored + 1);
+      EXPECT_EQ(raw.find(payload), std::string::npos) << raw.substr(raw.size() > 1600 ? raw.size() - 1600 : 0);
+    }
+  }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(MoniOneSelect, OnlyLaterReportsOfTheCallJoinTheTrackInOrder) {
            Record("240101 1130", "QW7TK", "before the one taken")});
   EXPECT_EQ(f.stations.MergeMoniAll("QW7TK", false), 1);
   ASSERT_EQ(f.stations.MoniOneCount(), 2);
-  EXPECT_EQ(reception::TrimmedColumns(f.stations.MoniOneTrack()[2], 43, 89), "later");
+  EXPECT_EQ(reception::RecordView(f.stations.MoniOneTrack()[2]).Comment(), "later");
 }
 
 TEST(MoniOneSelect, AnEmptyTrackTakesEveryReportOfTheCall) {
@@ -78,7 +78,7 @@ TEST(MoniOneSelect, AFullTrackDropsItsOldestRecordsInsteadOfOverrunning) {
   f.Heard({Record("240101 0900", "QW7TK", "newest")});
   EXPECT_EQ(f.stations.MergeMoniAll("QW7TK", false), 1);
   EXPECT_EQ(f.stations.MoniOneCount(), reception::kMoniOneMaxLines - 999);
-  EXPECT_EQ(reception::TrimmedColumns(f.stations.MoniOneTrack()[f.stations.MoniOneCount()], 43, 89), "newest");
+  EXPECT_EQ(reception::RecordView(f.stations.MoniOneTrack()[f.stations.MoniOneCount()]).Comment(), "newest");
 }
 
 TEST(MoniOneSelect, AListPickIsTakenOnlyWhenTheTextChanged) {

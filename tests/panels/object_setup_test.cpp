@@ -48,13 +48,17 @@ TEST(TakeObjectEntries, NameTextSymbolAndOverlay) {
 }
 
 // The frame on a bare window; the fake window counts what the main window would do.
-class ObjectSetupTest : public ::testing::Test, public links::CycleControl, public MapActions, public ObjectSetupPort {
+class ObjectSetupTest : public ::testing::Test,
+                        public links::CycleControl,
+                        public MapActions,
+                        public SettingsWriter,
+                        public ObjectSetupPort {
  protected:
   ObjectSetupTest() : column(&window), frame(&window), picker(&window) {
     settings.CentreNorth = 6580.5;
     settings.CentreEast = 401.25;
     settings.ObjectSymbolIndex = 37;
-    setup = std::make_unique<ObjectSetup>(frame, picker, column, settings, *this, *this, *this);
+    setup = std::make_unique<ObjectSetup>(frame, picker, column, settings, *this, *this, *this, *this);
     column.Check6->SetValue(1);
   }
   void Type(const std::string& name, const std::string& text, const std::string& symbol, const std::string& overlay) {
@@ -96,7 +100,7 @@ class ObjectSetupTest : public ::testing::Test, public links::CycleControl, publ
   void ClosePictureViewer() override { ADD_FAILURE() << "ClosePictureViewer"; }
   void ClearCentreOptions() override { ADD_FAILURE() << "ClearCentreOptions"; }
   void CentreMapOn(double, double) override { ADD_FAILURE() << "CentreMapOn"; }
-  void WriteSettings() override { ++writes; }
+  void Write() override { ++writes; }
   void MakeObjectDue() override { ++dues; }
   void CentreOnObject() override { ++centrings; }
   void Refuse(const std::string& t) override { refusals.push_back(t); }

@@ -177,7 +177,10 @@ TEST_F(TncLine, TerminalTypesToTheTncAndShowsItsAnswers) {
 
 // The main window as the RAW list sees it: the cycle's state, the drawings and
 // the INFO panels opened, an SCS TNC (kind 5) in RPR 300.
-class FakeRawListWindow : public links::CycleControl, public MapActions, public RawListPort {
+class FakeRawListWindow : public links::CycleControl,
+                          public MapActions,
+                          public reception::InfoOpener,
+                          public RawListPort {
  public:
   int kind = 5, interval = 0, draws = 0, infos = 0;
   bool running = true;
@@ -198,10 +201,18 @@ class FakeRawListWindow : public links::CycleControl, public MapActions, public 
   void CentreMapOn(double, double) override {}
   int LinkInterfaceKind() const override { return kind; }
   std::string RadioMode() const override { return "300R"; }
-  void InfoOpened() override { ++infos; }
+  bool OpenOnReport(const std::string&, int, reception::InfoMode) override {
+    ++infos;
+    return true;
+  }
+  // The RAW list opens the panel on a report only.
+  bool OpenOnPickedReport(const std::string&, int, reception::InfoMode) override { return false; }
+  bool OpenOnCall(const std::string&) override { return false; }
+  void OpenOnWatchedStation() override {}
   void ClearStationDrawing() override {}  // no drawing here
   int TwipsPerPixelX() const override { return 15; }
   int TwipsPerPixelY() const override { return 15; }
+  void RaiseFramesOverList() override {}  // no frames here
 };
 
 TEST_F(TncLine, RawListClearLookupAndTemporaryMode) {
@@ -217,7 +228,7 @@ TEST_F(TncLine, RawListClearLookupAndTemporaryMode) {
   st.stations.Add(Record("AB1CD-9", "first"), reception::kMoniAllSlots);
   st.stations.Add(Record("AB1CD-9", "second"), reception::kMoniAllSlots);
   FakeRawListWindow fake;
-  RawList raw(*list1, *check3, *command3, *picture1, notice, st, &port_, fake, fake, fake);
+  RawList raw(*list1, *check3, *command3, *picture1, notice, st, &port_, fake, fake, fake, fake);
   window.show();
 
   check3->SetValue(1);

@@ -337,7 +337,7 @@ TEST(Processes, ADocumentThatCannotBeOpenedIsSaid) {
 }
 
 // The desktop opener: xdg-open's end with an error (no program for the document)
-// is said when it comes; a normal end says nothing.
+// is said when it comes, unless the caller passes it over; a normal end says nothing.
 TEST(Processes, TheOpenersErrorIsSaid) {
   const fs::path dir = fs::temp_directory_path() / ("zeblon_opener_" + std::to_string(::getpid()));
   fs::create_directories(dir / "bin");
@@ -345,23 +345,25 @@ TEST(Processes, TheOpenersErrorIsSaid) {
   std::ofstream(doc) << "history\n";
   const std::string old_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", ((dir / "bin").string() + ":" + old_path).c_str(), 1);
-  for (const int code : {3, 0}) {
-    const fs::path ran = dir / ("ran" + std::to_string(code));
+  const std::pair<int, Unopened> cases[] = {{3, Unopened::Say}, {0, Unopened::Say}, {3, Unopened::Skip}};
+  for (const auto& [code, unopened] : cases) {
+    const bool said = code != 0 && unopened == Unopened::Say;
+    const fs::path ran = dir / ("ran" + std::to_string(code) + (said ? "said" : ""));
     {
       std::ofstream stub(dir / "bin" / "xdg-open");
       stub << "#!/bin/sh\n[ \"$1\" = '" << doc << "' ] && touch '" << ran.string() << "'\nexit " << code << "\n";
     }
     fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
     ClearMessageLog();
-    ASSERT_TRUE(OpenWithShell(doc));
+    ASSERT_TRUE(OpenWithShell(doc, unopened));
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 5000 && (!fs::exists(ran) || (code != 0 && MessageLog().empty()))) {
+    while (t.elapsed() < 5000 && (!fs::exists(ran) || (said && MessageLog().empty()))) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(fs::exists(ran)) << code;
-    if (code == 0) {
+    if (!said) {
       EXPECT_TRUE(MessageLog().empty());
     } else {
       ASSERT_EQ(MessageLog().size(), 1u);

@@ -143,7 +143,7 @@ TEST_F(MoniOneSelectionTest, ALogLongerThanTheTrackKeepsItsNewestReports) {
   Put("SM5DEF.TXT", bytes);
   EXPECT_TRUE(st.stations.SelectWatched(folder.path(), "SM5DEF", false));
   ASSERT_EQ(st.stations.MoniOneCount(), kMoniOneMaxLines);
-  EXPECT_EQ(TrimmedColumns(st.stations.MoniOneTrack()[1], 43, 89), "5");
+  EXPECT_EQ(RecordView(st.stations.MoniOneTrack()[1]).Comment(), "5");
   EXPECT_EQ(folder.read("SM5DEF.TXT"), bytes.substr(bytes.find(Line("240101 1200", "5"))));
 }
 

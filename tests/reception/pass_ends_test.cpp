@@ -97,7 +97,7 @@ TEST_F(PassEnds, AFrameStartWithoutLineEndCannotGrowTheBuffer) {
   good.reads.push_back({"\r\n" + Monitor("GOOD*>APRS", "!4903.50N/07201.75W-ok"), TurnRead::Leave::No});
   for (int i = 0; i < 5 && st.stations.MoniAllCount() == 0; ++i) pass.Run(good);
   ASSERT_GE(st.stations.MoniAllCount(), 1);
-  EXPECT_EQ(TrimmedColumns(st.stations.MoniAll()[st.stations.MoniAllCount()], 33, 41), "GOOD");
+  EXPECT_EQ(RecordView(st.stations.MoniAll()[st.stations.MoniAllCount()]).Call(), "GOOD");
 }
 
 TEST_F(PassEnds, LogLinesOfAPassAreInTheirFilesWhenItEnds) {

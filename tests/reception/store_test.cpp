@@ -175,8 +175,8 @@ TEST_F(StoreTest, PruningKeepsSlotOneAndTheNewestOfEachStationAndPlace) {
     p2.ProcessFrame(m.substr(0, m.size() - 1));
   }
   ASSERT_EQ(s2.stations.MoniAllCount(), 39);
-  EXPECT_EQ(TrimmedColumns(s2.stations.MoniAll()[1], 33, 41), "S0X");
-  EXPECT_EQ(TrimmedColumns(s2.stations.MoniAll()[2], 33, 41), "S13X");
+  EXPECT_EQ(RecordView(s2.stations.MoniAll()[1]).Call(), "S0X");
+  EXPECT_EQ(RecordView(s2.stations.MoniAll()[2]).Call(), "S13X");
 }
 
 TEST_F(StoreTest, EmergencyFillsTheAlarmRecordAndItsFile) {
@@ -286,8 +286,8 @@ TEST_F(StoreTest, MoniOneTrackDropsItsOldestThousandBeyond9998) {
     pass.StoreReport(v);
   }
   EXPECT_EQ(st.stations.MoniOneCount(), 8999);
-  EXPECT_EQ(TrimmedColumns(st.stations.MoniOneTrack()[1], 43, 89), "1000");
-  EXPECT_EQ(TrimmedColumns(st.stations.MoniOneTrack()[8999], 43, 89), "9998");
+  EXPECT_EQ(RecordView(st.stations.MoniOneTrack()[1]).Comment(), "1000");
+  EXPECT_EQ(RecordView(st.stations.MoniOneTrack()[8999]).Comment(), "9998");
 }
 
 TEST_F(StoreTest, SmartLogThinsTheTrack) {
@@ -319,8 +319,8 @@ TEST_F(StoreTest, MalformedFrameDropsOnlyItself) {
   source.reads.push_back({text, TurnRead::Leave::No});
   for (int passes = 0; passes < 10; ++passes) pass.Run(source);
   ASSERT_EQ(st.stations.MoniAllCount(), 2);
-  EXPECT_EQ(TrimmedColumns(st.stations.MoniAll()[1], 33, 41), "AAA");
-  EXPECT_EQ(TrimmedColumns(st.stations.MoniAll()[2], 33, 41), "EEE");
+  EXPECT_EQ(RecordView(st.stations.MoniAll()[1]).Call(), "AAA");
+  EXPECT_EQ(RecordView(st.stations.MoniAll()[2]).Call(), "EEE");
   EXPECT_EQ(st.malformedFrames, 3);
 }
 
@@ -344,7 +344,7 @@ TEST_F(StoreTest, PassTurnsAndEnds) {
   echo.reads.push_back({Monitor("SRC*>APRS", "!4903.50N/07201.75W-other"), TurnRead::Leave::No});
   pass.Run(echo);
   ASSERT_EQ(st.stations.MoniAllCount(), 1);
-  EXPECT_EQ(TrimmedColumns(st.stations.MoniAll()[1], 33, 41), "SRC");
+  EXPECT_EQ(RecordView(st.stations.MoniAll()[1]).Call(), "SRC");
   EXPECT_EQ(host.drawMaps, 1);
   // The raw log holds the text with the heard mark.
   EXPECT_NE(folder.read("_LOGRAW_.TXT").find("SRC*>APRS <UI>:\r\n>status\r\n"), std::string::npos);
@@ -409,13 +409,13 @@ TEST_F(StoreTest, FloodKeepsTheLimitsAndTheOrder) {
   // MONI ALL: arrival order, slot 1 the oldest record ever stored.
   for (int i = 1; i <= st.stations.MoniAllCount(); ++i) ASSERT_EQ(st.stations.MoniAll()[i].size(), 120u);
   for (int i = 2; i < st.stations.MoniAllCount(); ++i) {
-    const std::string a = std::string(Columns(st.stations.MoniAll()[i], 1, 11)),
-                      b = std::string(Columns(st.stations.MoniAll()[i + 1], 1, 11));
+    const std::string a = std::string(RecordView(st.stations.MoniAll()[i]).Stamp()),
+                      b = std::string(RecordView(st.stations.MoniAll()[i + 1]).Stamp());
     ASSERT_LE(a, b) << i;
   }
   // MONI 1: every report kept in order until the cap dropped the oldest thousands.
   for (int i = 1; i <= st.stations.MoniOneCount(); ++i) {
-    const int seq = static_cast<int>(LeadingNumber(TrimmedColumns(st.stations.MoniOneTrack()[i], 43, 89)));
+    const int seq = static_cast<int>(LeadingNumber(RecordView(st.stations.MoniOneTrack()[i]).Comment()));
     ASSERT_GT(seq, lastSeq);
     lastSeq = seq;
   }

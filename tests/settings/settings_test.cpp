@@ -125,14 +125,18 @@ TEST(SettingsRead, TxCallOfTheMainWindow) {
   }
 }
 
-TEST(OwnCall, ValidWithADigitSecondOrThird) {
-  // One-letter prefixes count as well as the two-character ones; too short, no
-  // digit in place, or a digit second with no letter after it does not.
+TEST(OwnCall, ValidUnderTheCallRule) {
+  // A digit third, a digit second with a letter after it, or a prefix of three
+  // letters and digits (one letter at least) with a digit and a letter after it.
+  // Too short, no digit in place, or a digit with no letter after it does not count.
+  // Any digit third counts, as it always has (123A).
   const std::pair<const char*, bool> cases[] = {
-      {"SM5XYZ", true},  {"AB1CD", true}, {"2E0ABC", true}, {"9A1A", true},  {"SM5", true},   {"AB12", true},
-      {"W1AW", true},    {"K1ABC", true}, {"N0CALL", true}, {"G4ABC", true}, {"F4ABC", true}, {"I1ABC", true},
-      {"k1abc", true},   {"ABCD", false}, {"A1", false},    {"W1", false},   {"", false},     {"A1-5", false},
-      {"MYCALL", false}, {"1ABC", false}, {"A1/", false},
+      {"SM5XYZ", true}, {"AB1CD", true},  {"2E0ABC", true},  {"9A1A", true},   {"SM5", true},    {"AB12", true},
+      {"W1AW", true},   {"K1ABC", true},  {"N0CALL", true},  {"G4ABC", true},  {"F4ABC", true},  {"I1ABC", true},
+      {"k1abc", true},  {"3DA0RU", true}, {"3da0ru", true},  {"3DA0R", true},  {"HBL0A", true},  {"123A", true},
+      {"ABCD", false},  {"A1", false},    {"W1", false},     {"", false},      {"A1-5", false},  {"MYCALL", false},
+      {"1ABC", false},  {"A1/", false},   {"NOCALL", false}, {"SWL", false},   {"ABC1", false},  {"3DA0", false},
+      {"ABC12", false}, {"3DA01", false}, {"A/B1C", false},  {"12/4A", false}, {"---1A", false}, {"ABCDE1F", false},
   };
   for (const auto& [call, valid] : cases) EXPECT_EQ(IsValidOwnCall(call), valid) << call;
 }

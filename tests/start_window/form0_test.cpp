@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QToolTip>
+#include <QWindow>
+#include <QTimer>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -27,11 +30,30 @@
 #include "tests/support/direwolf.h"
 #include "tests/support/path_memory_clicks.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/run_until.h"
 
 namespace zeblon {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject {
+ public:
+  EventCounter(QObject* target, QEvent::Type type, int& count) : target_(target), type_(type), count_(count) {
+    target_->installEventFilter(this);
+  }
+  ~EventCounter() override { target_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == type_) ++count_;
+    return false;
+  }
+
+ private:
+  QObject* target_;
+  QEvent::Type type_;
+  int& count_;
+};
 
 class StartWindowTest : public ::testing::Test {
  protected:
@@ -54,7 +76,7 @@ class StartWindowTest : public ::testing::Test {
     program_ = std::make_unique<Program>();
     program_->EndProgram = [this](int code) { end_code_ = code; };
     form0_ = program_->StartWindow();
-    form0_->OpenDocument = [this](const std::string& path) {
+    form0_->OpenDocument = [this](const std::string& path, platform::Unopened) {
       opened_.push_back(path);
       return true;
     };
@@ -145,9 +167,11 @@ TEST_F(StartWindowTest, SecondStartIsNotAFirstRun) {
   EXPECT_TRUE(form0_->TxPanel().Check9->isEnabled());
 }
 
-// The TX setup's IGate box opens for every valid call, one-letter prefixes too.
+// The TX setup's IGate box opens for every valid call, one-letter and
+// three-character prefixes too.
 TEST_F(StartWindowTest, IGateBoxFollowsTheCallRule) {
-  for (const auto& [call, valid] : {std::pair{"W1AW", true}, std::pair{"ABCD", false}}) {
+  for (const auto& [call, valid] :
+       {std::pair{"W1AW", true}, std::pair{"3DA0RU", true}, std::pair{"ABCD", false}, std::pair{"NOCALL", false}}) {
     SCOPED_TRACE(call);
     program_ = std::make_unique<Program>();
     program_->EndProgram = [this](int code) { end_code_ = code; };
@@ -185,7 +209,7 @@ TEST_F(StartWindowTest, ReadAndHistoryOpenTheProgramsDocumentsOrSayWhyNot) {
   EXPECT_EQ(platform::MessageLog()[0].text.rfind("FILE NOT FOUND:\r\n" + (folder_ / "HISTORY.TXT").string(), 0), 0u);
   EXPECT_EQ(platform::MessageLog()[0].title, "ZEBLON  START");
 
-  form0_->OpenDocument = [](const std::string&) { return false; };  // no program opens it
+  form0_->OpenDocument = [](const std::string&, platform::Unopened) { return false; };  // no program opens it
   form0_->Command3->click();
   ASSERT_EQ(platform::MessageLog().size(), 2u);
   EXPECT_EQ(platform::MessageLog()[1].text.rfind("NO PROGRAM FOUND TO OPEN\r\n" + (folder_ / "README.HTM").string(), 0),
@@ -219,30 +243,103 @@ TEST_F(StartWindowTest, TypedFoldersKeepTheLetterCaseOfLinuxPaths) {
   EXPECT_EQ(form0_->Text2->Text(), temp.string());
 }
 
-// xdg-open is there but no program for the help page's kind of document: the
-// message names what is missing, not the package that is installed.
-TEST_F(StartWindowTest, ADocumentNoProgramOpensNamesWhatIsMissing) {
-  WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=/tmp\r\nUSER=ab1cd\r\nMODEM=4\r\nLANG=11\r\n");
-  fs::create_directories(folder_ / "U33");
-  ASSERT_TRUE(form0_->Form_Activate());
+// The first run's help page holds the start window for 10 s without events: the
+// window is on the screen and drawn before that, not a black frame.
+TEST_F(StartWindowTest, TheWindowIsDrawnBeforeTheHelpPagesPause) {
+  WriteFileAtomically(folder_ / "ZEBLON.INI", "USER=ab1cd\r\nMODEM=4\r\n");  // no TEMP=: a first run
+  int paints = 0;
+  EventCounter counter(form0_, QEvent::Paint, paints);
+  struct Seen {
+    bool opened = false, visible = false, exposed = false;
+    int paints = 0;
+    QImage screen;
+    double waitClock = 0, nextEventClock = -1;
+  } seen;
+  form0_->OpenDocument = [&](const std::string&, platform::Unopened) {
+    seen.opened = true;
+    seen.visible = form0_->isVisible();
+    seen.exposed = form0_->windowHandle() != nullptr && form0_->windowHandle()->isExposed();
+    seen.paints = paints;
+    seen.screen = form0_->screen()->grabWindow(form0_->winId()).toImage();
+    seen.waitClock = platform::WaitClockNow();
+    QTimer::singleShot(0, form0_, [&] { seen.nextEventClock = platform::WaitClockNow(); });
+    return true;
+  };
+  form0_->show();  // as the program does: the start-up follows by itself
+  ASSERT_TRUE(testing_support::RunUntil([&] { return form0_->Command1->isEnabled(); }, 20000));
+  ASSERT_TRUE(seen.opened);
+  EXPECT_TRUE(seen.visible);
+  EXPECT_TRUE(seen.exposed);
+  EXPECT_GT(seen.paints, 0);
+  // What the screen shows of the window: its background and its controls.
+  ASSERT_FALSE(seen.screen.isNull());
+  const QColor background = form0_->palette().color(QPalette::Window);
+  EXPECT_EQ(seen.screen.pixelColor(5, 150).rgb(), background.rgb());
+  QImage label = seen.screen.copy(form0_->findChild<QWidget*>("Label11")->geometry());
+  bool text_drawn = false;
+  for (int y = 0; y < label.height(); ++y)
+    for (int x = 0; x < label.width(); ++x) text_drawn |= label.pixelColor(x, y).rgb() != background.rgb();
+  EXPECT_TRUE(text_drawn);
+  // The pause itself stays: no event runs for 10 s after the help page opened.
+  EXPECT_GE(seen.nextEventClock - seen.waitClock, 10);
+}
+
+// The first run's help page that cannot be opened (missing, no opener, or
+// xdg-open there but no program for its kind of document) is passed over without
+// a word; READ! then says why. The last is the message that names what is
+// missing, not the package that is installed.
+TEST_F(StartWindowTest, AFirstRunPassesOverAHelpPageThatCannotOpenAndReadSaysIt) {
+  const std::string help = (folder_ / "README.HTM").string();
   fs::create_directories(folder_ / "bin");
-  WriteFileAtomically(folder_ / "bin" / "xdg-open", "#!/bin/sh\nexit 3\n");  // its word for "no program"
+  const fs::path ran = folder_ / "xdg-open-ran";
+  // Its word for "no program" is 3.
+  WriteFileAtomically(folder_ / "bin" / "xdg-open", "#!/bin/sh\necho x >> '" + ran.string() + "'\nexit 3\n");
   fs::permissions(folder_ / "bin" / "xdg-open", fs::perms::owner_all);
   const std::string old_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", ((folder_ / "bin").string() + ":" + old_path).c_str(), 1);
-  form0_->OpenDocument = [](const std::string& path) { return platform::OpenWithShell(path); };
-  platform::ClearMessageLog();
-  form0_->Command3->click();  // READ!
-  QElapsedTimer t;
-  t.start();
-  while (platform::MessageLog().empty() && t.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const std::string no_program =
+      "NO PROGRAM FOUND TO OPEN\r\n" + help + "\r\n(NO PROGRAM IS INSTALLED FOR DOCUMENTS OF THE KIND text/html)";
+  enum class Fault { Missing, NoOpener, NoProgramForTheKind };
+  struct Case {
+    Fault fault;
+    std::string message;  // READ!'s
+  };
+  const Case cases[] = {
+      {Fault::Missing, "FILE NOT FOUND:\r\n" + help},
+      {Fault::NoOpener, no_program},
+      {Fault::NoProgramForTheKind, no_program},
+  };
+  auto xdg_runs = [&] {
+    std::string text;
+    ReadWholeFile(ran, text);
+    return text.size() / 2;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    program_ = std::make_unique<Program>();
+    program_->EndProgram = [this](int code) { end_code_ = code; };
+    form0_ = program_->StartWindow();
+    if (c.fault == Fault::Missing) fs::rename(help, help + ".away");
+    if (c.fault == Fault::NoOpener) form0_->OpenDocument = [](const std::string&, platform::Unopened) { return false; };
+    WriteFileAtomically(folder_ / "ZEBLON.INI", "USER=ab1cd\r\nMODEM=4\r\nLANG=11\r\n");  // no TEMP=: a first run
+    platform::ClearMessageLog();
+    ASSERT_TRUE(form0_->Form_Activate());
+    if (c.fault == Fault::NoProgramForTheKind) {
+      ASSERT_TRUE(testing_support::RunUntil([&] { return xdg_runs() == 1; }));
+      testing_support::RunUntil([] { return !platform::MessageLog().empty(); }, 1000);
+    }
+    EXPECT_TRUE(platform::MessageLog().empty());
+
+    form0_->Command3->click();  // READ!
+    testing_support::RunUntil([] { return !platform::MessageLog().empty(); });
+    testing_support::RunUntil([] { return false; }, 200);  // nothing more comes
+    ASSERT_EQ(platform::MessageLog().size(), 1u);
+    EXPECT_EQ(platform::MessageLog()[0].text, c.message);
+    EXPECT_EQ(platform::MessageLog()[0].text.find("xdg-utils"), std::string::npos);
+    if (c.fault == Fault::Missing) fs::rename(help + ".away", help);
+    program_.reset();
+  }
   setenv("PATH", old_path.c_str(), 1);
-  ASSERT_EQ(platform::MessageLog().size(), 1u);
-  const std::string text = platform::MessageLog()[0].text;
-  EXPECT_EQ(text, "NO PROGRAM FOUND TO OPEN\r\n" + (folder_ / "README.HTM").string() +
-                      "\r\n(NO PROGRAM IS INSTALLED FOR DOCUMENTS OF THE KIND text/html)");
-  EXPECT_EQ(text.find("xdg-utils"), std::string::npos);
 }
 
 // A settings file brought from the other window version keeps START in the window.
@@ -653,7 +750,7 @@ TEST_F(StartWindowTest, StartClearsReadOnlyStockFilesUnlessNoat) {
     program_ = std::make_unique<Program>();
     program_->EndProgram = [this](int code) { end_code_ = code; };
     form0_ = program_->StartWindow();
-    form0_->OpenDocument = [](const std::string&) { return true; };
+    form0_->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     WriteFileAtomically(folder_ / "ZEBLON.INI",
                         "TEMP=/tmp\r\nUSER=QW7TK\r\nMODEM=4\r\nNOAT=" + std::to_string(noat) + "\r\n");
     fs::create_directories(poi.parent_path());

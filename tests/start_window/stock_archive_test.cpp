@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -19,6 +21,7 @@
 
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/zip_extract_whole.h"
 #include "platform/wait.h"
 #include "settings/settings.h"
 #include "tests/support/program_folder.h"
@@ -78,6 +81,7 @@ class StockArchiveTest : public ::testing::Test {
   void TearDown() override {
     program_.reset();
     platform::SetWaitClock(nullptr);
+    platform::SetOutsideUnpackCeiling(0);
     unsetenv("ZEBLON_PROGRAM_FOLDER");
     scratch_.reset();
   }
@@ -91,7 +95,7 @@ class StockArchiveTest : public ::testing::Test {
     program_ = std::make_unique<Program>();
     program_->EndProgram = [](int) {};
     Form0* form0 = program_->StartWindow();
-    form0->OpenDocument = [](const std::string&) { return true; };
+    form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     ASSERT_TRUE(form0->Form_Activate());
     EXPECT_TRUE(form0->Command1->isEnabled());
   }
@@ -311,6 +315,103 @@ TEST_F(StockArchiveTest, AnotherFormatIsUnpackedByTheOutsideUnpackerWithoutLinks
         << platform::MessageLog()[0].text;
     EXPECT_EQ(StockFiles(), 0u);
     ExpectNothingOutsideAndNoLink(c.what);
+  }
+}
+
+// A gzip of `size` zero bytes (written by the stream, never held whole) whose
+// size field says `told` bytes.
+std::string GzipOfZeros(std::uint64_t size, std::uint32_t told) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY);
+  gz_header header{};
+  char name[] = "BOMB.BMP";
+  header.name = reinterpret_cast<Bytef*>(name);
+  deflateSetHeader(&z, &header);
+  const std::string zeros(1 << 20, '\0');
+  std::string out;
+  char buffer[1 << 16];
+  for (std::uint64_t left = size;;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
+    left -= n;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    z.avail_in = static_cast<uInt>(n);
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int result = Z_OK;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      result = deflate(&z, flush);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+    if (left == 0 || result == Z_STREAM_END) break;
+  }
+  deflateEnd(&z);
+  for (int i = 0; i < 4; ++i) out[out.size() - 4 + i] = static_cast<char>((told >> (8 * i)) & 0xff);
+  return out;
+}
+
+// An archive of another format whose listing lies about its size (a gzip whose
+// size field says 100 bytes for 256 MB), and one whose listing is larger than the
+// ceiling: the outside unpacker never writes past the listed size nor the ceiling
+// (made small here), it is stopped, what it wrote goes, the archive is kept and
+// the refusal said; the next start the same.
+TEST_F(StockArchiveTest, TheOutsideUnpackerIsStoppedAtTheCeiling) {
+  if (!platform::ProgramExists("7za") || !platform::ProgramExists("tar")) GTEST_SKIP() << "7za or tar missing";
+  constexpr std::uint64_t kMb = 1 << 20;
+  const fs::path source = scratch_->path() / "source";
+  fs::create_directories(source / "U33" / "MAPS");
+  for (int i = 0; i < 4; ++i)
+    WriteFileAtomically(source / "U33" / "MAPS" / ("T" + std::to_string(i) + ".BMP"), std::string(400000, 'm'));
+  const fs::path tarFile = scratch_->path() / "big.tar";
+  ASSERT_EQ(platform::RunProgram("tar", {"cf", tarFile.string(), "U33"}, 30000, source.string()), 0);
+  const std::string tar = ReadBytes(tarFile);
+  fs::remove(tarFile);
+  fs::remove_all(source);
+
+  const std::string bomb = GzipOfZeros(256 * kMb, 100);
+  struct Case {
+    const char* what;
+    std::string archive;
+    std::uint64_t ceiling;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a gzip that lies about its size, at the ceiling", bomb, kMb, "ARCHIVE UNPACKS TO MORE THAN 1 MB"},
+      {"a gzip that lies about its size, past its listed size", bomb, 64 * kMb, "ARCHIVE LARGER UNPACKED THAN LISTED"},
+      {"a tar larger than the ceiling", tar, kMb, "ARCHIVE UNPACKS TO MORE THAN 1 MB"},
+  };
+  const fs::path stage = folder_ / "STOCK.ZIP.PART";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::SetOutsideUnpackCeiling(c.ceiling);
+    fs::remove_all(folder_ / "U33");
+    PutArchive(c.archive);
+    for (int start = 0; start < 2; ++start) {
+      // The most the stage ever holds while the start-up runs.
+      std::atomic<bool> done{false};
+      std::atomic<std::uint64_t> most{0};
+      std::thread watch([&] {
+        while (!done) {
+          std::uint64_t bytes = 0;
+          std::error_code ec;
+          for (fs::recursive_directory_iterator it(stage, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec)) bytes += it->file_size(ec);
+          most = std::max<std::uint64_t>(most, bytes);
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      });
+      Start();
+      done = true;
+      watch.join();
+      EXPECT_LE(most, kMb + 102);  // the listed 100 bytes and their room (a 64th and a megabyte), or the ceiling
+      ASSERT_EQ(platform::MessageLog().size(), 1u);
+      EXPECT_EQ(platform::MessageLog()[0].text.rfind("STOCK.ZIP NOT UNPACKED:\r\n" + c.reason, 0), 0u)
+          << platform::MessageLog()[0].text;
+      EXPECT_EQ(ReadBytes(folder_ / "STOCK.ZIP"), c.archive);
+      EXPECT_EQ(StockFiles(), 0u);
+      EXPECT_TRUE(fs::is_empty(stage));  // the mark that the unpack is still to be done
+      ExpectNothingOutsideAndNoLink(c.what);
+    }
   }
 }
 

@@ -70,7 +70,7 @@ class StationMap : public Received {
   }
   // The pixel of a record's position.
   QPoint PixelOf(const std::string& record) const {
-    const RecordView r(record);
+    const reception::RecordView r(record);
     return {static_cast<int>(view.PixelX(r.EastKm())), static_cast<int>(view.PixelY(r.NorthKm()))};
   }
   QPoint PixelOfLatLon(double lat, double lon) const {

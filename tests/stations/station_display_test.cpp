@@ -1,6 +1,5 @@
-// The plain rules of the station display: record fields, ages and colours,
-// the filters and levels with the alarm switches, and the MONI 1 read-outs and
-// smart-log removal.
+// The plain rules of the station display: ages and colours, the filters and
+// levels with the alarm switches, and the MONI 1 read-outs and smart-log removal.
 #include "stations/station_display.h"
 
 #include <gtest/gtest.h>
@@ -12,42 +11,17 @@ namespace {
 
 using reception::BlankRecord;
 using reception::LocalTime;
-using reception::WriteAt;
+using reception::RecordView;
 
 std::string Record(const std::string& date, const std::string& time, const std::string& call,
                    const std::string& symbol = "/>", const std::string& via = "") {
-  std::string r = BlankRecord();
-  WriteAt(r, 1, date);
-  WriteAt(r, 8, time);
-  WriteAt(r, 33, call);
-  WriteAt(r, 91, via);
-  WriteAt(r, 101, symbol);
-  return r;
-}
-
-TEST(RecordView, FieldsByColumn) {
-  std::string r = Record("240517", "1432", "SM5ABC-9", "\\#D", "SM5DIG");
-  WriteAt(r, 12, "T");
-  WriteAt(r, 13, "\xFE 6543.210  672.319'");
-  WriteAt(r, 42, "!");
-  WriteAt(r, 43, "  hello  ");
-  WriteAt(r, 90, "_");
-  const RecordView v(r);
-  EXPECT_EQ(v.Date(), "240517");
-  EXPECT_EQ(v.Time(), "1432");
-  EXPECT_TRUE(v.Stamped());
-  EXPECT_DOUBLE_EQ(v.NorthKm(), 6543.210);
-  EXPECT_DOUBLE_EQ(v.EastKm(), 672.319);
-  EXPECT_TRUE(v.Messaging());
-  EXPECT_EQ(v.Call(), "SM5ABC-9");
-  EXPECT_TRUE(v.Emergency());
-  EXPECT_EQ(v.Comment(), "hello");
-  EXPECT_TRUE(v.IsObject());
-  EXPECT_EQ(v.Via(), "SM5DIG");
-  EXPECT_EQ(v.Symbol(), "\\#D");
-  EXPECT_FALSE(v.ViaFromInternet());
-  EXPECT_TRUE(RecordView(Record("", "", "", "", "tcpip")).ViaFromInternet());
-  EXPECT_TRUE(RecordView(BlankRecord()).AllBlank());
+  reception::RecordParts p;
+  p.date = date;
+  p.time = time;
+  p.call = call;
+  p.via = via;
+  p.symbol = symbol;
+  return p.Build(false);
 }
 
 TEST(StationColours, AgesAndGreys) {
@@ -80,7 +54,7 @@ TEST(StationColours, MoniOneTrackByAgeKindAndLevel) {
   const LocalTime now{2024, 5, 17, 14, 32, 0};
   auto colour = [&](const char* time, const char* symbol, bool stamped, int level) {
     std::string r = Record("240517", time, "X", symbol);
-    if (stamped) WriteAt(r, 12, "T");
+    if (stamped) reception::MarkStamped(r);
     const RecordView v(r);
     return TrackColour(level, AgeMinutes(v, now), WalkingSymbol(v), v.Stamped());
   };
@@ -104,7 +78,7 @@ TEST(StationClasses, SymbolRowsAndFilterBits) {
   EXPECT_EQ(StationClassOf(RecordView(Record("", "", "A", "/#")), t), 2);
   EXPECT_EQ(StationClassOf(RecordView(Record("", "", "A", "/_")), t), 4);
   std::string object = Record("", "", "A", "/>");
-  WriteAt(object, 90, "_");
+  reception::MarkObject(object);
   EXPECT_EQ(StationClassOf(RecordView(object), t), 3);
   // Blank, short and out-of-range symbols take the fill row: "No Symbol", fixed.
   for (const char* s : {"", "/", "\x01\x01", "\xff~", "\x7f\x7f"}) {
@@ -191,7 +165,7 @@ TEST(MoniOne, StampedRecordsRemovedAndReadouts) {
   std::vector<std::string> track;
   for (int i = 1; i <= 5; ++i) {
     track.push_back(Record("240517", "120" + std::to_string(i), "W"));
-    if (i == 1 || i == 3 || i == 4) WriteAt(track.back(), 12, "T");
+    if (i == 1 || i == 3 || i == 4) reception::MarkStamped(track.back());
   }
   st.stations.LoadTrack(track);
   st.stations.RemoveStamped();

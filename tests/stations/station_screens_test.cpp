@@ -120,7 +120,7 @@ TEST_F(Screens, ARedrawLeavesTheStoreAsItWas) {
   }
   std::vector<std::string> track(rx.st.stations.TrackRecords().begin(), rx.st.stations.TrackRecords().end());
   ASSERT_EQ(track.size(), 6u);
-  for (std::size_t i : {0u, 2u, 5u}) reception::WriteAt(track[i], 12, "T");
+  for (std::size_t i : {0u, 2u, 5u}) reception::MarkStamped(track[i]);
   rx.st.stations.LoadTrack(track);
   int announced = 0;
   rx.st.stations.OnChanged([&announced] { ++announced; });
@@ -218,7 +218,7 @@ TEST_F(Screens, WeatherDiagramWindowAndLongMoniOneTrack) {
   // The middle of the track's extent.
   double n0 = 1e9, n1 = -1e9, e0 = 1e9, e1 = -1e9;
   for (int i = 1; i <= rx.st.stations.MoniOneCount(); ++i) {
-    const RecordView r(rx.st.stations.MoniOneTrack()[i]);
+    const reception::RecordView r(rx.st.stations.MoniOneTrack()[i]);
     n0 = std::min(n0, r.NorthKm());
     n1 = std::max(n1, r.NorthKm());
     e0 = std::min(e0, r.EastKm());

@@ -21,6 +21,9 @@ struct Route {
   std::string body;
   int delayMs = 0;
   bool never = false;  // no answer at all
+  // No Content-Length: the body ends where the server closes the connection, so
+  // a body cut short in transfer looks whole to the client.
+  bool withoutLength = false;
 };
 
 // An answer that never ends: the head at once, with a Content-Length of
@@ -68,9 +71,10 @@ class TinyHttpServer {
         const auto it = routes.find(target.substr(0, target.find('?')));
         Route r = it == routes.end() ? Route{404, "text/html", "<html>not found</html>"} : it->second;
         if (r.never) return;
+        const std::string length =
+            r.withoutLength ? std::string() : "\r\nContent-Length: " + std::to_string(r.body.size());
         const std::string reply = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: " + r.contentType +
-                                  "\r\nContent-Length: " + std::to_string(r.body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + r.body;
+                                  length + "\r\nConnection: close\r\n\r\n" + r.body;
         QTimer::singleShot(r.delayMs, s, [s, reply] {
           s->write(reply.data(), static_cast<qint64>(reply.size()));
           s->disconnectFromHost();
