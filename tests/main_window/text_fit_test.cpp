@@ -413,8 +413,8 @@ TEST_F(TextFitTest, EveryTextShowsWholeInBothWindowsInEveryLanguage) {
         "info", {"Frame1", "Frame15", "Frame18", "PaletteInks"},
         [&] {
           main.ForTests().StoreHeardReport(HeardReport("SM5ABC-12", "/>", "on the road to Uppsala, QRV 145.500"));
-          ASSERT_TRUE(main.ShowStationInfo("SM5ABC-12"));
-          main.ShowWxInfoForRecord(WeatherReport("SM5ABC-12"));
+          ASSERT_TRUE(main.ForTests().Info().OpenOnCall("SM5ABC-12"));
+          main.ForTests().Info().ShowWxInfoForRecord(WeatherReport("SM5ABC-12"));
           Find<platform::CheckBox>(main, "Check3")->click();       // RAW, over the lower map
           Find<platform::CheckBox>(main, "Check9")->OnMouseUp(2);  // IONO DATA
           Find(main, "PaletteInks")->show();
