@@ -40,19 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   static ReceptionState state;
+  static FuzzSettings settings;
   static bool first = true;
   if (first) {
     first = false;
-    state.settings = FuzzSettings();
-    state.settings.moniOneAlarmOn = true;
-    state.settings.alarmDistanceKm = 20000;
-    state.settings.utcOffsetHours = 2;
+    settings.in.moniOneAlarmOn = true;
+    settings.file.AlarmDistanceKm = 20000;
+    settings.file.UtcOffsetHours = 2;
   }
   // The watched station is the source of the first line, so that its records go on.
   const std::size_t comma = text.find(',');
   const std::size_t gt = text.find('>');
   if (comma != std::string::npos && gt != std::string::npos && gt > comma)
-    state.settings.moniOneCall = UpperCase(text.substr(comma + 1, std::min<std::size_t>(gt - comma - 1, 12)));
+    settings.file.MoniOneCall = UpperCase(text.substr(comma + 1, std::min<std::size_t>(gt - comma - 1, 12)));
+  settings.ApplyTo(state);
   Host host;
   ChatLines chat;
   zeblon_fuzz::FuzzInternetWindow window;
@@ -76,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 2: {  // the two page forms
-      std::string lines =
-          internet::RawLinesFromSource1Page(text) + internet::RawLinesFromSource2Page(text, state.settings.moniOneCall);
+      std::string lines = internet::RawLinesFromSource1Page(text) +
+                          internet::RawLinesFromSource2Page(text, state.settings().moniOneCall);
       internet::InternetPass pass(state, host, chat, window, window);
       pass.Run(lines);
       break;

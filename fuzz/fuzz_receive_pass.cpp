@@ -42,19 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   static ReceptionState state;
+  static FuzzSettings settings;
   static bool first = true;
   if (first) {
     first = false;
-    state.settings = FuzzSettings();
-    state.settings.ownEchoHeader = "N0CALL-1*>WIDE1-1>APRS";
-    state.settings.autoAnswerOn = true;
-    state.settings.autoAnswerText = "away";
-    state.settings.moniAllAlarmOn = true;
-    state.settings.moniOneAlarmOn = true;
-    state.settings.alarmDistanceKm = 20000;
+    settings.in.ownEchoHeader = "N0CALL-1*>WIDE1-1>APRS";
+    settings.in.autoAnswerOn = true;
+    settings.in.autoAnswerText = "away";
+    settings.in.moniAllAlarmOn = true;
+    settings.in.moniOneAlarmOn = true;
+    settings.file.AlarmDistanceKm = 20000;
   }
   // The watched station changes with the input, so that names from the air become MONI 1 files.
-  state.settings.moniOneCall = text.substr(0, std::min<std::size_t>(text.find('>'), 9));
+  settings.file.MoniOneCall = text.substr(0, std::min<std::size_t>(text.find('>'), 9));
+  settings.ApplyTo(state);
   Host host;
   ChatLines chat;
   chat.ownCall = "N0CALL-1";
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settled = state.receiveBuffer.size() >= before;
   }
 
-  Check(state.stations.MoniAllCount() >= 0 && state.stations.MoniAllCount() <= state.settings.moniAllLimit);
+  Check(state.stations.MoniAllCount() >= 0 && state.stations.MoniAllCount() <= state.settings().moniAllLimit);
   Check(state.stations.MoniOneCount() >= 0 && state.stations.MoniOneCount() <= kMoniOneMaxLines);
   for (int i = 0; i <= state.stations.MoniAllCount(); ++i) Check(state.stations.MoniAll()[i].size() == kRecordLength);
   for (int i = 0; i <= state.stations.MoniOneCount(); ++i)

@@ -49,15 +49,18 @@ class Host : public reception::corpus::QuietHost {
 void ReceivePackets(const std::vector<std::string>& packets, const fs::path& data) {
   fs::create_directories(data / "LOG");
   reception::ReceptionState state;
-  state.settings.dataFolder = data;
-  state.settings.logsOn = true;
-  state.settings.userCall = "N0CALL";
-  state.settings.txCall = "N0CALL-1";
+  Settings file;
+  file.LogsOn = 1;
+  file.UserCall = "N0CALL";
+  reception::ReceptionInputs in;
+  in.dataFolder = data;
+  in.txCall = "N0CALL-1";
   Host host;
   reception::ChatLines chat;
   for (int round = 0; round < 3; ++round) {
     for (const std::string& line : packets) {
-      state.settings.moniOneCall = line.substr(0, line.find('>'));
+      file.MoniOneCall = line.substr(0, line.find('>'));
+      state.TakeSettings(file, in);
       struct Once : reception::MonitorSource {
         std::string text;
         bool done = false;

@@ -49,17 +49,22 @@ inline const std::filesystem::path& DataFolder() {
 
 // The settings both passes start from: logs on in the data folder, small stores,
 // the own call.
-inline zeblon::reception::ReceptionSettings FuzzSettings() {
-  zeblon::reception::ReceptionSettings s;
-  s.dataFolder = DataFolder();
-  s.logsOn = true;
-  s.smartLog = true;
-  s.moniAllLimit = 50;
-  s.moniOneTrackLimit = 250;
-  s.userCall = "N0CALL";
-  s.txCall = "N0CALL-1";
-  return s;
-}
+// What the receive settings of the fuzz targets are made of: the settings file's
+// values and the window's inputs.
+struct FuzzSettings {
+  zeblon::Settings file;
+  zeblon::reception::ReceptionInputs in;
+
+  FuzzSettings() {
+    file.LogsOn = 1;
+    file.SmartLog = 1;
+    file.UserCall = "N0CALL";
+    in.dataFolder = DataFolder();
+    in.limits = {50, 250};
+    in.txCall = "N0CALL-1";
+  }
+  void ApplyTo(zeblon::reception::ReceptionState& state) const { state.TakeSettings(file, in); }
+};
 
 // The window the internet passes end in: its boxes and notice show nothing.
 class FuzzInternetWindow : public zeblon::internet::InternetControls, public zeblon::internet::InternetWindow {

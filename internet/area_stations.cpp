@@ -159,7 +159,7 @@ std::vector<AreaStation> AreaStationsOf(std::string_view answer) {
 
 int ParseAreaStations(std::string answer, reception::ReceptionState& state, reception::ReceptionHost& host,
                       InternetControls& controls, InternetWindow& window, const reception::SymbolTable& symbols) {
-  const reception::ReceptionSettings& s = state.settings;
+  const reception::ReceptionSettings& s = state.settings();
   const auto& log = state.stations.MoniAll();
   int added = 0;
   for (const AreaStation& st : AreaStationsOf(answer)) {

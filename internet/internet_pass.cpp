@@ -90,11 +90,11 @@ void PutDigits(std::string& t, std::size_t at, long long n, int width) {
 
 }  // namespace
 
-bool ReadLineStamp(std::string_view d, int& year, int& month, int& day, int& hour, int& minute, int& second) {
-  long long unused = 0;
+bool ReadLineStamp(std::string_view d, int& year, int& month, int& day, int& hour, int& minute, long long& minutes) {
+  int second = 0;
   return Digits(d, 0, 4, year) && Digits(d, 4, 2, month) && Digits(d, 6, 2, day) && Digits(d, 8, 2, hour) &&
          Digits(d, 10, 2, minute) && Digits(d, 12, 2, second) && second <= 59 &&
-         MinutesOf(year, month, day, hour, minute, unused);
+         MinutesOf(year, month, day, hour, minute, minutes);
 }
 
 bool RecordMinutes(std::string_view record, long long& out) {
@@ -128,12 +128,8 @@ LineOutcome DecodeInternetLine(std::string_view rawLine, std::string_view newest
   std::string& line = l.line;
 
   // Reception stamp: UTC, rewritten to local time.
-  int second = 0;
   long long utc = 0;
-  if (!Digits(line, 0, 4, l.utcYear) || !Digits(line, 4, 2, l.utcMonth) || !Digits(line, 6, 2, l.utcDay) ||
-      !Digits(line, 8, 2, l.utcHour) || !Digits(line, 10, 2, l.utcMinute) || !Digits(line, 12, 2, second) ||
-      second > 59 || !MinutesOf(l.utcYear, l.utcMonth, l.utcDay, l.utcHour, l.utcMinute, utc))
-    return LineOutcome::Broken;
+  if (!ReadLineStamp(line, l.utcYear, l.utcMonth, l.utcDay, l.utcHour, l.utcMinute, utc)) return LineOutcome::Broken;
   l.localMinutes = utc + static_cast<long long>(s.utcOffsetHours) * 60;
   if (s.utcOffsetHours != 0) {
     const long long days = l.localMinutes >= 0 ? l.localMinutes / 1440 : -((-l.localMinutes + 1439) / 1440);
@@ -239,8 +235,7 @@ LineOutcome DecodeInternetLine(std::string_view rawLine, std::string_view newest
   if (type == ':' && !v.callText.empty() && !v.destinationCall.empty() && onMessage) onMessage(l);
 
   // Completion.
-  if (!v.decodedComment.empty())
-    v.decodedComment.RemovePrefix(v.decodedComment.size() - reception::StrippedAltitude(v.decodedComment).size());
+  if (!v.decodedComment.empty()) reception::StripAltitude(v.decodedComment);
   if (v.latText.empty() || v.lonText.empty()) return LineOutcome::NoPosition;
   if (!l.reportStamp.empty()) {
     const double stamp = LeadingNumber(l.reportStamp);
@@ -358,7 +353,7 @@ void InternetPass::Run(std::string& lines, const PassOptions& options) {
 
 LineOutcome InternetPass::ProcessLine(std::string_view raw) {
   lastSource_.clear();
-  const reception::ReceptionSettings& s = st_.settings;
+  const reception::ReceptionSettings& s = st_.settings();
   LineSettings ls;
   ls.utcOffsetHours = s.utcOffsetHours;
   ls.txCall = s.txCall;
@@ -366,8 +361,9 @@ LineOutcome InternetPass::ProcessLine(std::string_view raw) {
   ls.mapFalseEasting = s.mapFalseEasting;
   const std::string newest(
       RecordView(st_.stations.MoniOneTrack()[static_cast<std::size_t>(st_.stations.MoniOneCount())]).Stamp());
-  const LineOutcome outcome = DecodeInternetLine(
-      raw, newest, ls, line_, [this](const InternetLine& l) { HandleInternetMessage(l, st_.settings, chat_, host_); });
+  const LineOutcome outcome = DecodeInternetLine(raw, newest, ls, line_, [this](const InternetLine& l) {
+    HandleInternetMessage(l, st_.settings(), chat_, host_);
+  });
   lastSource_ = line_.v.callText.str();
   if (outcome != LineOutcome::Record) return outcome;
   if (line_.v.callText != s.moniOneCall || s.moniOneCall.empty()) return LineOutcome::NotWatched;
@@ -378,7 +374,7 @@ LineOutcome InternetPass::ProcessLine(std::string_view raw) {
 }
 
 void InternetPass::StoreRecord(const InternetLine& l) {
-  const reception::ReceptionSettings& s = st_.settings;
+  const reception::ReceptionSettings& s = st_.settings();
   const FrameValues& v = l.v;
 
   // The record.
@@ -435,7 +431,7 @@ void InternetPass::RefreshMoniOne(const InternetLine& l) {
 }
 
 void InternetPass::EndOfPass(const PassOptions& options) {
-  const reception::ReceptionSettings& s = st_.settings;
+  const reception::ReceptionSettings& s = st_.settings();
   if (level_ > 1 && s.toneOn) host_.Beep();
   // A report of the INFO panel's station: the panel follows it to the newest slot.
   if (!lastSource_.empty() && st_.info.StationReported(lastSource_, st_.stations, s.moniOneCall)) {

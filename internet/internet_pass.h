@@ -112,8 +112,10 @@ class InternetPass {
   std::string lastSource_;
 };
 
-// The 14 digits YYYYMMDDHHMMSS of a line stamp; false when it is no valid date and time.
-bool ReadLineStamp(std::string_view digits, int& year, int& month, int& day, int& hour, int& minute, int& second);
+// The 14 digits YYYYMMDDHHMMSS of a line stamp: its date and time to the minute
+// and its minutes since 1970; false when it is no valid date and time.
+bool ReadLineStamp(std::string_view digits, int& year, int& month, int& day, int& hour, int& minute,
+                   long long& minutes);
 
 // Minutes since 1970 of a date and time; false when it is no valid date and time.
 bool MinutesOf(int year, int month, int day, int hour, int minute, long long& out);

@@ -105,7 +105,7 @@ void WebRequests::RequestStationRawPackets() {
   const int count = st_.stations.MoniOneCount();
   const std::string newest = count > 0 ? st_.stations.MoniOneTrack()[static_cast<std::size_t>(count)] : std::string();
   const reception::LocalTime now = host_.Now();
-  lastUrl_ = RawPacketsUrl(sources_, sw_.webSource, st_.settings.moniOneCall, PollHours(newest, now));
+  lastUrl_ = RawPacketsUrl(sources_, sw_.webSource, st_.settings().moniOneCall, PollHours(newest, now));
   sw_.lastRawRequestHhmm = HhmmOf(now);
   ++sw_.webRequestCount;
   cycle_.ArmPause(60000);
@@ -138,7 +138,7 @@ void WebRequests::PageComplete(const std::string& url, const std::string& text) 
     case PageKind::Blank:
     case PageKind::Other: return;
     case PageKind::RawSource2: {
-      const std::string lines = RawLinesFromSource2Page(text, st_.settings.moniOneCall);
+      const std::string lines = RawLinesFromSource2Page(text, st_.settings().moniOneCall);
       FinishRawPage(!lines.empty(), lines);
       return;
     }

@@ -162,8 +162,8 @@ void LiveRadioLink::SendOwnBeacon(bool status, bool aprsIsVerified) {
   b.userCall = s.UserCall;
   b.userNorth = s.UserNorth;
   b.userEast = s.UserEast;
-  b.mapCentralMeridian = reception_->settings.mapCentralMeridian;
-  b.mapFalseEasting = reception_->settings.mapFalseEasting;
+  b.mapCentralMeridian = reception_->settings().mapCentralMeridian;
+  b.mapFalseEasting = reception_->settings().mapFalseEasting;
   const auto& table = reception::StandardSymbolTable();
   const int index = s.TxSymbolIndex >= 0 && s.TxSymbolIndex < reception::kSymbolTableRows ? s.TxSymbolIndex : 0;
   b.symbolRow = table[index];
@@ -184,8 +184,8 @@ void LiveRadioLink::SendOwnBeacon(bool status, bool aprsIsVerified) {
 }
 
 void LiveRadioLink::SendObjectBeacon() {
-  const ObjectBeaconSettings o = ObjectBeaconSettingsFrom(*settings_, reception_->settings.mapCentralMeridian,
-                                                          reception_->settings.mapFalseEasting);
+  const ObjectBeaconSettings o = ObjectBeaconSettingsFrom(*settings_, reception_->settings().mapCentralMeridian,
+                                                          reception_->settings().mapFalseEasting);
   if (const auto info = ObjectInfoField(o, ComputerClockNow())) Transmit(*info);
 }
 

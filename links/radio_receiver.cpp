@@ -77,12 +77,12 @@ class ToppedUpSource : public reception::MonitorSource {
 }  // namespace
 
 void RadioReceiver::DecodeReceivedTraffic() {
-  if (dropped_ > 0 && st_.settings.interfaceKind != InterfaceKind::NoRadio) {
+  if (dropped_ > 0 && st_.settings().interfaceKind != InterfaceKind::NoRadio) {
     if (notice_) notice_(DroppedFramesText(dropped_));
     dropped_ = 0;
   }
   const auto readTnc = [this] { return tnc_ ? tnc_() : std::string(); };
-  switch (st_.settings.interfaceKind) {
+  switch (st_.settings().interfaceKind) {
     case InterfaceKind::NoRadio: return;
     case InterfaceKind::AgwLocal: {
       reception::AgwLocalSource local(
@@ -121,7 +121,7 @@ void RadioReceiver::DecodeReceivedTraffic() {
     case InterfaceKind::ScsPtc: {
       // The 0.01 s wait of the SCS reads.
       const auto pause = [] { platform::Pause(0.01f); };
-      reception::ScsSource source(readTnc, pause, gate_, st_.settings.interfaceKind == InterfaceKind::ScsPtc);
+      reception::ScsSource source(readTnc, pause, gate_, st_.settings().interfaceKind == InterfaceKind::ScsPtc);
       pass_.Run(source);
       return;
     }

@@ -60,8 +60,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   map_core_->OnViewChanged([this](const map::MapState& m) {
     settings_.CentreNorth = m.CentreNorth;
     settings_.CentreEast = m.CentreEast;
+    const bool user_moved = settings_.UserNorth != m.UserNorth || settings_.UserEast != m.UserEast;
     settings_.UserNorth = m.UserNorth;
     settings_.UserEast = m.UserEast;
+    if (user_moved) UpdateReceptionSettings();  // the distance alarms measure from the user
   });
   SetMapDisplay(std::make_unique<map::MapService>(*map_core_, *map_widget_));
   AttachRadioLink();
@@ -173,10 +175,7 @@ class Form1::StationWindow : public StationControlsPort {
     // The stored switch changes only when the alarm itself does (a stored 2 stays).
     if (s.MoniOneAlarmOn() != (f_.settings_.MoniOneAlarmOn == 1))
       f_.settings_.MoniOneAlarmOn = s.MoniOneAlarmOn() ? 1 : 0;
-    f_.reception_.settings.stationFilterMask = s.FilterMask();
-    f_.reception_.settings.moniAllDisplayLevel = s.Level();
-    f_.reception_.settings.moniAllAlarmOn = s.MoniAllAlarmOn();
-    f_.reception_.settings.moniOneAlarmOn = s.MoniOneAlarmOn();
+    f_.UpdateReceptionSettings();
   }
   void AlarmDistanceSetup() override {
     f_.cycle_->StopAll();
@@ -227,7 +226,7 @@ void Form1::WireControls() {
   // Station filters, display levels and distance alarms.
   alarm_distance_->OnOk = [this](int km) {
     settings_.AlarmDistanceKm = km;
-    reception_.settings.alarmDistanceKm = km;
+    UpdateReceptionSettings();
     ApplyLanguageTexts();  // the alarm boxes' tooltips carry the distance
     Write();               // the main cycle starts with it
     cycle_->Start();
@@ -370,12 +369,12 @@ void Form1::ActivateHead() {
 }
 
 void Form1::SpeedTest() {
-  const reception::StoreLimits limits = reception::StoreLimitsFromSpeedTest(seams_.SpeedTestClock);
-  moni_all_limit_ = limits.moniAll;
-  reception_.settings.moniAllLimit = limits.moniAll;
-  reception_.settings.moniOneTrackLimit = limits.moniOneTrack;
+  store_limits_ = reception::StoreLimitsFromSpeedTest(seams_.SpeedTestClock);
+  UpdateReceptionSettings();
 }
 
+// The one writer of the receive path's settings: everything they depend on, as
+// it stands now. Whatever changes one of these asks here again.
 void Form1::UpdateReceptionSettings() {
   reception::ReceptionInputs in;
   in.txCall = tx_setup_->Identity().TxCall();
@@ -385,12 +384,16 @@ void Form1::UpdateReceptionSettings() {
   in.mapZoneText = m.MapZoneText;
   in.mapCentralMeridian = m.MapCentralMeridian;
   in.mapFalseEasting = m.MapFalseEasting;
-  in.stationFilterMask = station_controls_->Switches().FilterMask();
+  const stations::StationSwitches& sw = station_controls_->Switches();
+  in.stationFilterMask = sw.FilterMask();
+  in.moniAllDisplayLevel = sw.Level();
+  in.moniAllAlarmOn = sw.MoniAllAlarmOn();
+  in.moniOneAlarmOn = sw.MoniOneAlarmOn();
   in.toneOn = column_->Check1->Value() == 1;  // the tone box
-  in.moniAllLimit = moni_all_limit_;
+  in.limits = store_limits_;
   in.autoAnswerOn = chat_service_->Answer().on;
   in.autoAnswerText = chat_service_->AnswerTextSent();
-  reception_.settings = reception::ReceptionSettingsFrom(settings_, in);
+  reception_.TakeSettings(settings_, in);
 }
 
 void Form1::FullStartUp() {

@@ -272,7 +272,7 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   std::unique_ptr<reception::ReceptionHost> reception_window_;
   reception::ReceptionHost& ReceptionWindowPort();
   map::OwnFiles own_temp_files_;
-  int moni_all_limit_ = 50;
+  reception::StoreLimits store_limits_;  // the speed test's
 
   links::MainCycle* cycle_ = nullptr;
   links::CycleTick tick_;

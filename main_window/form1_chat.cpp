@@ -8,7 +8,6 @@
 #include "internet/web_polls.h"
 #include "internet/web_requests.h"
 #include "platform/wait.h"
-#include "settings/interface_kind.h"
 
 namespace zeblon {
 
@@ -26,11 +25,7 @@ class Form1::ChatHost : public panels::ChatPort {
     f_.column_->Check22->SetValue(1);
     f_.Internet().RestartPollLimit();
   }
-  void AutoAnswerChanged() override {
-    f_.reception_.settings.autoAnswerOn =
-        f_.chat_service_->Answer().on && InterfaceKindOf(f_.settings_.InterfaceKind) != InterfaceKind::NoRadio;
-    f_.reception_.settings.autoAnswerText = f_.chat_service_->AnswerTextSent();
-  }
+  void AutoAnswerChanged() override { f_.UpdateReceptionSettings(); }
   bool Transmit(const std::string& info_field) override { return f_.RadioLink().Transmit(info_field); }
   bool WriteTnc(const std::string& bytes) override { return f_.RadioLink().WriteTnc(bytes); }
   void PauseSeconds(float seconds) override { ::platform::Pause(seconds); }

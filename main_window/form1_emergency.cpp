@@ -37,7 +37,7 @@ void Form1::WireEmergency() {
   alarm_sound_ = std::make_unique<AlarmSound>(app_folder_);
   if (!emergency_side_) emergency_side_ = std::make_unique<EmergencyWindowSide>(*this);
   emergency_window_ =
-      std::make_unique<panels::EmergencyWindow>(*emergency_, reception_.alarm, reception_.settings.mapZoneText,
+      std::make_unique<panels::EmergencyWindow>(*emergency_, reception_.alarm, reception_.settings().mapZoneText,
                                                 static_cast<panels::MapActions&>(*this), *emergency_side_);
   emergency_->Command38->OnClick = [this] { emergency_window_->Centre(); };
   emergency_->Command39->OnClick = [this] { emergency_window_->Close(); };

@@ -36,11 +36,9 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
     return in;
   }
   void PrepareDrawing() override {
-    f_.reception_.stations.PrepareTrackForDrawing(f_.reception_.settings.smartLog, f_.PictureViewerShown());
+    f_.reception_.stations.PrepareTrackForDrawing(f_.reception_.settings().smartLog, f_.PictureViewerShown());
   }
-  void ToneSwitched(bool on) override {
-    f_.reception_.settings.toneOn = on;  // the passes' beep
-  }
+  void ToneSwitched(bool) override { f_.UpdateReceptionSettings(); }  // the passes' beep
   void ClosePictureViewer() override { f_.map_display_->ClosePictureViewer(); }
   void UntickCentringOptions() override { f_.column_->UntickCentringOptions(); }
   void ApplyTexts() override { f_.ApplyLanguageTexts(); }

@@ -16,7 +16,7 @@ class Form1::ReceptionWindow : public reception::ReceptionHost {
   void SetTimer1(bool on) override { on ? f_.cycle_->Start() : f_.cycle_->Stop(); }
   void ConvertMapKmToLatLon(double northKm, double eastKm, std::string& latText, std::string& lonText) override {
     // The read-out texts of the map (" 59:30.00"), not the position report's form.
-    const reception::ReceptionSettings& s = f_.reception_.settings;
+    const reception::ReceptionSettings& s = f_.reception_.settings();
     const map::MapPoint p = map::ConvertMapKmToLatLon(northKm, eastKm, s.mapCentralMeridian, s.mapFalseEasting);
     latText = p.latText;
     lonText = p.lonText;

@@ -139,8 +139,8 @@ void MapController::TakeInputs() {
   // The watched station where the receive passes left it (its newest report).
   s.MoniOneNorth = r.stations.Newest().north;
   s.MoniOneEast = r.stations.Newest().east;
-  s.MoniAllLimit = std::max(1, r.settings.moniAllLimit);
-  s.MoniOneTrackLimit = std::max(1, r.settings.moniOneTrackLimit);
+  s.MoniAllLimit = std::max(1, r.settings().moniAllLimit);
+  s.MoniOneTrackLimit = std::max(1, r.settings().moniOneTrackLimit);
   s.AlarmNorthText = r.alarm.northText;  // the one jump of CentreMode 3
   s.AlarmEastText = r.alarm.eastText;
   s.TrackShown = c_.track->Value() == 1 ? 1 : 0;

@@ -233,7 +233,7 @@ void ChatService::ShowOrHideChat() {
   port_.StopScan();
   if (NoRadio()) {
     chat_.Check16->SetValue(0);
-    chat_.Text2->SetText(reception_.settings.moniOneCall);
+    chat_.Text2->SetText(reception_.settings().moniOneCall);
     chat_.Text2->setEnabled(false);
     port_.StartMoniOneSupport();
   }

@@ -14,7 +14,7 @@ namespace zeblon::panels {
 
 using reception::ReceptionState;
 
-bool InfoShowsMoniOne(const ReceptionState& st) { return st.info.Shows(st.settings.moniOneCall); }
+bool InfoShowsMoniOne(const ReceptionState& st) { return st.info.Shows(st.settings().moniOneCall); }
 
 std::string RecordCall(std::string_view record) { return reception::RecordView(record).Call(); }
 
@@ -165,7 +165,7 @@ InfoQuestion MoniOneQuestion(std::string_view call) {
 }
 
 bool DeleteTrackPositions(ReceptionState& st, bool older, std::string* error) {
-  const std::filesystem::path log = reception::MoniOneLogPath(st.settings.dataFolder, st.settings.moniOneCall);
+  const std::filesystem::path log = reception::MoniOneLogPath(st.settings().dataFolder, st.settings().moniOneCall);
   int writeError = 0;
   const bool ok = older ? st.stations.DeleteOlder(st.info.Index(), log, writeError)
                         : st.stations.DeleteNewer(st.info.Index(), log, writeError);

@@ -69,7 +69,7 @@ bool InfoService::OpenOnReport(const std::string& call, int index, reception::In
   // The watched station's call puts the panel in its MONI 1 mode, whose slots are
   // the track's: a MONI ALL slot found for it (saved messages, RAW list, map) is
   // shown as the track's newest report, never stepped or deleted by as a track slot.
-  if (!moni_one && call == reception_.settings.moniOneCall && reception_.stations.MoniOneCount() > 0) {
+  if (!moni_one && call == reception_.settings().moniOneCall && reception_.stations.MoniOneCount() > 0) {
     OpenOnWatchedStation();
     return true;
   }
@@ -341,8 +341,8 @@ void InfoService::RecordLineReleased(int button) {
 void InfoService::RetransmitStationPosition() {
   port_.WaitCursor(true);
   panels::RetransmitContext c = port_.RetransmitContextNow();
-  c.mapCentralMeridian = reception_.settings.mapCentralMeridian;
-  c.mapFalseEasting = reception_.settings.mapFalseEasting;
+  c.mapCentralMeridian = reception_.settings().mapCentralMeridian;
+  c.mapFalseEasting = reception_.settings().mapFalseEasting;
   if (const auto field = panels::RetransmittedReport(record_line_.Caption(), c)) {
     port_.Transmit(*field);
   }

@@ -584,7 +584,7 @@ std::string_view StrippedAltitude(std::string_view comment) {
   return comment.substr(end);
 }
 
-void StripAltitude(std::string& comment) { comment.erase(0, comment.size() - StrippedAltitude(comment).size()); }
+void StripAltitude(FrameText& comment) { comment.RemovePrefix(comment.size() - StrippedAltitude(comment).size()); }
 
 const char* MalformedReasonText(MalformedReason reason) {
   switch (reason) {
@@ -639,8 +639,7 @@ DecodeResult DecodePayload(FrameValues& v, const DecodeContext& ctx) {
     if (!DecodeMicE(v)) return {DecodeResult::Malformed, MicE};
   }
   // Stage 5.
-  if (!v.decodedComment.empty())
-    v.decodedComment.RemovePrefix(v.decodedComment.size() - StrippedAltitude(v.decodedComment).size());
+  if (!v.decodedComment.empty()) StripAltitude(v.decodedComment);
   if (v.callText.empty() || v.destinationCall.empty() || v.latText.empty() || v.lonText.empty())
     return DecodeResult::NoReport;
   const auto is = [](std::string_view text, const char(&marker)[5]) {

@@ -265,9 +265,9 @@ bool DecodeMicEForm(FrameValues& v);
 // (the compressed and Mic-E forms set the degrees themselves).
 void LatLonFromTexts(FrameValues& v);
 
-// The comment clean-up: a "}" at positions 1 to 6 drops the text up to it;
-// then everything up to the end of the digits behind the first "/A=" goes.
-void StripAltitude(std::string& comment);
+// The comment clean-up, in place: a "}" at positions 1 to 6 drops the text up
+// to it; then everything up to the end of the digits behind the first "/A=" goes.
+void StripAltitude(FrameText& comment);
 
 // The same as the part of the comment that is left (the clean-up only ever
 // drops a beginning).

@@ -82,7 +82,7 @@ std::string WithoutControlBytes(std::string_view text) {
 }
 
 // A message, acknowledgement or query to the user (APRS 1.0.1, chapter 14).
-void HandleMessage(const FrameValues& v, ReceptionSettings& s, ChatPanel& chat, ReceptionHost& host,
+void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& chat, ReceptionHost& host,
                    const ChatLogWriter& chatLog) {
   const std::string message = Trim(v.payloadText);
   const std::string sender = v.callText.str();
@@ -123,16 +123,15 @@ void HandleMessage(const FrameValues& v, ReceptionSettings& s, ChatPanel& chat, 
     const std::string number = WithoutControlBytes(Trim(std::string_view(display).substr(brace + 1)));
     host.SendAprsMessage(":" + Pad9(cleanSender) + ":ack" + number);
     if (s.autoAnswerOn && !duplicate && !cleanSender.empty()) {
+      // Every answer carries "AA: " in front.
+      const std::string answer = s.autoAnswerText.rfind("AA: ", 0) == 0 ? s.autoAnswerText : "AA: " + s.autoAnswerText;
       bool given = false;
       for (int i = 4; i < 8 && !given; ++i) {
         const std::string line = chat.Line(i);
         given = ChatLineSender(line) == Trim(s.txCall) && ChatLineAddressee(line) == Trim(sender) &&
-                line.size() > kChatLineTextAt && line.find(s.autoAnswerText, kChatLineTextAt) != std::string::npos;
+                line.size() > kChatLineTextAt && line.find(answer, kChatLineTextAt) != std::string::npos;
       }
-      if (!given) {
-        if (s.autoAnswerText.rfind("AA: ", 0) != 0) s.autoAnswerText = "AA: " + s.autoAnswerText;
-        chat.QueueChatMessage(cleanSender, s.autoAnswerText);
-      }
+      if (!given) chat.QueueChatMessage(cleanSender, answer);
     }
   }
   if (UpperCase(message).find("PATH") != std::string::npos || message.find('>') != std::string::npos ||

@@ -64,15 +64,15 @@ void RecordEmergency(ReceptionState& st, ReceptionHost& host, const RecordParts&
   a.lonText.clear();
   host.ConvertMapKmToLatLon(northKm, eastKm, a.latText, a.lonText);
   a.comment = parts.comment;
-  a.file = FindFileInFolder(LogFolder(st.settings.dataFolder), "_ALARM_.TXT");
+  a.file = FindFileInFolder(LogFolder(st.settings().dataFolder), "_ALARM_.TXT");
   int error = 0;
-  const bool ok = AppendToFile(a.file, AlarmBlock(a, st.settings.mapZoneText, internet), &error);
+  const bool ok = AppendToFile(a.file, AlarmBlock(a, st.settings().mapZoneText, internet), &error);
   if (NoteLogWrite(st, ok, error)) host.MonitorListChanged();
 }
 
 void AppendToReportLogs(ReceptionState& st, const std::string& record) {
-  if (!st.settings.logsOn) return;
-  const auto folder = LogFolder(st.settings.dataFolder);
+  if (!st.settings().logsOn) return;
+  const auto folder = LogFolder(st.settings().dataFolder);
   int error = 0;
   const bool shortOk = AppendToFile(FindFileInFolder(folder, "_LOG_.TXT"), ShortLogLine(record) + "\r\n", &error);
   if (!shortOk) NoteLogWrite(st, false, error);
@@ -108,7 +108,7 @@ bool NoteLogWrite(ReceptionState& st, bool ok, int error) {
     st.logWriteError = error;
   } else {
     if (!st.logWritesFailing) return false;
-    if (IsDiskFull(st.logWriteError) && !RoomIn(LogFolder(st.settings.dataFolder))) return false;
+    if (IsDiskFull(st.logWriteError) && !RoomIn(LogFolder(st.settings().dataFolder))) return false;
     st.logWritesFailing = false;
   }
   AddToMonitorLines(st.monitorLines, "\n*** " + LogWriteNotice(st.logWritesFailing, st.logWriteError) + " ***\n");
@@ -155,12 +155,12 @@ constexpr const char* kLogNames[] = {"_LOGRAW_.TXT", "_LOG_.TXT", "_LOGL_.TXT", 
 
 void ReceivePass::Log(LogFile file, std::string_view bytes, std::string_view lineEnd) {
   PendingLog& log = logs_[file];
-  if (logsFolder_.native() != st_.settings.dataFolder.native()) {
+  if (logsFolder_.native() != st_.settings().dataFolder.native()) {
     for (PendingLog& l : logs_) l.path.clear();
     appender_.CloseAll();
-    logsFolder_ = st_.settings.dataFolder;
+    logsFolder_ = st_.settings().dataFolder;
   }
-  if (log.path.empty()) log.path = FindFileInFolder(LogFolder(st_.settings.dataFolder), kLogNames[file]);
+  if (log.path.empty()) log.path = FindFileInFolder(LogFolder(st_.settings().dataFolder), kLogNames[file]);
   log.bytes.append(bytes);
   log.bytes.append(lineEnd);
   // Outside a pass the line goes into its file at once; so does a chat line in a
@@ -234,7 +234,7 @@ void ReceivePass::Turns(MonitorSource& source) {
       AddToMonitorLines(st_.monitorLines, text);
       st_.receiveBuffer += text;
       host_.MonitorListChanged();
-      if (st_.settings.logsOn) Log(kLogRaw, text);
+      if (st_.settings().logsOn) Log(kLogRaw, text);
     }
 
     const FrameCut cut = CutFrame(st_.receiveBuffer);
@@ -275,7 +275,7 @@ int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho) {
   FrameValues& v = frame_;
   v.Reset();
   lastCall_.clear();
-  const HeaderOutcome header = NormaliseHeader(frameText, st_.settings.txCall, st_.settings.ownEchoHeader, v);
+  const HeaderOutcome header = NormaliseHeader(frameText, st_.settings().txCall, st_.settings().ownEchoHeader, v);
   if (header == HeaderOutcome::OwnEcho) {
     if (ownEcho) *ownEcho = true;
     return kLevelNone;
@@ -283,11 +283,11 @@ int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho) {
   if (header == HeaderOutcome::Drop) return kLevelNone;
   DecodeContext ctx;
   ctx.now = host_.Now();
-  ctx.utcOffsetHours = st_.settings.utcOffsetHours;
-  ctx.mapCentralMeridian = st_.settings.mapCentralMeridian;
-  ctx.mapFalseEasting = st_.settings.mapFalseEasting;
+  ctx.utcOffsetHours = st_.settings().utcOffsetHours;
+  ctx.mapCentralMeridian = st_.settings().mapCentralMeridian;
+  ctx.mapFalseEasting = st_.settings().mapFalseEasting;
   ctx.onMessage = [this](const FrameValues& m) {
-    HandleMessage(m, st_.settings, chat_, host_, [this](std::string_view line) { Log(kLogChat, line); });
+    HandleMessage(m, st_.settings(), chat_, host_, [this](std::string_view line) { Log(kLogChat, line); });
   };
   const DecodeResult result = DecodePayload(v, ctx);
   if (result == DecodeResult::Malformed) {
@@ -300,7 +300,7 @@ int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho) {
 }
 
 int ReceivePass::StoreReport(FrameValues& v) {
-  const ReceptionSettings& s = st_.settings;
+  const ReceptionSettings& s = st_.settings();
   int level = kLevelNone;
 
   // Position texts and their km values.
@@ -416,7 +416,7 @@ int ReceivePass::StoreReport(FrameValues& v) {
 
 void MoniOneAlarmAndFollow(const ReceptionState& st, ReceptionHost& host, const std::string& call,
                            std::string_view date, std::string_view time) {
-  const ReceptionSettings& s = st.settings;
+  const ReceptionSettings& s = st.settings();
   const MoniOneNewest& n = st.stations.Newest();
   if (s.moniOneAlarmOn) {
     const double d = std::hypot(s.userNorth - n.north, s.userEast - n.east);
@@ -435,14 +435,14 @@ void MoniOneAlarmAndFollow(const ReceptionState& st, ReceptionHost& host, const 
 
 bool RewriteMoniOneLog(ReceptionState& st) {
   const bool ok =
-      WriteMoniOneLog(MoniOneLogPath(st.settings.dataFolder, st.settings.moniOneCall), st.stations.TrackRecords());
+      WriteMoniOneLog(MoniOneLogPath(st.settings().dataFolder, st.settings().moniOneCall), st.stations.TrackRecords());
   const int error = errno;
   NoteLogWrite(st, ok, error);
   return ok;
 }
 
 void ReceivePass::MoniOneStage(const FrameValues& v, const RecordParts& parts, int& level) {
-  const ReceptionSettings& s = st_.settings;
+  const ReceptionSettings& s = st_.settings();
   // Append: the values of the stored record without the emergency and object marks
   // (the store takes the newest fields from it).
   st_.stations.AddWatched(parts.Build(true), s.smartLog, s.moniOneTrackLimit);
@@ -466,7 +466,7 @@ ReceivePass::Next ReceivePass::EndOfFrame(int frameLevel, const std::string& cal
     return Next::End;
   }
   // A report of the INFO panel's station: the panel follows it to the newest slot.
-  if (frameLevel > kLevelNone && st_.info.StationReported(callText, st_.stations, st_.settings.moniOneCall)) {
+  if (frameLevel > kLevelNone && st_.info.StationReported(callText, st_.stations, st_.settings().moniOneCall)) {
     if (st_.info.Visible()) host_.ShowWxInfoForRecord(st_.info.Record());
     host_.InfoPanelChanged();
   }

@@ -2,6 +2,7 @@
 
 #include "geodesy/text.h"
 #include "platform/paths.h"
+#include "reception/reception_state.h"
 #include "settings/text_files.h"
 
 namespace zeblon::reception {
@@ -16,13 +17,15 @@ ReceptionSettings ReceptionSettingsFrom(const Settings& s, const ReceptionInputs
   r.dataFolder = in.dataFolder;
   r.logsOn = s.LogsOn == 1;
   r.smartLog = s.SmartLog == 1;
-  r.moniAllLimit = in.moniAllLimit;
-  r.moniOneTrackLimit = 5 * in.moniAllLimit;
+  r.moniAllLimit = in.limits.moniAll;
+  r.moniOneTrackLimit = in.limits.moniOneTrack;
   r.mapZoneText = in.mapZoneText;
   r.mapCentralMeridian = in.mapCentralMeridian;
   r.mapFalseEasting = in.mapFalseEasting;
   r.utcOffsetHours = ToWholeNumber<int>(s.UtcOffsetHours);
-  r.moniOneAlarmOn = s.MoniOneAlarmOn == 1;
+  r.moniAllAlarmOn = in.moniAllAlarmOn;
+  r.moniOneAlarmOn = in.moniOneAlarmOn;
+  r.moniAllDisplayLevel = in.moniAllDisplayLevel;
   r.stationFilterMask = in.stationFilterMask;
   r.alarmDistanceKm = s.AlarmDistanceKm < 1 ? 1 : s.AlarmDistanceKm;
   r.userNorth = s.UserNorth;
@@ -31,6 +34,10 @@ ReceptionSettings ReceptionSettingsFrom(const Settings& s, const ReceptionInputs
   r.autoAnswerOn = in.autoAnswerOn && r.interfaceKind != InterfaceKind::NoRadio;
   r.autoAnswerText = in.autoAnswerText;
   return r;
+}
+
+void ReceptionState::TakeSettings(const Settings& s, const ReceptionInputs& in) {
+  settings_ = ReceptionSettingsFrom(s, in);
 }
 
 }  // namespace zeblon::reception

@@ -11,41 +11,17 @@
 #include "reception/frame_assembly.h"
 #include "reception/info_cursor.h"
 #include "reception/monitor_input.h"
+#include "reception/reception_settings.h"
 #include "reception/station_record.h"
 #include "reception/station_store.h"
 
 namespace zeblon::reception {
 
-// The settings and main-window fields that the receive pass reads.
-struct ReceptionSettings {
-  InterfaceKind interfaceKind = InterfaceKind::NoRadio;
-  std::string userCall;       // USER, trimmed, upper case
-  std::string txCall;         // the own call as sent (with SSID)
-  std::string ownEchoHeader;  // the header the own transmissions carry when heard back
-  std::string moniOneCall;    // CALL: the watched station
-  std::filesystem::path dataFolder;
-  bool logsOn = false;    // LOGS
-  bool smartLog = false;  // SLOG
-  int moniAllLimit = 50;
-  int moniOneTrackLimit = 250;  // five times moniAllLimit
-  std::string mapZoneText = "33";
-  double mapCentralMeridian = 15.0;
-  double mapFalseEasting = 500000.0;
-  int utcOffsetHours = 0;
-  bool moniAllAlarmOn = false;
-  bool moniOneAlarmOn = false;
-  int moniAllDisplayLevel = 1;
-  int stationFilterMask = 31;
-  int alarmDistanceKm = 1;
-  double userNorth = 0;  // km of the map zone
-  double userEast = 0;
-  bool toneOn = false;
-  bool autoAnswerOn = false;
-  std::string autoAnswerText;
-};
-
 struct ReceptionState {
-  ReceptionSettings settings;
+  // The receive path's view of the settings, read-only: TakeSettings makes it
+  // anew, whole, from everything it depends on (reception_settings.h).
+  const ReceptionSettings& settings() const { return settings_; }
+  void TakeSettings(const Settings& s, const ReceptionInputs& in);
 
   // The heard stations (MONI ALL, the MONI 1 track and its log).
   StationStore stations;
@@ -69,6 +45,9 @@ struct ReceptionState {
 
   // Empties MONI ALL and the monitor list (CLEAR MONI ALL).
   void ClearMoniAll();
+
+ private:
+  ReceptionSettings settings_;
 };
 
 // The outcome of a log write (`error` the errno of a failure): a failure is

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <unordered_map>
 
 #include "geodesy/text.h"
 #include "reception/station_record.h"
@@ -70,15 +69,9 @@ int FilterBitOf(int stationClass) {
   }
 }
 
-Rgb GreyByAge(const RecordView& record, const reception::LocalTime& now) { return GreyOfAge(AgeMinutes(record, now)); }
-
 Rgb GreyOfAge(std::optional<long> age) {
   const int g = 255 - static_cast<int>(std::clamp<long>(age.value_or(255), 0, 255));
   return {g, g, g};
-}
-
-Rgb MoniOneTrackColour(const RecordView& record, int level, const reception::LocalTime& now) {
-  return TrackColour(level, AgeMinutes(record, now), WalkingSymbol(record), record.Stamped());
 }
 
 bool WalkingSymbol(const RecordView& record) {
@@ -98,26 +91,6 @@ Rgb TrackColour(int level, std::optional<long> age, bool walking, bool stamped) 
   if (walking) c = kTrackColourPedestrian;
   if (stamped) c = kTrackColourStamped;
   return c;
-}
-
-std::vector<std::string> DrawingOrder(const std::vector<std::string>& log, int count) {
-  count = std::clamp(count, 0, static_cast<int>(log.size()) - 1);
-  // The newest slot of each call, then the calls by that slot.
-  std::unordered_map<std::string, int> newest;
-  newest.reserve(static_cast<std::size_t>(count) * 2);
-  for (int i = 1; i <= count; ++i) {
-    std::string call = RecordView(log[i]).Call();
-    if (call.empty()) continue;
-    newest[std::move(call)] = i;
-  }
-  std::vector<std::pair<int, std::string>> bySlot;
-  bySlot.reserve(newest.size());
-  for (auto& [call, slot] : newest) bySlot.emplace_back(slot, call);
-  std::sort(bySlot.begin(), bySlot.end());
-  std::vector<std::string> order;
-  order.reserve(bySlot.size());
-  for (auto& e : bySlot) order.push_back(std::move(e.second));
-  return order;
 }
 
 // ---------------------------------------------------------------------------
@@ -198,7 +171,7 @@ int StationSwitches::AlarmDistanceFromText(std::string_view text) {
 
 MoniOneReadouts MoniOneReadoutsOf(const reception::ReceptionState& state) {
   MoniOneReadouts r;
-  r.call = state.settings.moniOneCall.substr(0, 9);
+  r.call = state.settings().moniOneCall.substr(0, 9);
   r.count = std::to_string(state.stations.MoniOneCount());
   const auto& n = state.stations.Newest();
   if (state.stations.MoniOneCount() > 0) {

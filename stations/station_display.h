@@ -57,23 +57,16 @@ inline constexpr Rgb kTrackColourStamped{208, 208, 208};
 inline constexpr Rgb kMessagingGreen{0, 255, 0};
 inline constexpr Rgb kAlarmOrange{255, 128, 0};
 
-// MONI ALL: the grey of a report at level 1 (white at the other levels):
-// 255 - age in minutes, the age held to 0..255; a report without a valid
-// date and time counts as the oldest (black).
-Rgb GreyByAge(const reception::RecordView& record, const reception::LocalTime& now);
+// MONI ALL: the grey of a report at level 1 (white at the other levels) by its
+// age in minutes (AgeMinutes): 255 - age, the age held to 0..255; a report
+// without a valid date and time counts as the oldest (black).
 Rgb GreyOfAge(std::optional<long> age);
 
-// MONI 1: the colour of a track report at a display level (1..6).
-Rgb MoniOneTrackColour(const reception::RecordView& record, int level, const reception::LocalTime& now);
-// The same from what it is made of: the report's age, whether its symbol is
-// one of a walker ("/," "/C" "/[" "/b" "\,") and whether it is stamped "T".
+// MONI 1: the colour of a track report at a display level (1..6) from the
+// report's age (AgeMinutes), whether its symbol is one of a walker ("/," "/C"
+// "/[" "/b" "\,", WalkingSymbol) and whether it is stamped "T".
 Rgb TrackColour(int level, std::optional<long> age, bool walking, bool stamped);
 bool WalkingSymbol(const reception::RecordView& record);
-
-// MONI ALL drawing order: the calls of slots 1..count, each once, the station
-// whose newest report is the oldest first, the station heard last at the end.
-// Records with an empty call are left out. Built afresh at every pass.
-std::vector<std::string> DrawingOrder(const std::vector<std::string>& log, int count);
 
 // ---------------------------------------------------------------------------
 // Filters, display levels and distance-alarm switches of the main window.

@@ -24,7 +24,7 @@ StationPasses::StationPasses(const reception::ReceptionState& state, std::filesy
     : st_(state),
       window_(window),
       sheets_(std::move(programFolder)),
-      all_(state.stations, state.alarm, state.settings.moniOneCall, settings_, sheets_, now),
+      all_(state.stations, state.alarm, state.settings().moniOneCall, settings_, sheets_, now),
       one_(state.stations, settings_, sheets_, now) {}
 
 StationPasses::~StationPasses() {

@@ -116,12 +116,15 @@ void BM_LiveFromEngineSocket(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto st = std::make_unique<ReceptionState>();
-    st->settings.interfaceKind = InterfaceKind::AgwRemote;
-    st->settings.dataFolder = folder;
-    st->settings.logsOn = true;
-    st->settings.moniAllLimit = 667;
-    st->settings.userCall = "N0CALL";
-    st->settings.txCall = "N0CALL";
+    Settings file;
+    file.InterfaceKind = ModemNumber(InterfaceKind::AgwRemote);
+    file.LogsOn = 1;
+    file.UserCall = "N0CALL";
+    reception::ReceptionInputs in;
+    in.dataFolder = folder;
+    in.limits.moniAll = 667;
+    in.txCall = "N0CALL";
+    st->TakeSettings(file, in);
     Host host;
     ChatLines chat;
     links::AgwTcpLink link;

@@ -82,7 +82,9 @@ struct Scene {
       }
     // MONI 1: 9998 points wandering across the view, 100 m (2 pixels) apart,
     // turning back at the edges of the view.
-    st.settings.moniOneCall = "SM5WALK";
+    zeblon::Settings file;
+    file.MoniOneCall = "SM5WALK";
+    st.TakeSettings(file, {});
     double pn = kNorth - 20, pe = kEast - 25, heading = 0.7;
     for (int i = 1; i <= reception::kMoniOneMaxLines; ++i) {
       heading += std::sin(i * 0.013) * 0.05;
@@ -146,7 +148,7 @@ struct Scene {
   stations::StationDrawSettings settings;
   stations::SymbolSheets sheets;
   std::function<reception::LocalTime()> now = [] { return reception::LocalTime{2024, 5, 1, 12, 0, 0}; };
-  stations::MoniAllLayer moniAll{st.stations, st.alarm, st.settings.moniOneCall, settings, sheets, now};
+  stations::MoniAllLayer moniAll{st.stations, st.alarm, st.settings().moniOneCall, settings, sheets, now};
   stations::MoniOneLayer moniOne{st.stations, settings, sheets, now};
 };
 
@@ -243,7 +245,7 @@ void BM_StationPixelsAlone(benchmark::State& state) {
 void BM_FirstRedrawWithStations(benchmark::State& state) {
   scene->Hooks(true);
   scene->allPass.draw = [](QPainter& p, const zmap::MapView& v) {
-    stations::MoniAllLayer fresh(scene->st.stations, scene->st.alarm, scene->st.settings.moniOneCall, scene->settings,
+    stations::MoniAllLayer fresh(scene->st.stations, scene->st.alarm, scene->st.settings().moniOneCall, scene->settings,
                                  scene->sheets, scene->now);
     p.setFont(zmap::MapFont());
     fresh.render(p, v);

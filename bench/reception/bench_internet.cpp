@@ -70,10 +70,13 @@ void BM_InternetPass(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto st = std::make_unique<ReceptionState>();
-    st->settings.dataFolder = folder;
-    st->settings.logsOn = true;
-    st->settings.moniAllLimit = 667;
-    st->settings.moniOneCall = "AB1CD";
+    Settings file;
+    file.LogsOn = 1;
+    file.MoniOneCall = "AB1CD";
+    ReceptionInputs in;
+    in.dataFolder = folder;
+    in.limits.moniAll = 667;
+    st->TakeSettings(file, in);
     Host host;
     ChatLines chat;
     internet::testing::FakeInternetWindow window;
@@ -103,7 +106,9 @@ void BM_AreaParser(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto st = std::make_unique<ReceptionState>();
-    st->settings.moniAllLimit = 667;
+    ReceptionInputs in;
+    in.limits.moniAll = 667;
+    st->TakeSettings({}, in);
     Host host;
     internet::testing::FakeInternetWindow window;
     state.ResumeTiming();

@@ -62,11 +62,14 @@ void BM_DecodeAndStore(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto st = std::make_unique<ReceptionState>();
-    st->settings.dataFolder = folder;
-    st->settings.logsOn = true;
-    st->settings.moniAllLimit = 667;
-    st->settings.userCall = "N0CALL";
-    st->settings.txCall = "N0CALL";
+    zeblon::Settings file;
+    file.LogsOn = 1;
+    file.UserCall = "N0CALL";
+    ReceptionInputs in;
+    in.dataFolder = folder;
+    in.limits.moniAll = 667;
+    in.txCall = "N0CALL";
+    st->TakeSettings(file, in);
     Host host;
     ChatLines chat;
     ReceivePass pass(*st, host, chat);

@@ -22,20 +22,24 @@ constexpr const char* kCall = "AB1CD";
 
 struct PassFixture : ::testing::Test {
   TempDataFolder folder;
+  Settings file;
+  reception::ReceptionInputs in;
   reception::ReceptionState state;
   FakeHost host;
   reception::ChatLines chat;
   testing::FakeInternetWindow window;  // the notice hidden at the end of a pass
 
   void SetUp() override {
-    auto& s = state.settings;
-    s.dataFolder = folder.path();
-    s.logsOn = true;
-    s.moniOneCall = kCall;
-    s.userCall = "ME1XY";
-    s.txCall = "ME1XY-9";
-    s.moniAllLimit = 50;
+    in.dataFolder = folder.path();
+    file.LogsOn = 1;
+    file.MoniOneCall = kCall;
+    file.UserCall = "ME1XY";
+    in.txCall = "ME1XY-9";
+    in.limits.moniAll = 50;
+    Take();
   }
+  // The receive settings made anew from the settings file's values and the window's inputs.
+  void Take() { state.TakeSettings(file, in); }
   std::string Run(std::string lines, PassOptions options = {}) {
     InternetPass pass(state, host, chat, window, window);
     pass.Run(lines, options);
@@ -152,7 +156,8 @@ TEST(InternetLine, StampHeaderAndFilters) {
   ASSERT_EQ(Decode("20240501120300,AB1CD>ZEBLRE:@011200z5230.00N/01320.00E-", l), LineOutcome::BadStamp);
   EXPECT_EQ(l.v.stampDeviates, 0);
   // Broken stamps and headers.
-  EXPECT_EQ(Decode("20240231120000,AB1CD>APRS:!5230.00N/01320.00E-", l), LineOutcome::Broken);
+  for (const char* stamp : {"20240231120000", "20240501120060", "2024050112x000", "20240501246000"})
+    EXPECT_EQ(Decode(std::string(stamp) + ",AB1CD>APRS:!5230.00N/01320.00E-", l), LineOutcome::Broken) << stamp;
   EXPECT_EQ(Decode("20240501120000,AB1CD-APRS-!5230.00N/01320.00E-", l), LineOutcome::Broken);
   EXPECT_EQ(Decode("20240501120000,AB1CD>APRS:@311200z5230.00N/01320.00E-", l, 0), LineOutcome::Record);
   EXPECT_EQ(Decode("20240401120000,AB1CD>APRS:@311200z5230.00N/01320.00E-", l, 0), LineOutcome::Broken);
@@ -303,7 +308,8 @@ TEST_F(PassFixture, FailingLineDropsOnlyItselfAndTheEndAlwaysRuns) {
 }
 
 TEST_F(PassFixture, RecordFieldsKeepTheirColumns) {
-  state.settings.moniOneCall = "LONGCALL-15";
+  file.MoniOneCall = "LONGCALL-15";
+  Take();
   Run(Line("20240501120000", "LONGCALL-15>APRS,AVERYLONGSERVERNAME:!5230.00N/01320.00E-" + std::string(60, 'c')));
   ASSERT_EQ(state.stations.MoniOneCount(), 1);
   const std::string& r = state.stations.MoniAll()[1];
@@ -318,13 +324,13 @@ TEST_F(PassFixture, RecordFieldsKeepTheirColumns) {
 }
 
 TEST_F(PassFixture, DistanceAlarmInfoPanelAndScan) {
-  auto& s = state.settings;
-  s.moniOneAlarmOn = true;
-  s.alarmDistanceKm = 5;
+  in.moniOneAlarmOn = true;
+  file.AlarmDistanceKm = 5;
   InternetLine l;
   ASSERT_EQ(Decode("20240501120000,AB1CD>APRS:!5230.00N/01320.00E-A&B", l), LineOutcome::Record);
-  s.userNorth = std::trunc(l.v.northing) / 1000.0 + 3.47;
-  s.userEast = std::floor(l.v.easting) / 1000.0;
+  file.UserNorth = std::trunc(l.v.northing) / 1000.0 + 3.47;
+  file.UserEast = std::floor(l.v.easting) / 1000.0;
+  Take();
   state.info.Open(kCall, 0, reception::InfoMode::None);  // shown, no step captions yet
   PassOptions o;
   o.scanBusy = true;

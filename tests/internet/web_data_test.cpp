@@ -72,9 +72,12 @@ struct AreaFixture : ::testing::Test {
   FakeHost host;
   testing::FakeInternetWindow window;  // the notice hidden at the end
   void SetUp() override {
-    state.settings.dataFolder = folder.path();
-    state.settings.logsOn = true;
-    state.settings.moniAllLimit = 100;
+    Settings file;
+    file.LogsOn = 1;
+    reception::ReceptionInputs in;
+    in.dataFolder = folder.path();
+    in.limits.moniAll = 100;
+    state.TakeSettings(file, in);
   }
   int Parse(const std::string& answer) { return ParseAreaStations(answer, state, host, window, window); }
 };

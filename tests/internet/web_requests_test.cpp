@@ -34,6 +34,8 @@ using testing_support::RunUntil;
 struct WebFixture : ::testing::Test {
   TinyHttpServer server;
   TempDataFolder folder;
+  Settings file;
+  reception::ReceptionInputs in;
   reception::ReceptionState state;
   FakeHost host;
   reception::ChatLines chat;
@@ -44,8 +46,9 @@ struct WebFixture : ::testing::Test {
   std::unique_ptr<WebRequests> web;
 
   void SetUp() override {
-    state.settings.dataFolder = folder.path();
-    state.settings.moniOneCall = "AB1CD-9";
+    in.dataFolder = folder.path();
+    file.MoniOneCall = "AB1CD-9";
+    Take();
     host.now = {2024, 5, 1, 13, 40, 0};
     switches.moniOneSupport = true;
     window.centreLatitude = 52.5;
@@ -53,6 +56,8 @@ struct WebFixture : ::testing::Test {
     web = std::make_unique<WebRequests>(state, host, chat, switches, iono, window, window, window,
                                         WebSourcesAt(server.Base()));
   }
+  // The receive settings made anew from the settings file's values and the window's inputs.
+  void Take() { state.TakeSettings(file, in); }
   bool Has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
 };
 
@@ -81,8 +86,9 @@ TEST_F(WebFixture, Source2PageWithHtmlAndNulBytes) {
 }
 
 TEST_F(WebFixture, Source1PlainTextAndPercentEncodedCall) {
-  state.settings.userCall = "ME1XY";
-  state.settings.logsOn = true;
+  file.UserCall = "ME1XY";
+  file.LogsOn = 1;
+  Take();
   server.routes["/aprs/raw"] = Route{200, "text/plain",
                                      "2024-05-01 12:34:56: AB1CD-9>APRS,TCPIP*:!5230.00N/01320.00E>one\n"
                                      "2024-05-01 12:36:00: AB1CD-9>APRS,TCPIP*::ME1XY    :are you there{3\n"
@@ -102,7 +108,8 @@ TEST_F(WebFixture, Source1PlainTextAndPercentEncodedCall) {
   EXPECT_EQ(host.emergencyWindows, 1);
   EXPECT_EQ(folder.read("_LOGL_.TXT").size(), 2 * 122u);
   // Another call: percent-encoded in the request.
-  state.settings.moniOneCall = "A/B 1";
+  file.MoniOneCall = "A/B 1";
+  Take();
   state.stations.LoadTrack({});
   events.clear();
   web->RequestStationRawPackets();

@@ -294,11 +294,14 @@ TEST_F(UpkeepTest, FailedSendDropsTheLoginAndLosesNoFrame) {
 
   reception::testing::TempDataFolder folder;
   reception::ReceptionState st;
-  st.settings.dataFolder = folder.path();
-  st.settings.interfaceKind = InterfaceKind::Pk232;
-  st.settings.userCall = "QW7TK";
-  st.settings.txCall = "QW7TK";
-  st.settings.mapCentralMeridian = 15.0;
+  zeblon::Settings file;
+  file.InterfaceKind = ModemNumber(InterfaceKind::Pk232);
+  file.UserCall = "QW7TK";
+  reception::ReceptionInputs in;
+  in.dataFolder = folder.path();
+  in.txCall = "QW7TK";
+  in.mapCentralMeridian = 15.0;
+  st.TakeSettings(file, in);
   reception::testing::FakeHost host;
   reception::ChatLines chat;
   reception::ReceivePass pass(st, host, chat);

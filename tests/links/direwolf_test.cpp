@@ -80,12 +80,15 @@ class LiveEngine : public ::testing::Test {
     for (const char* tool : {"direwolf", "gen_packets", "decode_aprs"})
       if (!platform::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
     ASSERT_TRUE(dir.isValid());
-    st.settings.dataFolder = folder.path();
-    st.settings.logsOn = true;
-    st.settings.userCall = "N0CALL";
-    st.settings.txCall = "N0CALL";
-    st.settings.ownEchoHeader = "N0CALL*>";
-    st.settings.moniAllLimit = 667;
+    file = {};
+    file.LogsOn = 1;
+    file.UserCall = "N0CALL";
+    in = {};
+    in.dataFolder = folder.path();
+    in.txCall = "N0CALL";
+    in.ownEchoHeader = "N0CALL*>";
+    in.limits.moniAll = 667;
+    Take();
     // The decoding needs a host whose clock is now.
     host.now = {2024, 5, 9, 23, 50, 0};
   }
@@ -136,6 +139,16 @@ class LiveEngine : public ::testing::Test {
 
   QTemporaryDir dir;
   reception::testing::TempDataFolder folder;
+  // The receive settings made anew from the settings file's values and the window's inputs.
+  void Take() { st.TakeSettings(file, in); }
+  // The radio's kind in the settings file.
+  void TakeKind(InterfaceKind kind) {
+    file.InterfaceKind = ModemNumber(kind);
+    Take();
+  }
+
+  Settings file;
+  reception::ReceptionInputs in;
   reception::ReceptionState st;
   reception::testing::FakeHost host;
   reception::ChatLines chat;
@@ -151,7 +164,7 @@ TEST_F(LiveEngine, StoresWhatTheEngineHearsAsDecodeAprsDecodesIt) {
     st = reception::ReceptionState{};
     SetUp();
     host.sent.clear();
-    st.settings.interfaceKind = kind;
+    TakeKind(kind);
     const int port = FreePort();
     Direwolf dw(dir, port);
     ASSERT_TRUE(dw.started()) << dw.output();
@@ -167,9 +180,9 @@ TEST_F(LiveEngine, StoresWhatTheEngineHearsAsDecodeAprsDecodesIt) {
 }
 
 TEST_F(LiveEngine, OwnBeaconComesOutOfTheEngineAsBuilt) {
-  st.settings.interfaceKind = InterfaceKind::AgwRemote;
-  st.settings.txCall = "N0CALL-5";
-  st.settings.ownEchoHeader = "N0CALL-5*>WIDE1-1>WIDE2-1>APZEB";
+  in.txCall = "N0CALL-5";
+  in.ownEchoHeader = "N0CALL-5*>WIDE1-1>WIDE2-1>APZEB";
+  TakeKind(InterfaceKind::AgwRemote);
   const int port = FreePort();
   Direwolf dw(dir, port);
   ASSERT_TRUE(dw.started()) << dw.output();
@@ -199,7 +212,7 @@ TEST_F(LiveEngine, OwnBeaconComesOutOfTheEngineAsBuilt) {
 }
 
 TEST_F(LiveEngine, EngineKilledAndRestartedDuringARun) {
-  st.settings.interfaceKind = InterfaceKind::AgwRemote;
+  TakeKind(InterfaceKind::AgwRemote);
   const int port = FreePort();
   auto dw = std::make_unique<Direwolf>(dir, port);
   ASSERT_TRUE(dw->started()) << dw->output();

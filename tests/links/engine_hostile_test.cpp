@@ -68,10 +68,13 @@ long ResidentKb() {
 class EngineHostile : public ::testing::TestWithParam<InterfaceKind> {
  protected:
   void SetUp() override {
-    st.settings.interfaceKind = GetParam();
-    st.settings.dataFolder = folder.path();
-    st.settings.logsOn = true;
-    st.settings.moniAllLimit = 9000;
+    Settings file;
+    file.InterfaceKind = ModemNumber(GetParam());
+    file.LogsOn = 1;
+    reception::ReceptionInputs in;
+    in.dataFolder = folder.path();
+    in.limits.moniAll = 9000;
+    st.TakeSettings(file, in);
     rx.AttachEngine(link);
     rx.SetNotice([this](const std::string& text) { notices.push_back(text); });
     ASSERT_EQ(link.Connect("127.0.0.1", engine.port(), "N0CALL"), AgwTcpLink::ConnectResult::Registered);

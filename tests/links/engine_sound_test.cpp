@@ -101,12 +101,15 @@ TEST(EngineSound, BeaconsAndAcknowledgementDecodedFromTheEnginesAudio) {
 
   reception::testing::TempDataFolder folder;
   reception::ReceptionState st;
-  st.settings.dataFolder = folder.path();
-  st.settings.userCall = "N0CALL";
-  st.settings.txCall = "N0CALL-5";
-  st.settings.ownEchoHeader = "N0CALL-5*>WIDE1-1>WIDE2-1>APZEB";
-  st.settings.moniAllLimit = 667;
-  st.settings.interfaceKind = reception::InterfaceKind::AgwRemote;
+  Settings file;
+  file.UserCall = "N0CALL";
+  file.InterfaceKind = ModemNumber(InterfaceKind::AgwRemote);
+  reception::ReceptionInputs in;
+  in.dataFolder = folder.path();
+  in.txCall = "N0CALL-5";
+  in.ownEchoHeader = "N0CALL-5*>WIDE1-1>WIDE2-1>APZEB";
+  in.limits.moniAll = 667;
+  st.TakeSettings(file, in);
   reception::ChatLines chat;
   TransmittingHost host;
   host.now = {2024, 5, 9, 23, 50, 0};

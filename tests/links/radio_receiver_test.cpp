@@ -25,10 +25,13 @@ TEST(RadioReceiver, EngineBacklogTakenInShares) {
     SCOPED_TRACE(static_cast<int>(kind));
     reception::testing::TempDataFolder folder;
     reception::ReceptionState st;
-    st.settings.interfaceKind = kind;
-    st.settings.dataFolder = folder.path();
-    st.settings.logsOn = true;
-    st.settings.moniAllLimit = 667;
+    Settings file;
+    file.InterfaceKind = ModemNumber(kind);
+    file.LogsOn = 1;
+    reception::ReceptionInputs in;
+    in.dataFolder = folder.path();
+    in.limits.moniAll = 667;
+    st.TakeSettings(file, in);
     reception::testing::FakeHost host;
     reception::ChatLines chat;
     RadioReceiver rx(st, host, chat);
@@ -60,9 +63,12 @@ TEST(RadioReceiver, EngineBacklogTakenInShares) {
 TEST(RadioReceiver, SerialKindsReadThroughTheirReader) {
   reception::testing::TempDataFolder folder;
   reception::ReceptionState st;
-  st.settings.interfaceKind = InterfaceKind::Pk232;
-  st.settings.dataFolder = folder.path();
-  st.settings.moniAllLimit = 667;
+  Settings file;
+  file.InterfaceKind = ModemNumber(InterfaceKind::Pk232);
+  reception::ReceptionInputs in;
+  in.dataFolder = folder.path();
+  in.limits.moniAll = 667;
+  st.TakeSettings(file, in);
   reception::testing::FakeHost host;
   reception::ChatLines chat;
   RadioReceiver rx(st, host, chat);

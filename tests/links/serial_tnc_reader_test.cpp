@@ -67,14 +67,17 @@ class SerialTncTest : public ::testing::TestWithParam<int> {
   void TearDown() override { line_.reset(); }
   // The stores of the pass for the kind, with the logs on, in a folder of their own.
   void KeepStoreFor(InterfaceKind kind) {
-    st.settings.interfaceKind = kind;
-    st.settings.dataFolder = folder.path();
-    st.settings.logsOn = true;
-    st.settings.userCall = "QW7TK";
-    st.settings.txCall = "QW7TK";
+    file.InterfaceKind = ModemNumber(kind);
+    file.LogsOn = 1;
+    file.UserCall = "QW7TK";
+    in.dataFolder = folder.path();
+    in.txCall = "QW7TK";
+    st.TakeSettings(file, in);
   }
   std::unique_ptr<test::ComSevenLine> line_;
   reception::testing::TempDataFolder folder;
+  Settings file;
+  reception::ReceptionInputs in;
   reception::ReceptionState st;
   reception::testing::FakeHost host;
   reception::ChatLines chat;
@@ -144,8 +147,9 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   EXPECT_EQ(storedCalls(), (std::vector<std::string>{"AB1CD-9", "XY9Z", "QW7WX"}));
   // The position as the decoder gives it for the same frame.
   reception::ReceptionState ref;
-  ref.settings = st.settings;
-  ref.settings.logsOn = false;
+  Settings refFile = file;
+  refFile.LogsOn = 0;
+  ref.TakeSettings(refFile, in);
   reception::ReceivePass refPass(ref, host, chat);
   refPass.ProcessFrame("AB1CD-9*>WIDE1-1>WIDE2-1>APRS <UI>:\r\n!5230.00N/01320.00E>mobile\r");
   ASSERT_EQ(ref.stations.MoniAllCount(), 1);

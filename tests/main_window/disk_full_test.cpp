@@ -73,8 +73,8 @@ TEST_F(DiskFullTest, LogsStayWholeAndTheUserIsToldOnceEachWay) {
   PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
   ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
   const reception::ReceptionState& st = form->Reception();
-  ASSERT_TRUE(st.settings.logsOn);
-  const fs::path logs = st.settings.dataFolder / "LOG";
+  ASSERT_TRUE(st.settings().logsOn);
+  const fs::path logs = st.settings().dataFolder / "LOG";
   fs::create_directories(logs);
 
   int heard = 0;
@@ -100,7 +100,7 @@ TEST_F(DiskFullTest, LogsStayWholeAndTheUserIsToldOnceEachWay) {
 
   passOf(3);
   disk.Fill();
-  ASSERT_EQ(fs::canonical(st.settings.dataFolder), fs::canonical(disk.path()));
+  ASSERT_EQ(fs::canonical(st.settings().dataFolder), fs::canonical(disk.path()));
   for (int i = 0; i < 40; ++i) passOf(2);
   tick();
   EXPECT_TRUE(st.logWritesFailing);

@@ -2,8 +2,12 @@
 // pass of the main window: a station heard inside the alarm distance opens it
 // with the MONI ALL colours, the watched station with the MONI 1 colours; the
 // notice keeps the last alarm, stations outside the distance or with the
-// alarm switched off leave it alone, and its close button hides it.
+// alarm switched off leave it alone, and its close button hides it. The alarm
+// switches and the own position hold through everything that makes the receive
+// path's settings anew.
+#include <QApplication>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "links/own_beacon.h"
@@ -12,6 +16,7 @@
 #include "platform/controls.h"
 #include "reception/station_record.h"
 #include "tests/reception/fakes.h"
+#include "tests/support/agw_engine.h"
 #include "tests/support/program_folder.h"
 
 namespace zeblon {
@@ -23,15 +28,19 @@ class DistanceAlarmTest : public testing_support::ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
-    Write("ZEBLON.INI", "TEMP=" + folder_.string() +
-                            "\r\nUSER=AB1CD\r\nMODEM=4\r\nMSYS=U33\r\nLANG=11\r\nDIST=5\r\nDISA=1\r\n"
+    Start("MODEM=4\r\n");
+  }
+  // The window started on the settings with `radio` (MODEM and its keys).
+  void Start(const std::string& radio) {
+    Write("ZEBLON.INI", "TEMP=" + folder_.string() + "\r\nUSER=AB1CD\r\n" + radio +
+                            "MSYS=U33\r\nLANG=11\r\nDIST=5\r\nDISA=1\r\n"
                             "UTN=5818\r\nUTE=391\r\nUUN=5818\r\nUUE=391\r\nCALL=QW7TK-9\r\nNOAT=1\r\nWVER=WIN10\r\n");
     form_ = std::make_unique<Form1>();
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form_->show();
     PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
     ASSERT_EQ(form_->ForTests().Map().state().MapDrawnOnce, 1);
-    std::filesystem::create_directories(form_->Reception().settings.dataFolder / "LOG");
+    std::filesystem::create_directories(form_->Reception().settings().dataFolder / "LOG");
   }
 
   platform::CheckBox* Box(const char* name) {
@@ -44,11 +53,13 @@ class DistanceAlarmTest : public testing_support::ProgramFolderTest {
   }
 
   // One receive pass over a position report of `call` at the given offset from
-  // the user's position, as the TNC hands it over.
+  // the user's position in the settings file, as the TNC hands it over.
   void Heard(const std::string& call, double northKm, double eastKm, const char* symbol = "/>") {
-    const auto& rs = form_->Reception().settings;
-    const links::LatLon p =
-        links::MapKmToLatLon(kUserNorth + northKm, kUserEast + eastKm, rs.mapCentralMeridian, rs.mapFalseEasting);
+    HeardAt(call, kUserNorth + northKm, kUserEast + eastKm, symbol);
+  }
+  void HeardAt(const std::string& call, double northKm, double eastKm, const char* symbol = "/>") {
+    const auto& rs = form_->Reception().settings();
+    const links::LatLon p = links::MapKmToLatLon(northKm, eastKm, rs.mapCentralMeridian, rs.mapFalseEasting);
     const std::string row = std::string(symbol) + " ";
     reception::testing::ScriptedSource source;
     source.reads.push_back({call + ">APRS <UI>:\r\n!" + links::FormatAprsPosition(p, row, "") + "test\r\n",
@@ -74,8 +85,8 @@ class DistanceAlarmTest : public testing_support::ProgramFolderTest {
 
 TEST_F(DistanceAlarmTest, MoniAllStationInsideTheDistanceOpensTheNotice) {
   SetAlarmBox("Check21", true);
-  ASSERT_TRUE(form_->Reception().settings.moniAllAlarmOn);
-  ASSERT_EQ(form_->Reception().settings.alarmDistanceKm, 5);
+  ASSERT_TRUE(form_->Reception().settings().moniAllAlarmOn);
+  ASSERT_EQ(form_->Reception().settings().alarmDistanceKm, 5);
   ASSERT_FALSE(Shown());
 
   // Outside the distance and at 6 km: nothing.
@@ -130,10 +141,118 @@ TEST_F(DistanceAlarmTest, WatchedStationAlarmsInMoniOneColoursAndReplacesTheText
   // The MONI 1 box off switches both alarms off.
   Notice().Command34->click();
   SetAlarmBox("Check20", false);
-  EXPECT_FALSE(form_->Reception().settings.moniAllAlarmOn);
+  EXPECT_FALSE(form_->Reception().settings().moniAllAlarmOn);
   Heard("DL5WALK", -0.2, 0);
   Heard("DL6NEAR", 0.2, 0);
   EXPECT_FALSE(Shown());
+}
+
+// With the packet engine on this computer (a small one of the test's own), as
+// an operator with a radio has it: the chat's AUTO-A box can be clicked.
+class AlarmSwitchesTest : public DistanceAlarmTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    Start("MODEM=0\r\nHOSTP=" + std::to_string(engine_.port()) +
+          "\r\nTXID=9\r\nTXON=10\r\nTXTO=APZEB\r\nTXPA=WIDE1-1\r\nTXSY=62\r\n");
+    PumpUntil([&] { return form_->ForTests().RadioLink().EngineUp(); }, 5000);
+  }
+  template <typename T>
+  T* Control(const char* name) {
+    return static_cast<T*>(platform::FindControl(*form_, name));
+  }
+  // The user switches to another window and back.
+  void ActivateAgain() {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    PumpUntil([&] { return other.isActiveWindow(); }, 2000);
+    ASSERT_FALSE(form_->isActiveWindow());
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    PumpUntil([&] { return form_->isActiveWindow(); }, 2000);
+    ASSERT_TRUE(form_->isActiveWindow());
+  }
+  // The MONI ALL display level stepped with its buttons to `level` (0 to 5).
+  void StepLevelTo(int level) {
+    auto* label16 = Control<platform::Label>("Label16");
+    for (int i = 0; i < 6 && label16->Caption() != std::to_string(level); ++i)
+      Control<platform::CommandButton>(std::stoi(label16->Caption()) > level ? "Command13" : "Command14")->click();
+    ASSERT_EQ(label16->Caption(), std::to_string(level));
+  }
+
+  testing_support::AgwEngine engine_;
+};
+
+// Everything that makes the receive path's settings anew keeps the ticked
+// MONI ALL km ALARM box alarming, and display level 0 keeping it quiet.
+TEST_F(AlarmSwitchesTest, TheAlarmSwitchesHoldWhateverMakesTheReceiveSettingsAnew) {
+  auto* check16 = Box("Check16");
+  ASSERT_TRUE(check16->isEnabled());
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } events[] = {
+      {"the window activated again", [&] { ActivateAgain(); }},
+      {"AUTO-A clicked twice",
+       [&] {
+         check16->click();
+         check16->click();
+       }},
+      {"a MONI 1 station selected", [&] { form_->ForTests().MoniOneSelect().SelectMoniOneStation("DL5WALK"); }},
+      {"ALARM DIST OK",
+       [&] {
+         Box("Check21")->OnMouseUp(2);
+         ASSERT_FALSE(Control<QWidget>("Frame13")->isHidden());
+         Control<platform::TextBox>("Text9")->SetText("5");
+         Control<platform::CommandButton>("Command35")->click();
+       }},
+      {"TX SETUP OK",
+       [&] {
+         form_->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
+         ASSERT_FALSE(form_->TxPanel().isHidden());
+         form_->TxPanel().fr4Command4->click();
+         ASSERT_TRUE(form_->TxPanel().isHidden())
+             << (platform::MessageLog().empty() ? "" : platform::MessageLog().back().text);
+       }},
+      {"a language change", [&] { form_->SetLanguage(12); }},
+  };
+  const struct {
+    int level;
+    bool alarms;
+  } switches[] = {{2, true}, {0, false}};
+  int heard = 0;
+  for (const auto& s : switches) {
+    for (const auto& e : events) {
+      SCOPED_TRACE(std::string(e.what) + " at level " + std::to_string(s.level));
+      StepLevelTo(s.level);
+      SetAlarmBox("Check21", true);
+      e.run();
+      EXPECT_EQ(Box("Check21")->Value(), 1);
+      EXPECT_EQ(Control<platform::Label>("Label16")->Caption(), std::to_string(s.level));
+      Heard("DL" + std::to_string(++heard) + "NEAR", 0, 1.25);
+      EXPECT_EQ(Shown(), s.alarms);
+      // Back to the start for the next case.
+      Notice().Command34->click();
+      SetAlarmBox("Check21", false);
+      form_->SetLanguage(11);
+    }
+  }
+}
+
+// The QTH OK of the own-position frame moves the user: the MONI ALL alarm
+// measures from there at once.
+TEST_F(AlarmSwitchesTest, TheAlarmMeasuresFromTheOwnPositionAsItIsNow) {
+  SetAlarmBox("Check21", true);
+  const double north = kUserNorth + 20, east = kUserEast - 15;
+  form_->ForTests().Map().SetCentre(north, east);
+  Control<platform::CommandButton>("Command21")->click();  // QTH OK: the own position is the map's centre
+  ASSERT_DOUBLE_EQ(form_->CurrentSettings().UserNorth, north);
+  Heard("DL1OLD", 0, 1.25);  // near where the user was
+  EXPECT_FALSE(Shown());
+  HeardAt("DL2NEW", north, east + 1.25);
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(Notice().Label25->Caption(), "DL2NEW    D = 1.2 km !");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class EmergencyWindowTest : public ProgramFolderTest {
     form_->show();
     PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
     ASSERT_EQ(form_->ForTests().Map().state().MapDrawnOnce, 1);
-    std::filesystem::create_directories(form_->Reception().settings.dataFolder / "LOG");
+    std::filesystem::create_directories(form_->Reception().settings().dataFolder / "LOG");
   }
   // One receive pass over a frame as the TNC hands it over.
   void Frame(const std::string& header, const std::string& payload) { RunOneFrame(*form_, header, payload); }

@@ -112,9 +112,9 @@ TEST_F(Form1Test, TheReceivePathGetsTheAutomaticAnswerAndTheAlarmDistanceOfTheSt
     auto form = StartMainWindow();
     ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
     EXPECT_EQ(Find<platform::CheckBox>(*form, "Check16")->Value(), 1);
-    EXPECT_EQ(form->Reception().settings.autoAnswerOn, c.autoAnswer) << c.modem;
+    EXPECT_EQ(form->Reception().settings().autoAnswerOn, c.autoAnswer) << c.modem;
     EXPECT_EQ(form->CurrentSettings().AlarmDistanceKm, 1);
-    EXPECT_EQ(form->Reception().settings.alarmDistanceKm, 1) << c.modem;
+    EXPECT_EQ(form->Reception().settings().alarmDistanceKm, 1) << c.modem;
     form->close();
   }
 }
@@ -143,13 +143,13 @@ TEST_F(Form1Test, StationControlsReachTheReceivePathAndTheWxWindowOpensForWeathe
   auto* label16 = Find<platform::Label>(*form, "Label16");
   EXPECT_EQ(check11->Value(), 1);
   check11->SetValue(0);  // fixed stations hidden
-  EXPECT_EQ(form->Reception().settings.stationFilterMask, 29);
+  EXPECT_EQ(form->Reception().settings().stationFilterMask, 29);
   check25->SetValue(0);
-  EXPECT_EQ(form->Reception().settings.stationFilterMask, 13);
+  EXPECT_EQ(form->Reception().settings().stationFilterMask, 13);
   for (int i = 0; i < 4; ++i) Find<platform::CommandButton>(*form, "Command14")->click();
   EXPECT_EQ(label16->Caption(), "WX");
   EXPECT_EQ(check25->Value(), 1);  // weather stations shown at the "WX" level
-  EXPECT_EQ(form->Reception().settings.moniAllDisplayLevel, 1);
+  EXPECT_EQ(form->Reception().settings().moniAllDisplayLevel, 1);
   // MONI ALL alarm on switches MONI 1 on.
   auto* check20 = Find<platform::CheckBox>(*form, "Check20");
   auto* check21 = Find<platform::CheckBox>(*form, "Check21");
@@ -158,8 +158,8 @@ TEST_F(Form1Test, StationControlsReachTheReceivePathAndTheWxWindowOpensForWeathe
   check21->SetValue(1);
   check21->OnMouseUp(1);
   EXPECT_EQ(check20->Value(), 1);
-  EXPECT_TRUE(form->Reception().settings.moniAllAlarmOn);
-  EXPECT_TRUE(form->Reception().settings.moniOneAlarmOn);
+  EXPECT_TRUE(form->Reception().settings().moniAllAlarmOn);
+  EXPECT_TRUE(form->Reception().settings().moniOneAlarmOn);
   // A right click opens ALARM DIST SETUP with the distance; OK takes 12.5 as 12.
   check21->OnMouseUp(2);
   auto* frame13 = Find<platform::Frame>(*form, "Frame13");
@@ -170,7 +170,7 @@ TEST_F(Form1Test, StationControlsReachTheReceivePathAndTheWxWindowOpensForWeathe
   Find<platform::CommandButton>(*form, "Command35")->click();
   EXPECT_FALSE(frame13->isVisible());
   EXPECT_EQ(form->CurrentSettings().AlarmDistanceKm, 12);
-  EXPECT_EQ(form->Reception().settings.alarmDistanceKm, 12);
+  EXPECT_EQ(form->Reception().settings().alarmDistanceKm, 12);
   EXPECT_TRUE(form->ForTests().Timer1()->isActive());
 
   // The station passes run in the map's redraw: MONI ALL, then MONI 1 with its read-outs.
@@ -212,7 +212,7 @@ TEST_F(Form1Test, TheStoredMoniOneAlarmIsShownAndKeptUntilTheUserChangesIt) {
     auto* check21 = Find<platform::CheckBox>(*form, "Check21");
     auto* check11 = Find<platform::CheckBox>(*form, "Check11");
     EXPECT_EQ(check20->Value(), disa);
-    EXPECT_EQ(form->Reception().settings.moniOneAlarmOn, disa == 1);
+    EXPECT_EQ(form->Reception().settings().moniOneAlarmOn, disa == 1);
     // A settings write that changes nothing: OK on the alarm distance as it stands.
     const auto writeSettings = [&] {
       check21->OnMouseUp(2);
@@ -236,14 +236,14 @@ TEST_F(Form1Test, TheStoredMoniOneAlarmIsShownAndKeptUntilTheUserChangesIt) {
       }
     }
     EXPECT_EQ(check20->Value(), disa);
-    EXPECT_EQ(form->Reception().settings.moniOneAlarmOn, disa == 1);
+    EXPECT_EQ(form->Reception().settings().moniOneAlarmOn, disa == 1);
     writeSettings();
     EXPECT_EQ(Ini(), stored);
 
     // The user's click on the box: the alarm and the file follow it.
     check20->SetValue(1 - disa);
     check20->OnMouseUp(1);
-    EXPECT_EQ(form->Reception().settings.moniOneAlarmOn, disa == 0);
+    EXPECT_EQ(form->Reception().settings().moniOneAlarmOn, disa == 0);
     EXPECT_TRUE(IniHas("DISA=" + std::to_string(1 - disa)));
     form->close();
   }
@@ -347,7 +347,7 @@ TEST_F(Form1Test, TheMobileBoxStepsOnThePressOfAnyButton) {
     EXPECT_EQ(check13->Value(), p.value);
     const QColor seen = check13->grab().toImage().pixelColor(check13->width() - 3, check13->height() / 2);
     EXPECT_EQ(seen, p.light ? QColor(208, 255, 255) : QColor(160, 192, 192));
-    EXPECT_EQ(form->Reception().settings.stationFilterMask & 4, p.maskBit);
+    EXPECT_EQ(form->Reception().settings().stationFilterMask & 4, p.maskBit);
   }
   // The keyboard's click changes nothing.
   check13->setFocus();
@@ -380,7 +380,7 @@ TEST_F(Form1Test, TheStationPassesShowTheWaitPointerWhileTheyDraw) {
                {0, {Qt::WaitCursor, Qt::ArrowCursor}}};  // MONI 1 alone
   for (const auto& c : cases) {
     SCOPED_TRACE(c.moniAllLevel);
-    while (form->Reception().settings.moniAllDisplayLevel > c.moniAllLevel)
+    while (form->Reception().settings().moniAllDisplayLevel > c.moniAllLevel)
       Find<platform::CommandButton>(*form, "Command13")->click();
     pointers.seen.clear();
     form->DrawMap();

@@ -55,7 +55,7 @@ class InfoPanelTest : public testing_support::ProgramFolderTest {
     form_->show();
     PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
     ASSERT_EQ(form_->ForTests().Map().state().MapDrawnOnce, 1);
-    fs::create_directories(form_->Reception().settings.dataFolder / "LOG");
+    fs::create_directories(form_->Reception().settings().dataFolder / "LOG");
   }
   // One receive pass over a frame as the TNC hands it over.
   void Frame(const std::string& header, const std::string& payload) {
@@ -71,7 +71,7 @@ class InfoPanelTest : public testing_support::ProgramFolderTest {
   std::string Comment(const std::string& record) { return reception::RecordView(record).Comment(); }
   std::vector<std::string> LogLines(const std::string& call) {
     std::string b;
-    ReadWholeFile(reception::MoniOneLogPath(form_->Reception().settings.dataFolder, call), b);
+    ReadWholeFile(reception::MoniOneLogPath(form_->Reception().settings().dataFolder, call), b);
     auto lines = SplitLines(b);
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
@@ -401,15 +401,15 @@ TEST_F(InfoPanelTest, AnObjectNameFromTheAirStaysOneFileInLog) {
   platform::SetMessageResponder([](const platform::MessageRecord&) { return MsgResult::Yes; });
   form_->ForTests().InfoFrame().Command11->click();
   EXPECT_EQ(form_->CurrentSettings().MoniOneCall, "EVIL/X/Y");
-  const fs::path log = reception::MoniOneLogPath(form_->Reception().settings.dataFolder, "EVIL/X/Y");
-  EXPECT_EQ(log.parent_path(), form_->Reception().settings.dataFolder / "LOG");
+  const fs::path log = reception::MoniOneLogPath(form_->Reception().settings().dataFolder, "EVIL/X/Y");
+  EXPECT_EQ(log.parent_path(), form_->Reception().settings().dataFolder / "LOG");
   EXPECT_EQ(LogLines("EVIL/X/Y").size(), 1u);
   // Deleting from its track writes the same file.
   form_->ForTests().Info().OpenOnWatchedStation();
   form_->ForTests().InfoFrame().Command18->click();
   EXPECT_EQ(LogLines("EVIL/X/Y").size(), 1u);
   EXPECT_EQ(log.filename(), "EVIL_X_Y.TXT");
-  EXPECT_FALSE(fs::exists(form_->Reception().settings.dataFolder / "LOG" / "EVIL"));
+  EXPECT_FALSE(fs::exists(form_->Reception().settings().dataFolder / "LOG" / "EVIL"));
 }
 
 TEST_F(InfoPanelTest, MoniOnePingChatAndRaw) {
@@ -449,7 +449,7 @@ TEST_F(InfoPanelTest, MoniOnePingChatAndRaw) {
   p.Command23->click();
   EXPECT_EQ(chat->Check16->Value(), 0);
   EXPECT_EQ(check16_clicks, 2);
-  EXPECT_FALSE(form_->Reception().settings.autoAnswerOn);
+  EXPECT_FALSE(form_->Reception().settings().autoAnswerOn);
   EXPECT_EQ(chat->Text2->Text(), "AB1CD");
   chat->Check16->OnClick = nullptr;  // a missing handler is no fault
   p.Command23->click();
@@ -601,7 +601,7 @@ TEST_F(InfoPanelTest, TheRecordLineStaysInSightOverRedraws) {
 TEST_F(InfoPanelTest, TheMoniOneReadoutsWidenUnderTheMouse) {
   Start();
   Heard("QW7TK-9", "30.00", "00.00", "watched");
-  ASSERT_EQ(form_->Reception().settings.moniOneCall, "QW7TK-9");
+  ASSERT_EQ(form_->Reception().settings().moniOneCall, "QW7TK-9");
   auto* frame5 = platform::FindControl(*form_, "Frame5");
   auto* frame9 = platform::FindControl(*form_, "Frame9");
   auto* label10 = dynamic_cast<platform::Label*>(platform::FindControl(*form_, "Label10"));

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "internet/message_web_send.h"
 #include "internet/web_requests.h"
 #include "main_window/form1.h"
 #include "links/live_radio_link.h"
@@ -157,6 +158,63 @@ TEST_F(InternetWindowTest, MoniOneSupportPollsTheWatchedCallsRawPacketsIntoTheTr
   Find<platform::CheckBox>(*form, "Check23")->SetValue(1);
   EXPECT_EQ(check22->Value(), 1);
   EXPECT_TRUE(form->ForTests().Internet().SwitchState().areaSupport);
+  form->close();
+}
+
+// A web source without an address: the ionosphere update, a chat message sent
+// through the web and the area query fail at once and the program goes on; the
+// MONI 1 poll holds the main cycle under its notice until its 60-s watchdog
+// switches the MONI 1 support off (and the area support and the chat with it).
+TEST_F(InternetWindowTest, WebSourcesWithoutAnAddress) {
+  unsetenv("ZEBLON_WEB_BASE");
+  WriteIni("IONA=1\r\n");
+  auto form = StartMainWindow();
+  ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
+  auto* label46 = Find<platform::Label>(*form, "Label46");
+  auto* text10 = Find<platform::TextBox>(*form, "Text10");
+  auto* check22 = Find<platform::CheckBox>(*form, "Check22");
+  auto* check23 = Find<platform::CheckBox>(*form, "Check23");
+  QTimer* timer1 = form->ForTests().Timer1();
+  // The ionosphere update of the start-up: neither page has an address.
+  EXPECT_EQ(label46->Caption(), "UPDATE FAILED");
+
+  // A chat message without radio: its failure is shown for a while.
+  form->ForTests().Chat().Web().failureShownMs = 50;
+  Find<platform::CheckBox>(*form, "Check7")->SetValue(1);
+  form->ForTests().ChatWindow().Text3->SetText("hello");
+  form->ForTests().ChatWindow().Text3->KeyDown(13, 0);
+  form->ForTests().Chat().SendPendingMessages();
+  PumpUntil([&] { return text10->Text() != "SENDING CHAT MESSAGE VIA INTERNET..."; }, 2000);
+  EXPECT_EQ(text10->Text(), "CHAT MESSAGE NOT SENT VIA INTERNET (no host)");
+  PumpUntil([&] { return text10->isHidden(); }, 2000);
+  EXPECT_TRUE(text10->isHidden());
+  EXPECT_TRUE(timer1->isActive());
+
+  // The area query.
+  check23->SetValue(1);
+  ASSERT_EQ(check22->Value(), 1);
+  form->ForTests().Internet().Web().StartAreaPoll();
+  EXPECT_TRUE(text10->isHidden());
+  EXPECT_TRUE(timer1->isActive());
+
+  // The MONI 1 poll: nothing answers, and nothing fails before the watchdog.
+  links::TickEnd end = links::TickEnd::Full;  // the hourly ionosphere update may come first
+  for (int i = 0; i < 3 && end != links::TickEnd::MoniOnePoll; ++i) end = form->ForTests().RunTick(Inputs());
+  ASSERT_EQ(end, links::TickEnd::MoniOnePoll);
+  PumpUntil([] { return false; }, 1000);
+  EXPECT_FALSE(timer1->isActive());
+  EXPECT_FALSE(text10->isHidden());
+  EXPECT_EQ(text10->Text(), "COLLECTING INTERNET DATA (MONI 1) ...");
+  ASSERT_EQ(form->ForTests().Timer2()->interval(), 60000);
+  form->ForTests().Timer2()->start(1);  // its minute gone by
+  PumpUntil([&] { return timer1->isActive(); }, 2000);
+  EXPECT_TRUE(timer1->isActive());
+  EXPECT_TRUE(text10->isHidden());
+  EXPECT_EQ(check22->Value(), 0);
+  EXPECT_EQ(check23->Value(), 0);
+  EXPECT_EQ(Find<platform::CheckBox>(*form, "Check7")->Value(), 0);  // the chat closed
+  EXPECT_FALSE(form->ForTests().Internet().SwitchState().moniOneSupport);
+  EXPECT_TRUE(server_.targets.empty());
   form->close();
 }
 

@@ -53,7 +53,7 @@ class ReceptionHooksTest : public testing_support::WebFolderTest {
     PumpUntil([&] { return main_->ForTests().Map().state().MapDrawnOnce == 1; });
     ASSERT_EQ(main_->ForTests().Map().state().MapDrawnOnce, 1);
     ASSERT_NE(dynamic_cast<links::LiveRadioLink*>(&main_->ForTests().RadioLink()), nullptr);
-    fs::create_directories(main_->Reception().settings.dataFolder / "LOG");
+    fs::create_directories(main_->Reception().settings().dataFolder / "LOG");
   }
   void TearDown() override {
     program_.reset();
@@ -181,7 +181,7 @@ TEST_F(ReceptionHooksTest, TheToneBeepsForANewWatchedReportAndANewMessage) {
       {"the same message again", "SM5ABC", ":SM5XYZ   :hello there", 0},
       {"a message to another call", "SM5ABC", ":SM5QQQ   :not for you", 0},
   };
-  ASSERT_TRUE(main_->Reception().settings.toneOn);
+  ASSERT_TRUE(main_->Reception().settings().toneOn);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     beeps_ = 0;
@@ -191,7 +191,7 @@ TEST_F(ReceptionHooksTest, TheToneBeepsForANewWatchedReportAndANewMessage) {
   // The tone box off: silence, on again: the beep is back.
   auto* tone = Find<platform::CheckBox>(*main_, "Check1");
   tone->SetValue(0);
-  ASSERT_FALSE(main_->Reception().settings.toneOn);
+  ASSERT_FALSE(main_->Reception().settings().toneOn);
   beeps_ = 0;
   Heard("SM5DEF", kMoves[1].payload);
   Heard("SM5ABC", ":SM5XYZ   :quiet now");

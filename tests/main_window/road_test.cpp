@@ -110,10 +110,10 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   EXPECT_TRUE(main.isVisible());
 
   // Speed test on the real clock: limits in range.
-  const int limit = main.Reception().settings.moniAllLimit;
+  const int limit = main.Reception().settings().moniAllLimit;
   EXPECT_GE(limit, 50);
   EXPECT_LE(limit, 667);
-  EXPECT_EQ(main.Reception().settings.moniOneTrackLimit, 5 * limit);
+  EXPECT_EQ(main.Reception().settings().moniOneTrackLimit, 5 * limit);
   // Settings and derived values.
   EXPECT_EQ(main.CurrentSettings().UserCall, "SM5XYZ");
   EXPECT_EQ(main.DataFolder(), (folder_ / "U33").string());
@@ -235,11 +235,11 @@ TEST_F(RoadTest, OwnCallDecidesChatIGateAndAutomaticAnswer) {
     auto* autoA = Find<platform::CheckBox>(main, "Check16");
     EXPECT_EQ(autoA->Value(), c.valid ? 1 : 0);
     EXPECT_EQ(autoA->isHidden(), !c.valid);
-    EXPECT_EQ(main.Reception().settings.autoAnswerOn, c.valid);
+    EXPECT_EQ(main.Reception().settings().autoAnswerOn, c.valid);
     // The TX box ticks AUTO-A after a GPS move: without a valid call it goes off again.
     autoA->SetValue(1);
     EXPECT_EQ(autoA->Value(), c.valid ? 1 : 0);
-    EXPECT_EQ(main.Reception().settings.autoAnswerOn, c.valid);
+    EXPECT_EQ(main.Reception().settings().autoAnswerOn, c.valid);
     main.CloseByUser();
   }
 }

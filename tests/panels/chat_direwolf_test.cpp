@@ -57,11 +57,12 @@ class ChatThroughEngine : public ::testing::Test, public ChatQueueWindow {
     for (const char* tool : {"direwolf", "gen_packets"})
       if (!platform::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
     ASSERT_TRUE(dir.isValid());
-    st.settings.dataFolder = folder.path();
-    st.settings.userCall = "N0CALL";
-    st.settings.txCall = "N0CALL";
-    st.settings.ownEchoHeader = "N0CALL*>";
-    st.settings.moniAllLimit = 667;
+    file.UserCall = "N0CALL";
+    inputs.dataFolder = folder.path();
+    inputs.txCall = "N0CALL";
+    inputs.ownEchoHeader = "N0CALL*>";
+    inputs.limits.moniAll = 667;
+    Take();
     host.now = {2024, 5, 9, 20, 15, 0};
     // The engine's transmit step, as the main window's link does it.
     tl.engine = &engine;
@@ -80,7 +81,8 @@ class ChatThroughEngine : public ::testing::Test, public ChatQueueWindow {
   }
 
   void Start(InterfaceKind kind) {
-    st.settings.interfaceKind = kind;
+    file.InterfaceKind = ModemNumber(kind);
+    Take();
     tl.interfaceKind = ml.interfaceKind = static_cast<int>(kind);
     port = FreePort();
     dw = std::make_unique<Direwolf>(dir, port);
@@ -114,7 +116,7 @@ class ChatThroughEngine : public ::testing::Test, public ChatQueueWindow {
   void Tick() {
     seconds += 6;
     links::TickInputs in;
-    in.interfaceKind = static_cast<int>(st.settings.interfaceKind);
+    in.interfaceKind = static_cast<int>(st.settings().interfaceKind);
     in.now = host.now;
     in.userCall = "N0CALL";
     in.chatOn = true;
@@ -132,7 +134,12 @@ class ChatThroughEngine : public ::testing::Test, public ChatQueueWindow {
   }
 
   QTemporaryDir dir;
+  // The receive settings made anew from the settings file's values and the window's inputs.
+  void Take() { st.TakeSettings(file, inputs); }
+
   reception::testing::TempDataFolder folder;
+  Settings file;
+  reception::ReceptionInputs inputs;
   reception::ReceptionState st;
   EngineHost host;
   ChatQueue chat{*this};
@@ -202,8 +209,9 @@ TEST_F(ChatThroughEngine, OwnMessageAcknowledgedStopsTheRetriesAndUnansweredOnes
 
 TEST_F(ChatThroughEngine, TheOtherSidesNumberedMessageIsAcknowledgedOnceAndAnswered) {
   Start(InterfaceKind::AgwRemote);
-  st.settings.autoAnswerOn = true;
-  st.settings.autoAnswerText = "AA: away";
+  inputs.autoAnswerOn = true;
+  inputs.autoAnswerText = "AA: away";
+  Take();
   Hear("AB9CD>APRS,WIDE1-1::N0CALL   :how are you{7");
   ASSERT_TRUE(Decoded([&] { return !host.sent.empty(); })) << dw->output();
   EXPECT_EQ(host.sent, (std::vector<std::string>{":AB9CD    :ack7"}));

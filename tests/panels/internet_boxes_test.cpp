@@ -63,7 +63,9 @@ TEST(InternetBoxes, AreaPollAsksAroundTheMapCentreUnderItsNotice) {
   setenv("ZEBLON_WEB_BASE", server.Base().c_str(), 1);
   reception::testing::TempDataFolder folder;
   reception::ReceptionState reception;
-  reception.settings.dataFolder = folder.path();
+  reception::ReceptionInputs in;
+  in.dataFolder = folder.path();
+  reception.TakeSettings({}, in);
   QWidget window;
   ControlColumn column(&window);
   platform::TextBox notice(&window, "Text10");

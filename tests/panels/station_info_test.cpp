@@ -32,6 +32,8 @@ std::string Record(const std::string& date_time, const std::string& call, double
 }
 
 struct Stores {
+  Settings file;
+  reception::ReceptionInputs in;
   reception::ReceptionState st;
   std::vector<std::string> heard;  // MONI ALL slots 1 … n
   // MONI ALL slots 1 … n: the call at the slots given, others elsewhere.
@@ -52,7 +54,8 @@ struct Stores {
     for (const std::string& r : heard) st.stations.Add(r, reception::kMoniAllSlots);
   }
   void Track(const std::string& call, int n) {
-    st.settings.moniOneCall = call;
+    file.MoniOneCall = call;
+    st.TakeSettings(file, in);
     std::vector<std::string> track;
     for (int i = 1; i <= n; ++i) {
       const std::string minute = (i < 10 ? "0" : "") + std::to_string(i);
@@ -177,7 +180,8 @@ class TrackDeletion : public ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "LOG");
-    s_.st.settings.dataFolder = folder_;
+    s_.in.dataFolder = folder_;
+    s_.st.TakeSettings(s_.file, s_.in);
   }
   void TearDown() override { fs::remove_all(folder_); }
   std::vector<std::string> FileLines(const std::string& call) {

@@ -250,7 +250,8 @@ TEST(StripAltitude, CommentCleanUp) {
       {"1234567}x", "1234567}x"},  {"/A=-00012 neg", "-00012 neg"}, {"plain", "plain"},
   };
   for (const auto& [in, out] : cases) {
-    std::string c = in;
+    FrameText c;
+    c = in;
     StripAltitude(c);
     EXPECT_EQ(c, out) << in;
   }

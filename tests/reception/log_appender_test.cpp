@@ -218,10 +218,13 @@ TEST(LogAppender, ALineTornByAKilledProgramIsEndedByTheNextOne) {
 TEST(LogAppender, TheReceivePassOnAFillingDisk) {
   TempDataFolder folder;
   ReceptionState st;
-  st.settings.dataFolder = folder.path();
-  st.settings.logsOn = true;
-  st.settings.mapCentralMeridian = -75.0;
-  st.settings.mapZoneText = "18";
+  Settings file;
+  file.LogsOn = 1;
+  ReceptionInputs in;
+  in.dataFolder = folder.path();
+  in.mapCentralMeridian = -75.0;
+  in.mapZoneText = "18";
+  st.TakeSettings(file, in);
   testing::FakeHost host;
   ChatLines chat;
   ReceivePass pass(st, host, chat);

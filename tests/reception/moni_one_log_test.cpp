@@ -59,13 +59,16 @@ TEST(MoniOneGapRules, OnlyWhatLiesBeforeTheLastForwardGapLongerThanTheRuleGoes) 
 TEST(MoniOneGapRules, TheReceivePassThinningDropsTheEarlierTripOfASmartLog) {
   TempDataFolder folder;
   ReceptionState st;
-  st.settings.dataFolder = folder.path();
-  st.settings.moniOneCall = "SM5DEF";
+  Settings file;
+  file.MoniOneCall = "SM5DEF";
+  ReceptionInputs in;
+  in.dataFolder = folder.path();
   // Three records above a limit of 2 are thinned; the one left lies below 80 % of it.
-  st.settings.moniOneTrackLimit = 2;
+  in.limits.moniOneTrack = 2;
+  st.TakeSettings(file, in);
   const std::string march = ToSlot(Line("240301 1200", "march")), may = ToSlot(Line("240501 1200", "may"));
   st.stations.LoadTrack({march, march, may});
-  st.stations.KeepTrackBounds(true, st.settings.moniOneTrackLimit);
+  st.stations.KeepTrackBounds(true, st.settings().moniOneTrackLimit);
   ASSERT_EQ(st.stations.MoniOneCount(), 1);
   EXPECT_EQ(st.stations.MoniOneTrack()[1], may);
   EXPECT_EQ(st.stations.MoniOneTrack()[2], BlankRecord());
@@ -73,11 +76,16 @@ TEST(MoniOneGapRules, TheReceivePassThinningDropsTheEarlierTripOfASmartLog) {
 
 class MoniOneSelectionTest : public ::testing::Test {
  protected:
-  MoniOneSelectionTest() { st.settings.dataFolder = folder.path(); }
+  MoniOneSelectionTest() {
+    in.dataFolder = folder.path();
+    st.TakeSettings(file, in);
+  }
   void Put(const std::string& name, const std::string& bytes) {
     std::ofstream(folder.log(name), std::ios::binary) << bytes;
   }
   TempDataFolder folder;
+  Settings file;
+  ReceptionInputs in;
   ReceptionState st;
 };
 
@@ -89,8 +97,9 @@ TEST_F(MoniOneSelectionTest, EveryStoredReportStaysHoweverFarApartItsDatesLie) {
   Put("SM5DEF.TXT",
       jan23 + "\r\n" + std::string(102, 'x') + "\r\n" + jun24 + "   \n" + std::string(121, 'y') + "\r\n" + dec24);
   // Smart logging with a small limit must not thin or cut the chosen track.
-  st.settings.smartLog = true;
-  st.settings.moniOneTrackLimit = 2;
+  file.SmartLog = 1;
+  in.limits.moniOneTrack = 2;
+  st.TakeSettings(file, in);
   // Reports of the station heard meanwhile: only the later one joins.
   st.stations.Add(ToSlot(Line("241224 2359", "same minute")), kMoniAllSlots);
   st.stations.Add(ToSlot(Line("250102 0700", "heard since")), kMoniAllSlots);

@@ -18,13 +18,16 @@ using testing::TempDataFolder;
 class PassEnds : public ::testing::Test {
  protected:
   PassEnds() {
-    st.settings.dataFolder = folder.path();
-    st.settings.logsOn = true;
-    st.settings.mapCentralMeridian = -75.0;
-    st.settings.mapZoneText = "18";
-    st.settings.userCall = "N0CALL";
-    st.settings.txCall = "N0CALL-1";
-    st.settings.moniAllLimit = 667;
+    Settings file;
+    file.LogsOn = 1;
+    file.UserCall = "N0CALL";
+    ReceptionInputs in;
+    in.dataFolder = folder.path();
+    in.mapCentralMeridian = -75.0;
+    in.mapZoneText = "18";
+    in.txCall = "N0CALL-1";
+    in.limits.moniAll = 667;
+    st.TakeSettings(file, in);
   }
   TempDataFolder folder;
   ReceptionState st;

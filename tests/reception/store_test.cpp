@@ -23,19 +23,24 @@ using testing::TempDataFolder;
 class StoreTest : public ::testing::Test {
  protected:
   StoreTest() {
-    st.settings.dataFolder = folder.path();
-    st.settings.logsOn = true;
-    st.settings.mapCentralMeridian = -75.0;  // zone 18, where the test positions lie
-    st.settings.mapZoneText = "18";
-    st.settings.userCall = "N0CALL";
-    st.settings.txCall = "N0CALL-1";
+    in.dataFolder = folder.path();
+    file.LogsOn = 1;
+    in.mapCentralMeridian = -75.0;  // zone 18, where the test positions lie
+    in.mapZoneText = "18";
+    file.UserCall = "N0CALL";
+    in.txCall = "N0CALL-1";
+    Take();
     chat.ownCall = "N0CALL-1";
   }
+  // The receive settings made anew from the settings file's values and the window's inputs.
+  void Take() { st.TakeSettings(file, in); }
   int Frame(const std::string& header, const std::string& payload) {
     const std::string m = Monitor(header, payload);
     return pass.ProcessFrame(m.substr(0, m.size() - 1));
   }
   TempDataFolder folder;
+  Settings file;
+  ReceptionInputs in;
   ReceptionState st;
   FakeHost host;
   ChatLines chat;
@@ -146,7 +151,8 @@ TEST_F(StoreTest, DuplicatesThroughAnotherPathAreDropped) {
 }
 
 TEST_F(StoreTest, PruningKeepsSlotOneAndTheNewestOfEachStationAndPlace) {
-  st.settings.moniAllLimit = 50;
+  in.limits.moniAll = 50;
+  Take();
   for (int i = 0; i < 50; ++i) {
     host.now.minute = i % 60;
     host.now.hour = 10 + i / 60;
@@ -162,7 +168,7 @@ TEST_F(StoreTest, PruningKeepsSlotOneAndTheNewestOfEachStationAndPlace) {
 
   // Distinct stations: the quarter pass removes slots 2 to 13.
   ReceptionState s2;
-  s2.settings = st.settings;
+  s2.TakeSettings(file, in);
   ReceivePass p2(s2, host, chat);
   for (int i = 0; i < 51; ++i) {
     const std::string m = Monitor("S" + std::to_string(i) + "X*>APRS", "!4903.50N/07201.75W-");
@@ -174,7 +180,8 @@ TEST_F(StoreTest, PruningKeepsSlotOneAndTheNewestOfEachStationAndPlace) {
 }
 
 TEST_F(StoreTest, EmergencyFillsTheAlarmRecordAndItsFile) {
-  st.settings.moniOneCall = "SOS";
+  file.MoniOneCall = "SOS";
+  Take();
   ASSERT_EQ(Frame("SOS*>012U6T", "`(_fn\"Oj/]help"), 3);
   EXPECT_EQ(st.stations.MoniAll()[1][41], '!');
   EXPECT_EQ(st.stations.MoniOneTrack()[1][41], ' ');  // the track point carries no alarm mark
@@ -191,8 +198,8 @@ TEST_F(StoreTest, EmergencyFillsTheAlarmRecordAndItsFile) {
 }
 
 TEST_F(StoreTest, DistanceAlarms) {
-  st.settings.moniAllAlarmOn = true;
-  st.settings.alarmDistanceKm = 5;
+  in.moniAllAlarmOn = true;
+  file.AlarmDistanceKm = 5;
   FrameValues v;
   v.callText = "NEAR";
   v.destinationCall = "APRS";
@@ -201,8 +208,9 @@ TEST_F(StoreTest, DistanceAlarms) {
   DecodeContext ctx;
   ctx.mapCentralMeridian = -75.0;
   ASSERT_EQ(DecodePayload(v, ctx), DecodeResult::Position);
-  st.settings.userNorth = std::floor(v.northing) / 1000.0 + 3.0;
-  st.settings.userEast = std::floor(v.easting) / 1000.0 + 0.47;
+  file.UserNorth = std::floor(v.northing) / 1000.0 + 3.0;
+  file.UserEast = std::floor(v.easting) / 1000.0 + 0.47;
+  Take();
   ASSERT_EQ(Frame("NEAR*>APRS", "!4903.50N/07201.75W>"), 1);
   ASSERT_EQ(host.alarms.size(), 1u);
   EXPECT_EQ(host.alarms[0].frameCaption, "MONI ALL  < 5 km  ALARM   2024-05-01 12:34");
@@ -217,7 +225,8 @@ TEST_F(StoreTest, DistanceAlarms) {
 }
 
 TEST_F(StoreTest, MoniOneTrackFollowsTheWatchedStation) {
-  st.settings.moniOneCall = "WATCH-9";
+  file.MoniOneCall = "WATCH-9";
+  Take();
   ASSERT_EQ(Frame("WATCH-9*>APRS", "!4903.50N/07201.75W>one"), 2);
   host.now.minute += 1;
   ASSERT_EQ(Frame("WATCH-9>DIGI1*>APRS", "!4903.50N/07201.75W>one"), 0);  // other path: a duplicate
@@ -234,7 +243,8 @@ TEST_F(StoreTest, MoniOneTrackFollowsTheWatchedStation) {
   EXPECT_EQ(host.follows, 3);
 
   // Restoring from the file gives the same track.
-  const MoniOneLogFile restored = RestoreMoniOneLog(MoniOneLogPath(st.settings.dataFolder, st.settings.moniOneCall));
+  const MoniOneLogFile restored =
+      RestoreMoniOneLog(MoniOneLogPath(st.settings().dataFolder, st.settings().moniOneCall));
   ASSERT_EQ(restored.records.size(), 2u);
   EXPECT_EQ(restored.records[0], st.stations.MoniOneTrack()[1]);
   EXPECT_EQ(restored.records[1], st.stations.MoniOneTrack()[2]);
@@ -243,7 +253,8 @@ TEST_F(StoreTest, MoniOneTrackFollowsTheWatchedStation) {
 // The MONI 1 log is rewritten with each report of the watched station: a rewrite
 // that fails part way (here a full disk) leaves the log as it was.
 TEST_F(StoreTest, AFailedMoniOneLogRewriteKeepsTheOldLog) {
-  st.settings.moniOneCall = "WATCH";
+  file.MoniOneCall = "WATCH";
+  Take();
   ASSERT_EQ(Frame("WATCH*>APRS", "!4903.50N/07201.75W>one"), 2);
   const std::string before = folder.read("WATCH.TXT");
   ASSERT_FALSE(before.empty());
@@ -263,7 +274,8 @@ TEST_F(StoreTest, AFailedMoniOneLogRewriteKeepsTheOldLog) {
 
 TEST_F(StoreTest, MoniOneTrackDropsItsOldestThousandBeyond9998) {
   std::filesystem::remove_all(folder.path() / "LOG");  // the file is not needed here
-  st.settings.moniOneCall = "W";
+  file.MoniOneCall = "W";
+  Take();
   for (int i = 0; i < 9999; ++i) {
     FrameValues v;
     v.callText = "W";
@@ -279,10 +291,10 @@ TEST_F(StoreTest, MoniOneTrackDropsItsOldestThousandBeyond9998) {
 }
 
 TEST_F(StoreTest, SmartLogThinsTheTrack) {
-  st.settings.moniOneCall = "W";
-  st.settings.smartLog = true;
-  st.settings.moniOneTrackLimit = 250;
-  st.settings.moniAllLimit = 3000;
+  file.MoniOneCall = "W";
+  file.SmartLog = 1;
+  in.limits = {3000, 250};
+  Take();
   for (int i = 0; i < 276; ++i) {
     FrameValues v;
     v.callText = "W";
@@ -325,7 +337,8 @@ TEST_F(StoreTest, PassTurnsAndEnds) {
   pass.Run(junk);
   EXPECT_EQ(host.quietEnds, 2);
   // An own echo is skipped and the pass reads again.
-  st.settings.ownEchoHeader = "N0CALL-1*>APRS";
+  in.ownEchoHeader = "N0CALL-1*>APRS";
+  Take();
   ScriptedSource echo;
   echo.reads.push_back({Monitor("N0CALL-1*>APRS", "!4903.50N/07201.75W-me"), TurnRead::Leave::No});
   echo.reads.push_back({Monitor("SRC*>APRS", "!4903.50N/07201.75W-other"), TurnRead::Leave::No});
@@ -371,8 +384,9 @@ TEST_F(StoreTest, InfoPanelFollowsItsStation) {
 
 TEST_F(StoreTest, FloodKeepsTheLimitsAndTheOrder) {
   std::filesystem::remove_all(folder.path() / "LOG");  // 100 000 frames without disk traffic
-  st.settings.moniAllLimit = 667;
-  st.settings.moniOneCall = "WATCH";
+  in.limits.moniAll = 667;
+  file.MoniOneCall = "WATCH";
+  Take();
   corpus::Generator gen(7);
   int watched = 0, lastSeq = -1;
   for (int i = 0; i < 100000; ++i) {
@@ -389,7 +403,7 @@ TEST_F(StoreTest, FloodKeepsTheLimitsAndTheOrder) {
       monitor = corpus::Tnc2ToMonitor(gen.Next().line);
     }
     pass.ProcessFrame(monitor.substr(0, monitor.size() - 1));
-    ASSERT_LE(st.stations.MoniAllCount(), st.settings.moniAllLimit);
+    ASSERT_LE(st.stations.MoniAllCount(), st.settings().moniAllLimit);
     ASSERT_LE(st.stations.MoniOneCount(), kMoniOneMaxLines);
   }
   // MONI ALL: arrival order, slot 1 the oldest record ever stored.
@@ -423,8 +437,9 @@ TEST_F(StoreTest, AnAnswerQueuedInAPassIsLoggedAfterTheMessage) {
   } logging;
   logging.ownCall = "N0CALL-1";
   logging.log = folder.path() / "LOG" / "_CHATLOG.TXT";
-  st.settings.autoAnswerOn = true;
-  st.settings.autoAnswerText = "AA: away";
+  in.autoAnswerOn = true;
+  in.autoAnswerText = "AA: away";
+  Take();
   ReceivePass inPass{st, host, logging};
   testing_support::RunOneFrame(inPass, st, "OTHER*>APRS", ":N0CALL   :hello{12");
   ASSERT_EQ(logging.queued.size(), 1u);
@@ -432,9 +447,10 @@ TEST_F(StoreTest, AnAnswerQueuedInAPassIsLoggedAfterTheMessage) {
 }
 
 TEST_F(StoreTest, MessagesForTheUser) {
-  st.settings.autoAnswerOn = true;
-  st.settings.autoAnswerText = "away";
-  st.settings.toneOn = true;
+  in.autoAnswerOn = true;
+  in.autoAnswerText = "away";
+  in.toneOn = true;
+  Take();
   EXPECT_EQ(Frame("OTHER*>APRS", ":N0CALL   :hello{12"), 0);
   EXPECT_EQ(Frame("OTHER*>APRS", ":N0CALL   :hello{12"), 0);
   EXPECT_EQ(st.stations.MoniAllCount(), 0);

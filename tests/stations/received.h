@@ -14,15 +14,21 @@ namespace zeblon::stations::testing {
 class Received {
  public:
   Received() {
-    st.settings.dataFolder = folder.path();
-    st.settings.logsOn = false;
-    st.settings.moniAllLimit = 3000;
-    st.settings.moniOneTrackLimit = 9998;
-    st.settings.mapCentralMeridian = 15.0;  // zone 33
-    st.settings.mapZoneText = "33";
-    st.settings.userCall = "N0CALL";
-    st.settings.txCall = "N0CALL-1";
+    inputs.dataFolder = folder.path();
+    inputs.limits = {3000, 9998};
+    inputs.mapCentralMeridian = 15.0;  // zone 33
+    inputs.mapZoneText = "33";
+    file.UserCall = "N0CALL";
+    inputs.txCall = "N0CALL-1";
+    TakeSettings();
     chat.ownCall = "N0CALL-1";
+  }
+  // The receive settings made anew from `file` and `inputs`.
+  void TakeSettings() { st.TakeSettings(file, inputs); }
+  // The watched station (CALL).
+  void Watch(const std::string& call) {
+    file.MoniOneCall = call;
+    TakeSettings();
   }
   // One TNC2 line ("SRC>DEST,PATH:payload") received at the given local time;
   // without a "*" in its path it was heard directly from its source.
@@ -45,6 +51,8 @@ class Received {
   }
 
   reception::testing::TempDataFolder folder;
+  Settings file;  // the settings file's values
+  reception::ReceptionInputs inputs;
   reception::ReceptionState st;
   reception::testing::FakeHost host;
   reception::ChatLines chat;

@@ -1,6 +1,5 @@
-// The plain rules of the station display: ages and colours,
-// the drawing order, the filters and levels with the alarm switches, and the
-// MONI 1 read-outs and smart-log removal.
+// The plain rules of the station display: ages and colours, the filters and
+// levels with the alarm switches, and the MONI 1 read-outs and smart-log removal.
 #include "stations/station_display.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +39,13 @@ TEST(StationColours, AgesAndGreys) {
   for (const auto& c : cases) {
     const std::string r = Record(c.date, c.time, "X");
     EXPECT_EQ(AgeMinutes(RecordView(r), now), c.age) << c.date << " " << c.time;
-    EXPECT_EQ(GreyByAge(RecordView(r), now), (Rgb{c.grey, c.grey, c.grey})) << c.date << " " << c.time;
+    EXPECT_EQ(GreyOfAge(AgeMinutes(RecordView(r), now)), (Rgb{c.grey, c.grey, c.grey})) << c.date << " " << c.time;
   }
   // Not a date: no age, drawn as the oldest.
   for (const char* bad : {"241317", "2405xx", "      ", "240230"}) {
     const std::string r = Record(bad, "1200", "X");
     EXPECT_FALSE(AgeMinutes(RecordView(r), now)) << bad;
-    EXPECT_EQ(GreyByAge(RecordView(r), now), (Rgb{0, 0, 0}));
+    EXPECT_EQ(GreyOfAge(AgeMinutes(RecordView(r), now)), (Rgb{0, 0, 0}));
   }
   EXPECT_FALSE(AgeMinutes(RecordView(Record("240517", "2561", "X")), now));
 }
@@ -56,7 +55,8 @@ TEST(StationColours, MoniOneTrackByAgeKindAndLevel) {
   auto colour = [&](const char* time, const char* symbol, bool stamped, int level) {
     std::string r = Record("240517", time, "X", symbol);
     if (stamped) reception::MarkStamped(r);
-    return MoniOneTrackColour(RecordView(r), level, now);
+    const RecordView v(r);
+    return TrackColour(level, AgeMinutes(v, now), WalkingSymbol(v), v.Stamped());
   };
   EXPECT_EQ(colour("1333", "/>", false, 2), kTrackColourRecent);  // 59 minutes
   EXPECT_EQ(colour("1332", "/>", false, 2), kTrackColourHours);   // 60
@@ -67,7 +67,8 @@ TEST(StationColours, MoniOneTrackByAgeKindAndLevel) {
   EXPECT_EQ(colour("1422", "/[", false, 6), kTrackColourPedestrian);
   EXPECT_EQ(colour("1422", "\\,", false, 2), kTrackColourPedestrian);
   EXPECT_EQ(colour("1422", "/[", true, 6), kTrackColourStamped);
-  EXPECT_EQ(MoniOneTrackColour(RecordView(Record("xx", "1422", "X")), 2, now), kTrackColourOld);
+  const RecordView undated(Record("xx", "1422", "X"));
+  EXPECT_EQ(TrackColour(2, AgeMinutes(undated, now), WalkingSymbol(undated), undated.Stamped()), kTrackColourOld);
 }
 
 TEST(StationClasses, SymbolRowsAndFilterBits) {
@@ -87,16 +88,6 @@ TEST(StationClasses, SymbolRowsAndFilterBits) {
   }
   const int bits[] = {4, 2, 1, 8, 16};
   for (int c = 0; c < 5; ++c) EXPECT_EQ(FilterBitOf(c), bits[c]);
-}
-
-TEST(DrawingOrder, NewestReportLast) {
-  std::vector<std::string> log(8, BlankRecord());
-  const char* calls[] = {"", "A", "B", "A", "C", "", "B"};
-  for (int i = 1; i <= 6; ++i) log[i] = Record("240517", "1200", calls[i]);
-  EXPECT_EQ(DrawingOrder(log, 6), (std::vector<std::string>{"A", "C", "B"}));
-  EXPECT_EQ(DrawingOrder(log, 3), (std::vector<std::string>{"B", "A"}));
-  EXPECT_TRUE(DrawingOrder(log, 0).empty());
-  EXPECT_EQ(DrawingOrder(log, 99).size(), 3u);  // a count beyond the log is held to it
 }
 
 TEST(StationSwitches, ClassBoxesAndAlarmAvailability) {
@@ -183,7 +174,9 @@ TEST(MoniOne, StampedRecordsRemovedAndReadouts) {
   EXPECT_EQ(RecordView(st.stations.MoniOneTrack()[2]).Time(), "1205");
   EXPECT_TRUE(RecordView(st.stations.MoniOneTrack()[3]).AllBlank());
 
-  st.settings.moniOneCall = "SM5ABCDEF-15";
+  Settings file;
+  file.MoniOneCall = "SM5ABCDEF-15";
+  st.TakeSettings(file, {});
   reception::MoniOneNewest newest;
   newest.date = "240517";
   newest.time = "1432";

@@ -22,7 +22,7 @@ class LayersTest : public ::testing::Test {
  protected:
   LayersTest() {
     map.CentreOn(kLat, kLon);
-    map.st.settings.moniOneCall = "WATCH";
+    map.Watch("WATCH");
   }
   // A station heard directly at an offset of (dlat, dlon) from the centre.
   void Hear(const std::string& call, double dlat, double dlon, char table, char code, const std::string& comment = "",
@@ -407,7 +407,7 @@ TEST_F(LayersTest, BadRecordsAreDrawnSafely) {
 // log, a moved track point, the clock, the levels - the kept layers must draw
 // exactly what layers made anew draw.
 TEST_F(LayersTest, KeptLayersDrawWhatNewLayersDraw) {
-  MoniAllLayer all(map.st.stations, map.st.alarm, map.st.settings.moniOneCall, map.settings, map.sheets,
+  MoniAllLayer all(map.st.stations, map.st.alarm, map.st.settings().moniOneCall, map.settings, map.sheets,
                    [this] { return map.now; });
   MoniOneLayer one(map.st.stations, map.settings, map.sheets, [this] { return map.now; });
   auto kept = [&] {

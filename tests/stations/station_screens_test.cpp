@@ -110,8 +110,8 @@ class Screens : public ::testing::Test {
 // holding reports with a deviating time stamp comes out of a redraw as it went
 // in, and the store announces no change.
 TEST_F(Screens, ARedrawLeavesTheStoreAsItWas) {
-  rx.st.settings.smartLog = true;
-  rx.st.settings.moniOneCall = "SM5WALK";
+  rx.file.SmartLog = 1;
+  rx.Watch("SM5WALK");
   for (int i = 0; i < 6; ++i) {
     const std::string pos = "!5919.80N/01803.60E>";
     std::string line = "SM5WALK>APRS:" + pos;
@@ -196,7 +196,7 @@ TEST_F(Screens, WeatherDiagramWindowAndLongMoniOneTrack) {
   EXPECT_EQ(panel.Label37->Caption(), "PRESSURE   hPa: 1023");
 
   // MONI 1 walking for hours: 600 reports, shown at level 6.
-  rx.st.settings.moniOneCall = "SM5WALK-7";
+  rx.Watch("SM5WALK-7");
   double lat = kLat - 0.12, lon = kLon - 0.3, heading = 0.9;
   for (int i = 0; i < 600; ++i) {
     heading += std::sin(i * 0.021) * 0.03;
