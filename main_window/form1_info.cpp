@@ -24,7 +24,7 @@ class Form1::InfoWindow : public panels::InfoPort {
     c.userCall = f_.settings_.UserCall;
     c.txCall = f_.tx_setup_->Identity().EffectiveCall();
     c.now = ComputerClockNow();
-    c.utcOffsetHours = static_cast<int>(RoundHalfEven(f_.settings_.UtcOffsetHours));
+    c.utcOffsetHours = UtcOffsetWholeHours(f_.settings_);
     return c;
   }
   bool Transmit(const std::string& infoField) override { return f_.RadioLink().Transmit(infoField); }
