@@ -152,7 +152,7 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   // The distance-alarm notice (Frame12): filled and shown by the receive and
   // internet passes' alarms; the main window is maximised and the map focused.
   void ShowDistanceAlarm(const reception::DistanceAlarm& alarm);
-  // The receive passes' hooks of the map (reception::ReceptionHost): after a MONI 1
+  // What the receive passes ask of the map (reception::ReceptionHost): after a MONI 1
   // report the map follows the station unless the GPS fix moves the own position;
   // a pass that drew nothing redraws for a GPS fix that moved or stopped and gives
   // the map the focus.
