@@ -111,6 +111,22 @@ bool FitsWholeNumber(double value) {
          r < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
 }
 
+// A whole number as at least two digits: 4 -> "04", 12 -> "12" (the fields of
+// a date or a clock; a larger number keeps all of its digits: 123 -> "123").
+inline std::string TwoDigits(std::int64_t v) {
+  std::string s = std::to_string(v);
+  return s.size() < 2 ? "0" + s : s;
+}
+
+// The two digits at a 0-based position of a text as a number (0 to 99); -1
+// when they are not two digits or the text is too short.
+inline int ReadTwoDigits(std::string_view text, std::size_t at) {
+  if (at + 2 > text.size()) return -1;
+  const char a = text[at], b = text[at + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+  return (a - '0') * 10 + (b - '0');
+}
+
 // A position in km as 9 characters ("PositionText"), made from whole metres:
 // the absolute value with at least three digits (zero-filled in front), a blank
 // in front for 0 or more and "-" for a negative value, blanks in front up to 8

@@ -2,19 +2,10 @@
 
 #include <cmath>
 
+#include "geodesy/text.h"
 #include "internet/area_stations.h"
 
 namespace zeblon::internet {
-namespace {
-
-std::string TwoDigits(int n) {
-  std::string t(2, '0');
-  t[0] = static_cast<char>('0' + (n / 10) % 10);
-  t[1] = static_cast<char>('0' + n % 10);
-  return t;
-}
-
-}  // namespace
 
 WebRequests::WebRequests(reception::ReceptionState& state, reception::ReceptionHost& host, reception::ChatPanel& chat,
                          InternetSwitchState& switches, IonoState& iono, links::CycleControl& cycle,

@@ -11,10 +11,6 @@
 namespace zeblon::links {
 namespace {
 
-std::string TwoDigits(int n) {
-  return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-}
-
 // Clears the running mark on every way out of the tick.
 struct RunningMark {
   bool& mark;

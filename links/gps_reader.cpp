@@ -83,12 +83,6 @@ std::string_view FirstSentence(std::string_view complete, std::string_view kind)
   return {};
 }
 
-std::string TwoDigits(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", v % 100);
-  return b;
-}
-
 std::string DateText8(const LocalClock& c) {
   char b[16];
   std::snprintf(b, sizeof b, "%04d%02d%02d", c.year % 10000, c.month % 100, c.day % 100);
@@ -312,7 +306,7 @@ char DirectionDigit(long dn, long de) {
 
 std::string RecordNavigationSquare(NavigationState& nav, long km_north, long km_east, const LocalClock& now) {
   const std::string key = NavigationSquareKey(km_north, km_east);
-  nav.NavigationRecord = key + " " + TwoDigits(now.year) + TwoDigits(now.month) + TwoDigits(now.day) + " " +
+  nav.NavigationRecord = key + " " + TwoDigits(now.year % 100) + TwoDigits(now.month) + TwoDigits(now.day) + " " +
                          TwoDigits(now.hour) + TwoDigits(now.minute);
   if (key == nav.LastNavigationSquare) return {};
   std::string out;

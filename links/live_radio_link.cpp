@@ -170,7 +170,7 @@ void LiveRadioLink::SendOwnBeacon(bool status, bool aprsIsVerified) {
   b.overlay = s.TxOverlay;
   b.txTimestamp = s.TxTimestamp == 1;
   b.gpsTimeValid = window_->GpsTimeValid();
-  b.utcOffsetHours = static_cast<int>(s.UtcOffsetHours);
+  b.utcOffsetHours = UtcOffsetWholeHours(s);
   for (int i = 0; i < 6; ++i) {
     b.infoLines[i] = s.InfoLines[i + 1];
     b.infoActive[i] = s.InfoLineActive[i + 1] != 0;

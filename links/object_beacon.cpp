@@ -24,7 +24,7 @@ ObjectBeaconSettings ObjectBeaconSettingsFrom(const Settings& s, double mapCentr
   o.symbolIndex = s.ObjectSymbolIndex;
   o.overlay = s.ObjectOverlay;
   o.text = s.ObjectText;
-  o.utcOffsetHours = static_cast<int>(s.UtcOffsetHours);
+  o.utcOffsetHours = UtcOffsetWholeHours(s);
   return o;
 }
 

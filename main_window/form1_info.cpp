@@ -24,7 +24,7 @@ class Form1::InfoWindow : public panels::InfoPort {
     c.userCall = f_.settings_.UserCall;
     c.txCall = f_.tx_setup_->Identity().EffectiveCall();
     c.now = ComputerClockNow();
-    c.utcOffsetHours = static_cast<int>(RoundHalfEven(f_.settings_.UtcOffsetHours));
+    c.utcOffsetHours = UtcOffsetWholeHours(f_.settings_);
     return c;
   }
   bool Transmit(const std::string& infoField) override { return f_.RadioLink().Transmit(infoField); }
@@ -38,9 +38,9 @@ void Form1::WireInfoPanel() {
   wx_->OnReportShown = [this] { FocusMapWhenActive(); };
   if (!info_window_) info_window_ = std::make_unique<InfoWindow>(*this);
   // The chat and the RAW list it asks are handed over once they are made (WireChat).
-  info_service_ = std::make_unique<InfoService>(*info_, *Label5, *wx_, reception_, settings_, *map_core_,
-                                                static_cast<links::CycleControl&>(*this),
-                                                static_cast<panels::MapActions&>(*this), *info_window_);
+  info_service_ = std::make_unique<panels::InfoController>(*info_, *Label5, *wx_, reception_, settings_, *map_core_,
+                                                           static_cast<links::CycleControl&>(*this),
+                                                           static_cast<panels::MapActions&>(*this), *info_window_);
 }
 
 }  // namespace zeblon

@@ -396,7 +396,7 @@ void MapController::Wire() {
     FoptInputs in;
     in.sunspotNumber = set.SunspotNumber;
     in.kIndex = set.KIndex;
-    in.utcOffsetHours = static_cast<int>(RoundHalfEven(set.UtcOffsetHours));
+    in.utcOffsetHours = UtcOffsetWholeHours(set);
     in.month = now.date().month();
     in.day = now.date().day();
     in.hour = now.time().hour();

@@ -347,7 +347,7 @@ void MapTools::ShowSunCurve(bool open) {
   clock.month = now.date().month();
   clock.day = now.date().day();
   clock.secondsSinceMidnight = now.time().msecsSinceStartOfDay() / 1000.0;
-  clock.utcOffsetHours = static_cast<int>(RoundHalfEven(settings_.UtcOffsetHours));
+  clock.utcOffsetHours = UtcOffsetWholeHours(settings_);
   const auto curve = map::ComputeSunCurve(s.CursorNorth, s.CursorEast, s.MapCentralMeridian, clock);
   if (!curve) {
     picture4_->hide();

@@ -14,7 +14,7 @@
 #include "settings/interface_kind.h"
 #include "settings/text_files.h"
 
-namespace zeblon {
+namespace zeblon::panels {
 
 namespace {
 
@@ -28,10 +28,11 @@ QString DosToQ(std::string_view text) {
 
 }  // namespace
 
-ChatService::ChatService(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved, panels::ControlColumn& column,
-                         std::unique_ptr<internet::WebMessageQueue> web, const reception::ReceptionState& reception,
-                         const links::TxIdentity& tx, links::CycleControl& cycle, panels::MapActions& map,
-                         reception::InfoOpener& info, panels::ChatPort& port)
+ChatController::ChatController(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved,
+                               panels::ControlColumn& column, std::unique_ptr<internet::WebMessageQueue> web,
+                               const reception::ReceptionState& reception, const links::TxIdentity& tx,
+                               links::CycleControl& cycle, panels::MapActions& map, reception::InfoOpener& info,
+                               panels::ChatPort& port)
     : chat_(chat),
       saved_(saved),
       check7_(*column.Check7),
@@ -71,20 +72,20 @@ ChatService::ChatService(panels::ChatFrame& chat, panels::SavedMessagesPanel& sa
   ShowLines();
 }
 
-ChatService::~ChatService() = default;
+ChatController::~ChatController() = default;
 
-bool ChatService::Visible() { return !chat_.isHidden(); }
+bool ChatController::Visible() { return !chat_.isHidden(); }
 
-bool ChatService::MeOnly() { return chat_.Check8->Value() == 1; }
+bool ChatController::MeOnly() { return chat_.Check8->Value() == 1; }
 
-void ChatService::OpenForUser() {
+void ChatController::OpenForUser() {
   check7_.SetValue(1);
   chat_.show();
   chat_.raise();
   chat_.Check8->SetValue(1);
 }
 
-void ChatService::QueueMessage(const std::string& addressee, const std::string& text) {
+void ChatController::QueueMessage(const std::string& addressee, const std::string& text) {
   const std::string typed = panels::DosTextToTyped(text);
   if (answer_.on) answer_.text = typed;
   chat_.Text2->SetText(addressee);
@@ -92,19 +93,19 @@ void ChatService::QueueMessage(const std::string& addressee, const std::string& 
   chat_.Text3->KeyDown(13, 0);
 }
 
-void ChatService::HeldLineDropped(const std::string& line) {
+void ChatController::HeldLineDropped(const std::string& line) {
   port_.Notice("CHAT MESSAGE DROPPED FROM THE QUEUE: " + Trim(line));
 }
 
-std::string ChatService::AnswerTextSent() const { return panels::TypedTextToDos(answer_.text); }
+std::string ChatController::AnswerTextSent() const { return panels::TypedTextToDos(answer_.text); }
 
-bool ChatService::WebSendNoticeShown() const { return web_->ShowsNotice(); }
+bool ChatController::WebSendNoticeShown() const { return web_->ShowsNotice(); }
 
-void ChatService::WebNoticeTaken() { web_->NoticeTaken(); }
+void ChatController::WebNoticeTaken() { web_->NoticeTaken(); }
 
-bool ChatService::NoRadio() const { return InterfaceKindOf(port_.InterfaceKind()) == InterfaceKind::NoRadio; }
+bool ChatController::NoRadio() const { return InterfaceKindOf(port_.InterfaceKind()) == InterfaceKind::NoRadio; }
 
-void ChatService::FocusInput() {
+void ChatController::FocusInput() {
   if (NoRadio()) return;
   if (!chat_.Text2->Text().empty())
     chat_.Text3->setFocus();
@@ -112,7 +113,7 @@ void ChatService::FocusInput() {
     chat_.Text2->setFocus();
 }
 
-void ChatService::ShowLines() {
+void ChatController::ShowLines() {
   for (int i = 0; i < 8; ++i) {
     const panels::ChatLine& l = queue_.At(i);
     ::platform::TextBox* box = chat_.Text1[static_cast<std::size_t>(i)];
@@ -127,7 +128,7 @@ void ChatService::ShowLines() {
   }
 }
 
-void ChatService::Log(const std::string& line) {
+void ChatController::Log(const std::string& line) {
   const reception::LocalTime t = port_.Now();
   const std::filesystem::path dataFolder = port_.DataFolder();
   if (!reception::AppendToFile(reception::ChatLogPath(dataFolder), reception::ChatLogLine(t, line)))
@@ -137,7 +138,7 @@ void ChatService::Log(const std::string& line) {
 // ---------------------------------------------------------------------------
 // Sending
 
-panels::ChatQueue::Sent ChatService::Send(const std::string& outgoing, long lineId) {
+panels::ChatQueue::Sent ChatController::Send(const std::string& outgoing, long lineId) {
   links::MessageLink l;
   l.interfaceKind = port_.InterfaceKind();
   l.hfDualOn = tx_.HfDualOn();
@@ -158,20 +159,20 @@ panels::ChatQueue::Sent ChatService::Send(const std::string& outgoing, long line
   return panels::ChatQueue::Sent::No;
 }
 
-void ChatService::SendAprsMessage(const std::string& outgoing) {
+void ChatController::SendAprsMessage(const std::string& outgoing) {
   // Nothing is sent by itself under a call that cannot be a licensed one.
   if (tx_.CallValid()) Send(outgoing, 0);
   waiting_ = false;  // OutgoingMessage is handed on
 }
 
-void ChatService::SendPendingMessages() {
+void ChatController::SendPendingMessages() {
   cycle_.StopCycle();
   waiting_ = false;
   queue_.RetryPass([this](const std::string& info, long id) { return Send(info, id); });
   cycle_.StartCycle();
 }
 
-void ChatService::QueueChatMessage() {
+void ChatController::QueueChatMessage() {
   const std::string txCall = tx_.EffectiveCall();
   // Typed characters go out in code page 850 (Text3_KeyPress), as other stations of this program read them.
   const auto m = panels::BuildChatMessage(chat_.Text2->Text(), panels::TypedTextToDos(chat_.Text3->Text()), txCall,
@@ -197,7 +198,7 @@ void ChatService::QueueChatMessage() {
 // ---------------------------------------------------------------------------
 // Handlers
 
-void ChatService::MessageKeyDown(int key_code, int) {
+void ChatController::MessageKeyDown(int key_code, int) {
   cycle_.ArmPause(2000);
   if (key_code != 13) return;
   if (!answer_.on) {
@@ -216,12 +217,12 @@ void ChatService::MessageKeyDown(int key_code, int) {
   QueueChatMessage();
 }
 
-void ChatService::AddresseeKeyDown(int key_code, int) {
+void ChatController::AddresseeKeyDown(int key_code, int) {
   cycle_.ArmPause(2000);
   if (key_code == 13) chat_.Text3->setFocus();
 }
 
-void ChatService::ShowOrHideChat() {
+void ChatController::ShowOrHideChat() {
   if (check7_.Value() != 1) {
     chat_.hide();
     map_.FocusMapWhenActive();
@@ -240,9 +241,9 @@ void ChatService::ShowOrHideChat() {
   port_.ApplyTexts();
 }
 
-void ChatService::SwitchMeOnly() { FocusInput(); }
+void ChatController::SwitchMeOnly() { FocusInput(); }
 
-bool ChatService::SwitchAutoAnswer() {
+bool ChatController::SwitchAutoAnswer() {
   if (chat_.Check16->Value() == 1 && !tx_.CallValid()) {
     // Without a valid own call nothing is answered automatically: the box, hidden
     // where the user could not switch it off, goes off again.
@@ -278,7 +279,7 @@ bool ChatService::SwitchAutoAnswer() {
   return true;
 }
 
-void ChatService::ShowSavedMessages() {
+void ChatController::ShowSavedMessages() {
   cycle_.StopWatchdog();
   cycle_.StopCycle();
   cycle_.SetCycleInterval(30000);  // the next full tick closes the window
@@ -300,7 +301,7 @@ void ChatService::ShowSavedMessages() {
   }
 }
 
-void ChatService::DeleteSavedMessages() {
+void ChatController::DeleteSavedMessages() {
   std::vector<std::string> lines;
   for (int i = 0; i < 8; ++i) lines.push_back(queue_.At(i).text);
   const std::filesystem::path dataFolder = port_.DataFolder();
@@ -311,7 +312,7 @@ void ChatService::DeleteSavedMessages() {
   map_.FocusMapWhenActive();
 }
 
-void ChatService::CloseChat() {
+void ChatController::CloseChat() {
   check7_.SetValue(0);
   queue_.GiveUpPending();
   chat_.hide();
@@ -319,7 +320,7 @@ void ChatService::CloseChat() {
   map_.FocusMapWhenActive();
 }
 
-void ChatService::CloseSavedMessages() {
+void ChatController::CloseSavedMessages() {
   saved_.hide();
   cycle_.StopCycle();
   cycle_.SetCycleInterval(1000);
@@ -327,7 +328,7 @@ void ChatService::CloseSavedMessages() {
   map_.FocusMapWhenActive();
 }
 
-void ChatService::TakeCall(const std::string& call) {
+void ChatController::TakeCall(const std::string& call) {
   if (call.size() >= 3) {
     chat_.Text2->SetText(call);
     const int i = panels::LastRecordOfCall(reception_.stations.MoniAll(), reception_.stations.MoniAllCount(), call);
@@ -338,7 +339,7 @@ void ChatService::TakeCall(const std::string& call) {
   cycle_.StartCycle();
 }
 
-void ChatService::OpenTo(const std::string& call) {
+void ChatController::OpenTo(const std::string& call) {
   // The automatic answer goes off first, as the AUTO-A box's handler switches it off.
   chat_.Check16->SetValue(0);
   if (chat_.Check16->OnClick) chat_.Check16->OnClick();
@@ -352,7 +353,7 @@ void ChatService::OpenTo(const std::string& call) {
   chat_.Text3->setFocus();
 }
 
-void ChatService::Ping(const std::string& call) {
+void ChatController::Ping(const std::string& call) {
   if (chat_.isHidden()) {
     check7_.SetValue(1);
     chat_.show();
@@ -365,17 +366,17 @@ void ChatService::Ping(const std::string& call) {
   if (answer_.on) chat_.Text3->SetText(answer_.text);
 }
 
-void ChatService::PickFromLine(int index, int caret) {
+void ChatController::PickFromLine(int index, int caret) {
   cycle_.StopCycle();
   TakeCall(panels::CallFromChatLine(queue_.At(index).text, caret));
 }
 
-void ChatService::PickFromSaved(const std::string& marked) {
+void ChatController::PickFromSaved(const std::string& marked) {
   cycle_.StopCycle();
   TakeCall(panels::CallFromMarkedText(marked));
 }
 
-bool ChatService::eventFilter(QObject* watched, QEvent* e) {
+bool ChatController::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonRelease) {
     auto* m = static_cast<QMouseEvent*>(e);
     if (m->button() == Qt::LeftButton) {
@@ -402,4 +403,4 @@ bool ChatService::eventFilter(QObject* watched, QEvent* e) {
   return QObject::eventFilter(watched, e);
 }
 
-}  // namespace zeblon
+}  // namespace zeblon::panels

@@ -59,11 +59,7 @@ class ChatPort {
   virtual void Notice(const std::string& text) = 0;
 };
 
-}  // namespace zeblon::panels
-
-namespace zeblon {
-
-class ChatService : public QObject, public panels::ChatActions, private panels::ChatQueueWindow {
+class ChatController : public QObject, public panels::ChatActions, private panels::ChatQueueWindow {
  public:
   // `column`: the CHAT box Check7 and the SHOW SAVED and DELETE SAVED buttons
   // (Command24, Command25) beside it.
@@ -71,11 +67,11 @@ class ChatService : public QObject, public panels::ChatActions, private panels::
   // call of the receive settings; `tx`: the call the own messages go out under,
   // the HF dual mode and whether the own call can be a licensed one; `info`: the
   // INFO panel, opened on a picked call's last record in the MONI ALL log.
-  ChatService(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved, panels::ControlColumn& column,
-              std::unique_ptr<internet::WebMessageQueue> web, const reception::ReceptionState& reception,
-              const links::TxIdentity& tx, links::CycleControl& cycle, panels::MapActions& map,
-              reception::InfoOpener& info, panels::ChatPort& port);
-  ~ChatService() override;
+  ChatController(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved, panels::ControlColumn& column,
+                 std::unique_ptr<internet::WebMessageQueue> web, const reception::ReceptionState& reception,
+                 const links::TxIdentity& tx, links::CycleControl& cycle, panels::MapActions& map,
+                 reception::InfoOpener& info, panels::ChatPort& port);
+  ~ChatController() override;
 
   panels::ChatQueue& Queue() { return queue_; }
   panels::AutoAnswer& Answer() { return answer_; }
@@ -157,4 +153,4 @@ class ChatService : public QObject, public panels::ChatActions, private panels::
   bool waiting_ = false;
 };
 
-}  // namespace zeblon
+}  // namespace zeblon::panels

@@ -9,13 +9,13 @@
 #include "reception/receive_pass.h"
 #include "settings/interface_kind.h"
 
-namespace zeblon {
+namespace zeblon::panels {
 
 using namespace platform;
 
-InfoService::InfoService(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
-                         reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
-                         links::CycleControl& cycle, panels::MapActions& mapActions, panels::InfoPort& port)
+InfoController::InfoController(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
+                               reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
+                               links::CycleControl& cycle, panels::MapActions& mapActions, panels::InfoPort& port)
     : panel_(panel),
       record_line_(recordLine),
       wx_(wx),
@@ -44,14 +44,14 @@ InfoService::InfoService(panels::InfoPanel& panel, platform::Label& recordLine, 
   record_line_.installEventFilter(this);
 }
 
-InfoService::~InfoService() = default;
+InfoController::~InfoController() = default;
 
-void InfoService::ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList) {
+void InfoController::ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList) {
   chat_ = &chat;
   raw_list_ = &rawList;
 }
 
-bool InfoService::eventFilter(QObject* watched, QEvent* e) {
+bool InfoController::eventFilter(QObject* watched, QEvent* e) {
   if (watched == &record_line_ && e->type() == QEvent::MouseButtonRelease) {
     RecordLineReleased(MouseButtonNumber(static_cast<QMouseEvent*>(e)->button()));
     return true;
@@ -62,7 +62,7 @@ bool InfoService::eventFilter(QObject* watched, QEvent* e) {
 // ---------------------------------------------------------------------------
 // Opening and showing
 
-bool InfoService::OpenOnReport(const std::string& call, int index, reception::InfoMode mode) {
+bool InfoController::OpenOnReport(const std::string& call, int index, reception::InfoMode mode) {
   const bool moni_one = mode == reception::InfoMode::MoniOne;
   const auto& store = moni_one ? reception_.stations.MoniOneTrack() : reception_.stations.MoniAll();
   if (call.empty() || index < 0 || index >= static_cast<int>(store.size())) return false;
@@ -78,12 +78,12 @@ bool InfoService::OpenOnReport(const std::string& call, int index, reception::In
   return true;
 }
 
-bool InfoService::OpenOnPickedReport(const std::string& call, int index, reception::InfoMode mode) {
+bool InfoController::OpenOnPickedReport(const std::string& call, int index, reception::InfoMode mode) {
   wx_.AllowShowingAgain();
   return OpenOnReport(call, index, mode);
 }
 
-bool InfoService::OpenOnCall(const std::string& call) {
+bool InfoController::OpenOnCall(const std::string& call) {
   if (call.empty()) return false;
   if (call == settings_.MoniOneCall && reception_.stations.MoniOneCount() > 0) {
     OpenOnWatchedStation();
@@ -99,7 +99,7 @@ bool InfoService::OpenOnCall(const std::string& call) {
   return false;
 }
 
-void InfoService::OpenInfoPanel(const std::string& call, int index, bool moni_one) {
+void InfoController::OpenInfoPanel(const std::string& call, int index, bool moni_one) {
   reception_.info.Open(call, index, moni_one ? reception::InfoMode::MoniOne : reception::InfoMode::MoniAll);
   panel_.SetCaption(reception_.info.Call());
   ShowStepCaptions();
@@ -109,20 +109,20 @@ void InfoService::OpenInfoPanel(const std::string& call, int index, bool moni_on
   port_.ApplyTexts();
 }
 
-void InfoService::ShowStepCaptions() {
+void InfoController::ShowStepCaptions() {
   const reception::InfoCaptions c = reception_.info.Captions();
   panel_.Command18->SetCaption(c.back);
   panel_.Label19->SetCaption(c.label);
   panel_.Command19->SetCaption(c.forward);
 }
 
-void InfoService::ShowInfoRecord(const std::string& record) {
+void InfoController::ShowInfoRecord(const std::string& record) {
   reception_.info.ShowRecord(record);
   ShowWxInfoForRecord(record);
   record_line_.SetCaption(record);
 }
 
-void InfoService::ShowWxInfoForRecord(const std::string& infoRecord) {
+void InfoController::ShowWxInfoForRecord(const std::string& infoRecord) {
   // A weather report opens the window (unless the user closed it) and enables WX;
   // any other report closes it and disables WX.
   if (!wx_.ShowForRecord(reception_.info.Call(), infoRecord, port_.ColourDepth())) {
@@ -134,14 +134,14 @@ void InfoService::ShowWxInfoForRecord(const std::string& infoRecord) {
 
 // A receive pass stored a new report of the shown station (the pass has set
 // the slot, the record and the WX STATION window already).
-void InfoService::RefreshInfoPanel() {
+void InfoController::RefreshInfoPanel() {
   const reception::InfoCursor& info = reception_.info;
   if (!info.Visible() || panel_.isHidden()) return;
   ShowStepCaptions();
   record_line_.SetCaption(panels::RecordOfLabelText(info.LabelText()));
 }
 
-void InfoService::OpenOnWatchedStation() {
+void InfoController::OpenOnWatchedStation() {
   OpenInfoPanel(settings_.MoniOneCall, reception_.stations.MoniOneCount(), true);
   wx_.AllowShowingAgain();
   // An empty track shows no report: the panel must not keep another station's
@@ -153,10 +153,10 @@ void InfoService::OpenOnWatchedStation() {
 // ---------------------------------------------------------------------------
 // Stepping
 
-void InfoService::ShowNewestReport() { StepOnce(panels::InfoStepKind::Newest); }
-void InfoService::ShowOldestReport() { StepOnce(panels::InfoStepKind::Oldest); }
+void InfoController::ShowNewestReport() { StepOnce(panels::InfoStepKind::Newest); }
+void InfoController::ShowOldestReport() { StepOnce(panels::InfoStepKind::Oldest); }
 
-void InfoService::StepOnce(panels::InfoStepKind kind) {
+void InfoController::StepOnce(panels::InfoStepKind kind) {
   map_actions_.FocusMapWhenActive();
   const panels::InfoStep s = panels::StepInfo(reception_, kind);
   if (s.found) {
@@ -166,12 +166,12 @@ void InfoService::StepOnce(panels::InfoStepKind kind) {
   if (map_.MapLock() == 1) CentreOrRescaleMap(1);
 }
 
-void InfoService::StepEarlierWhileHeld(int) { StepHeld(panels::InfoStepKind::Earlier); }
-void InfoService::StepLaterWhileHeld(int) { StepHeld(panels::InfoStepKind::Later); }
+void InfoController::StepEarlierWhileHeld(int) { StepHeld(panels::InfoStepKind::Earlier); }
+void InfoController::StepLaterWhileHeld(int) { StepHeld(panels::InfoStepKind::Later); }
 
 // One step at once, then again after waits that halve from 0.5 s down to 0.01 s
 // until the button is released.
-void InfoService::StepHeld(panels::InfoStepKind kind) {
+void InfoController::StepHeld(panels::InfoStepKind kind) {
   cycle_.StopCycle();
   float wait = 1.0f;
   for (;;) {
@@ -198,7 +198,7 @@ void InfoService::StepHeld(panels::InfoStepKind kind) {
 // ---------------------------------------------------------------------------
 // MAP, close, WX
 
-void InfoService::CentreOrRescaleMap(int button) {
+void InfoController::CentreOrRescaleMap(int button) {
   if (button == 1) {
     const std::string record = record_line_.Caption();
     const reception::RecordView shown(record);
@@ -221,7 +221,7 @@ void InfoService::CentreOrRescaleMap(int button) {
   }
 }
 
-void InfoService::CloseInfoPanel() {
+void InfoController::CloseInfoPanel() {
   reception_.info.Close();
   panel_.hide();
   map_.SetMapLock(0);
@@ -232,7 +232,7 @@ void InfoService::CloseInfoPanel() {
   map_actions_.DrawMap();  // the scale marks come back with the drawing
 }
 
-void InfoService::ShowWxForReport() {
+void InfoController::ShowWxForReport() {
   wx_.AllowShowingAgain();
   reception_.info.SetRecordForWx(panels::InfoSlotRecord(reception_));
   ShowWxInfoForRecord(reception_.info.Record());
@@ -241,10 +241,10 @@ void InfoService::ShowWxForReport() {
 // ---------------------------------------------------------------------------
 // The mode buttons
 
-void InfoService::DeleteOlderOrSearchBack() { InfoModeButton(false); }
-void InfoService::DeleteNewerOrSearchForward() { InfoModeButton(true); }
+void InfoController::DeleteOlderOrSearchBack() { InfoModeButton(false); }
+void InfoController::DeleteNewerOrSearchForward() { InfoModeButton(true); }
 
-void InfoService::InfoModeButton(bool forward) {
+void InfoController::InfoModeButton(bool forward) {
   map_actions_.FocusMapWhenActive();
   if (panels::InfoShowsMoniOne(reception_)) {
     DeleteTrackPositions(!forward);
@@ -253,7 +253,7 @@ void InfoService::InfoModeButton(bool forward) {
   }
 }
 
-void InfoService::DeleteTrackPositions(bool older) {
+void InfoController::DeleteTrackPositions(bool older) {
   cycle_.StopCycle();
   const auto q = panels::DeletionQuestion(settings_.LanguageSetting, older, panels::InfoSlotRecord(reception_));
   if (!q || MsgBox(q->text, q->title, MsgButtons::YesNo, MsgIcon::Exclamation, 2) != MsgResult::Yes) {
@@ -275,7 +275,7 @@ void InfoService::DeleteTrackPositions(bool older) {
   map_actions_.DrawMap();
 }
 
-void InfoService::SearchSamePlace(bool forward) {
+void InfoController::SearchSamePlace(bool forward) {
   const map::MapState& m = map_.state();
   const std::optional<int> hit = panels::FindReportNearby(reception_, forward, m.SelectedNorth, m.SelectedEast,
                                                           panels::SearchRadiusKm(m.MetresPerPixel));
@@ -297,7 +297,7 @@ void InfoService::SearchSamePlace(bool forward) {
 // ---------------------------------------------------------------------------
 // Actions on the shown station
 
-void InfoService::WatchShownStation() {
+void InfoController::WatchShownStation() {
   cycle_.StopCycle();
   const std::string call = panels::RecordCall(record_line_.Caption());
   if (call.empty() || panels::InfoShowsMoniOne(reception_)) {
@@ -312,11 +312,11 @@ void InfoService::WatchShownStation() {
   cycle_.StartCycle();
 }
 
-void InfoService::PingShownStation() { chat_->Ping(reception_.info.Call()); }
+void InfoController::PingShownStation() { chat_->Ping(reception_.info.Call()); }
 
-void InfoService::OpenChatWithShownStation() { chat_->OpenTo(reception_.info.Call()); }
+void InfoController::OpenChatWithShownStation() { chat_->OpenTo(reception_.info.Call()); }
 
-void InfoService::ShowRawOfShownStation() {
+void InfoController::ShowRawOfShownStation() {
   map_actions_.FocusMapWhenActive();
   raw_list_->Open();
   QCoreApplication::processEvents();
@@ -325,7 +325,7 @@ void InfoService::ShowRawOfShownStation() {
   raw_list_->ShowStationLine(reception_.info.Call());
 }
 
-void InfoService::RecordLineReleased(int button) {
+void InfoController::RecordLineReleased(int button) {
   // The record line lies along the window's foot, outside the panel: it stands
   // for the panel's report only while the panel is open.
   const InterfaceKind kind = InterfaceKindOf(settings_.InterfaceKind);
@@ -338,7 +338,7 @@ void InfoService::RecordLineReleased(int button) {
   cycle_.StartCycle();
 }
 
-void InfoService::RetransmitStationPosition() {
+void InfoController::RetransmitStationPosition() {
   port_.WaitCursor(true);
   panels::RetransmitContext c = port_.RetransmitContextNow();
   c.mapCentralMeridian = reception_.settings().mapCentralMeridian;
@@ -351,4 +351,4 @@ void InfoService::RetransmitStationPosition() {
   QCoreApplication::processEvents();
 }
 
-}  // namespace zeblon
+}  // namespace zeblon::panels

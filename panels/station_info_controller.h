@@ -63,17 +63,15 @@ class InfoPort {
   virtual void WaitCursor(bool on) = 0;
 };
 
-}  // namespace panels
-
-class InfoService : public QObject, public reception::InfoOpener {
+class InfoController : public QObject, public reception::InfoOpener {
  public:
   // `recordLine`: the read-out line Label5 along the window's foot. `settings`:
   // the language, the interface kind and the MONI 1 call as the settings hold
   // them. `map`: its scale, metres per pixel, selected place and MapLock.
-  InfoService(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
-              reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
-              links::CycleControl& cycle, panels::MapActions& mapActions, panels::InfoPort& port);
-  ~InfoService() override;
+  InfoController(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
+                 reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
+                 links::CycleControl& cycle, panels::MapActions& mapActions, panels::InfoPort& port);
+  ~InfoController() override;
   // The chat and the RAW list, which hold this panel's opener and are made after
   // it: handed over once, before the panel's CHAT, PING and RAW buttons work.
   void ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList);
@@ -136,5 +134,7 @@ class InfoService : public QObject, public reception::InfoOpener {
   panels::RawListActions* raw_list_ = nullptr;
   int button_released_ = 0;  // ButtonReleased of the held stepping buttons
 };
+
+}  // namespace panels
 
 }  // namespace zeblon

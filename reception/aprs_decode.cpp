@@ -94,18 +94,6 @@ void SetPair(FrameText& target, char a, char b) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 unsigned Code(char c) { return static_cast<unsigned char>(c); }
 
-// Two digits at a 1-based position; -1 when they are not two digits.
-int TwoDigits(std::string_view s, std::size_t pos1) {
-  const char a = At(s, pos1), b = At(s, pos1 + 1);
-  if (!IsDigit(a) || !IsDigit(b)) return -1;
-  return (a - '0') * 10 + (b - '0');
-}
-
-void AppendTwoDigits(std::string& t, int n) {
-  t += static_cast<char>('0' + (n / 10) % 10);
-  t += static_cast<char>('0' + n % 10);
-}
-
 using std::chrono::year_month_day;
 
 // Minutes of a date and time counted within its month (the moments compared
@@ -129,14 +117,14 @@ bool CheckTimestamp(FrameValues& v, const DecodeContext& ctx) {
   const LocalTime& now = ctx.now;
   if (v.thirdPartyFlag == 1) {
     if (type != 'z') return true;
-    const int day = TwoDigits(p, 2), hour = TwoDigits(p, 4), minute = TwoDigits(p, 6);
+    const int day = ReadTwoDigits(p, 1), hour = ReadTwoDigits(p, 3), minute = ReadTwoDigits(p, 5);
     long long unused = 0;
     if (day < 0 || hour < 0 || minute < 0 || !MomentMinutes(now.year, now.month, day, hour, minute, unused))
       return false;
     std::string& date = v.stampDate.Buffer();
     date.clear();
-    AppendTwoDigits(date, now.year % 100);
-    AppendTwoDigits(date, now.month);
+    date += TwoDigits(now.year % 100);
+    date += TwoDigits(now.month);
     date += Mid(p, 2, 2);
     v.stampDate.Commit();
     v.stampTime.Take(v.payloadText, Mid(p, 4, 4));
@@ -144,11 +132,11 @@ bool CheckTimestamp(FrameValues& v, const DecodeContext& ctx) {
   }
   long long stamp = 0;
   if (type == 'z') {
-    const int day = TwoDigits(p, 2), hour = TwoDigits(p, 4), minute = TwoDigits(p, 6);
+    const int day = ReadTwoDigits(p, 1), hour = ReadTwoDigits(p, 3), minute = ReadTwoDigits(p, 5);
     if (day < 0 || hour < 0 || minute < 0 || !MomentMinutes(now.year, now.month, day, hour, minute, stamp))
       return false;
   } else if (type == 'h') {
-    const int hour = TwoDigits(p, 2), minute = TwoDigits(p, 4);
+    const int hour = ReadTwoDigits(p, 1), minute = ReadTwoDigits(p, 3);
     if (hour < 0 || minute < 0 || !MomentMinutes(now.year, now.month, now.day, hour, minute, stamp)) return false;
   } else {
     return true;

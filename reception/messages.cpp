@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "geodesy/text.h"
 #include "settings/settings.h"
 
 namespace zeblon::reception {
@@ -11,13 +12,6 @@ namespace {
 std::string Pad9(std::string s) {
   if (s.size() < 9) s.resize(9, ' ');
   return s;
-}
-
-std::string TwoDigits(int n) {
-  std::string t(2, '0');
-  t[0] = static_cast<char>('0' + (n / 10) % 10);
-  t[1] = static_cast<char>('0' + n % 10);
-  return t;
 }
 
 bool AwaitsAck(int colour) { return colour > 250 && colour < 0x5FFF; }

@@ -18,13 +18,6 @@
 namespace zeblon::reception {
 namespace {
 
-std::string TwoDigits(int n) {
-  std::string t(2, '0');
-  t[0] = static_cast<char>('0' + (n / 10) % 10);
-  t[1] = static_cast<char>('0' + n % 10);
-  return t;
-}
-
 // The minute of the day of a time text HHMM (what stands of it read as numbers).
 int MinutesOfDay(std::string_view hhmm) {
   const auto digit = [&hhmm](std::size_t i) { return hhmm[i] >= '0' && hhmm[i] <= '9'; };

@@ -33,8 +33,8 @@ class ReceptionHost {
   // Sends one APRS message payload at once (":" + addressee padded to 9 + ":" + text).
   virtual void SendAprsMessage(const std::string& outgoingMessage) = 0;
 
-  // Every hook below changes what the user sees or hears: a host must fill each
-  // one (a window without the control gives it an empty body of its own).
+  // Every step below changes what the user sees or hears: a host must implement
+  // each one (a window without the control gives it an empty body of its own).
   // The RAW monitor list changed: refill List1 and select its newest line.
   virtual void MonitorListChanged() = 0;
   // Opens the EMERGENCY window for the last AlarmRecord (it redraws the map).

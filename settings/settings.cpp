@@ -281,6 +281,8 @@ std::string CallWithSsid(std::string_view text, std::string_view ssid) {
   return std::string(text) + "-" + std::string(n);
 }
 
+int UtcOffsetWholeHours(const Settings& s) { return ToWholeNumber<int>(s.UtcOffsetHours); }
+
 bool IsValidOwnCall(std::string_view call) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };

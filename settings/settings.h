@@ -138,6 +138,10 @@ std::string CallWithSsid(std::string_view text, std::string_view ssid);
 // passcode and the automatic acknowledgements and answers.
 bool IsValidOwnCall(std::string_view call);
 
+// The UTC offset in whole hours, as the main window, the radio link and the map
+// use it: UTCD rounded half to even (the main window reads it so already).
+int UtcOffsetWholeHours(const Settings& s);
+
 // MSYS as the start window normalises it: "U" and the zone (0 … 60), two digits at least.
 std::string NormaliseMapSystem(std::string_view msys);
 

@@ -11,24 +11,14 @@ namespace zeblon::stations {
 
 using reception::RecordView;
 
-namespace {
-
-// Two digits of a text as a number; -1 when they are not two digits.
-int TwoDigits(std::string_view text, std::size_t at) {
-  if (at + 2 > text.size()) return -1;
-  const char a = text[at], b = text[at + 1];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
-  return (a - '0') * 10 + (b - '0');
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<long> MinuteStamp(const RecordView& record) {
   using namespace std::chrono;
   const std::string_view d = record.Date(), t = record.Time();
-  const int hh = TwoDigits(t, 0), mi = TwoDigits(t, 2);
+  const int hh = ReadTwoDigits(t, 0), mi = ReadTwoDigits(t, 2);
   if (hh < 0 || mi < 0 || hh > 23 || mi > 59) return std::nullopt;
-  const int yy = TwoDigits(d, 0), mo = TwoDigits(d, 2), dd = TwoDigits(d, 4);
+  const int yy = ReadTwoDigits(d, 0), mo = ReadTwoDigits(d, 2), dd = ReadTwoDigits(d, 4);
   if (yy < 0 || mo < 0 || dd < 0) return std::nullopt;
   const year_month_day then{year{2000 + yy}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(dd)}};
   if (!then.ok()) return std::nullopt;

@@ -54,6 +54,41 @@ void ShadedRing(QPainter& p, QPointF c, double r0, double r1, int pressure, int 
   }
 }
 
+// Where a pressure ring lies (radii in pixels).
+struct RingRadii {
+  double arcsFrom, arcsTo;          // the arcs of a shallow colour depth, PressureStep apart
+  double circleInner, circleOuter;  // the two black circles around them
+  double bandInner, bandOuter;      // the shaded band of a deep colour depth
+};
+
+// The pressure ring around c. In a shallow colour depth: arcs (the upper ones
+// white above 1013 hPa, black below; the lower ones the other way; none at
+// 1013 hPa) between two black circles. In a deep one: the shaded band.
+void PressureRing(QPainter& p, QPointF c, int pressure, bool deep, const RingRadii& r) {
+  const int s = PressureStep(pressure);
+  if (deep) {
+    ShadedRing(p, c, r.bandInner, r.bandOuter, pressure, s);
+    return;
+  }
+  // An arc from start to start + span (radians, counterclockwise from +x).
+  const auto arc = [&](double radius, double start, double span, const QColor& colour) {
+    p.setPen(QPen(colour, 1, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius),
+              static_cast<int>(std::lround(start * 180 / geodesy::kShortPi * 16)),
+              static_cast<int>(std::lround(span * 180 / geodesy::kShortPi * 16)));
+  };
+  if (pressure != 1013) {
+    const QColor first = pressure > 1013 ? kWhite : kBlack, second = pressure > 1013 ? kBlack : kWhite;
+    for (double i = r.arcsFrom; i <= r.arcsTo; i += s) {
+      arc(i, 3 * geodesy::kShortPi / 8, 6 * geodesy::kShortPi / 8, first);
+      arc(i, 11 * geodesy::kShortPi / 8, 6 * geodesy::kShortPi / 8, second);
+    }
+  }
+  p.setPen(QPen(kBlack, 1));
+  p.drawEllipse(c, r.circleInner, r.circleInner);
+  p.drawEllipse(c, r.circleOuter, r.circleOuter);
+}
+
 }  // namespace
 
 bool DrawWxDiagram(QPainter& p, double x, double y, std::string_view record, int colourDepth) {
@@ -66,44 +101,14 @@ bool DrawWxDiagram(QPainter& p, double x, double y, std::string_view record, int
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setBrush(Qt::NoBrush);
   const QPointF centre(x, y);
-  auto circle = [&](double r, const QColor& c, double width) {
-    p.setPen(QPen(c, width));
-    if (r <= 0)
-      p.drawPoint(centre);
-    else
-      p.drawEllipse(centre, r, r);
-  };
-  // Arc of radius r from start to start + span (radians, counterclockwise from +x).
-  auto arc = [&](double r, double start, double span, const QColor& c, double width) {
-    p.setPen(QPen(c, width, Qt::SolidLine, Qt::FlatCap));
-    const QRectF box(x - r, y - r, 2 * r, 2 * r);
-    p.drawArc(box, static_cast<int>(std::lround(start * 180 / geodesy::kShortPi * 16)),
-              static_cast<int>(std::lround(span * 180 / geodesy::kShortPi * 16)));
-  };
   const bool deep = colourDepth >= 16;
 
   // Base disc: the circles of radius 0 to 11 of pen width 3, as one disc.
   Disc(p, centre, 12.5, kLightGrey);
 
-  // Pressure ring.
-  if (wx.pressure.present()) {
-    const int pressure = wx.pressure.value;
-    const int s = PressureStep(pressure);
-    if (!deep) {
-      if (pressure != 1013) {
-        const QColor first = pressure > 1013 ? kWhite : kBlack, second = pressure > 1013 ? kBlack : kWhite;
-        for (int i = 9; i <= 13; i += s) {
-          arc(i, 3 * geodesy::kShortPi / 8, 6 * geodesy::kShortPi / 8, first, 1);
-          arc(i, 11 * geodesy::kShortPi / 8, 6 * geodesy::kShortPi / 8, second, 1);
-        }
-      }
-      circle(8, kBlack, 1);
-      circle(13, kBlack, 1);
-    } else {
-      // The rings of radius 9 to 12 of pen width 3 as one shaded band.
-      ShadedRing(p, centre, 7.5, 13.5, pressure, s);
-    }
-  }
+  // Pressure ring; in a deep colour depth the rings of radius 9 to 12 of pen
+  // width 3 as one shaded band.
+  if (wx.pressure.present()) PressureRing(p, centre, wx.pressure.value, deep, {9, 13, 8, 13, 7.5, 13.5});
 
   // Temperature and humidity: the temperature colour inside the humidity ring
   // (circles 0 to 5 and 6, 7 of pen width 3 as discs).
@@ -166,37 +171,11 @@ bool DrawWxStationPicture(QImage& picture, std::string_view record, int colourDe
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setBrush(Qt::NoBrush);
-  auto circle = [&](double x, double y, double r, const QColor& c, double width) {
-    p.setPen(QPen(c, width));
-    if (r <= 0)
-      p.drawPoint(QPointF(x, y));
-    else
-      p.drawEllipse(QPointF(x, y), r, r);
-  };
-  auto arc = [&](double r, double start, double span, const QColor& c, double width) {
-    p.setPen(QPen(c, width, Qt::SolidLine, Qt::FlatCap));
-    p.drawArc(QRectF(cx - r, cy - r, 2 * r, 2 * r), static_cast<int>(std::lround(start * 180 / geodesy::kShortPi * 16)),
-              static_cast<int>(std::lround(span * 180 / geodesy::kShortPi * 16)));
-  };
 
-  if (wx.pressure.present()) {
-    const int pressure = wx.pressure.value;
-    const int s = PressureStep(pressure);
-    if (!deep) {
-      if (pressure != 1013) {
-        const QColor first = pressure > 1013 ? kWhite : kBlack, second = pressure > 1013 ? kBlack : kWhite;
-        for (double i = R - 9; i <= R + 9; i += s) {
-          arc(i, 3 * geodesy::kShortPi / 8, 6 * geodesy::kShortPi / 8, first, 1);
-          arc(i, 11 * geodesy::kShortPi / 8, 6 * geodesy::kShortPi / 8, second, 1);
-        }
-      }
-      circle(cx, cy, R + 10, kBlack, 1);
-      circle(cx, cy, R - 10, kBlack, 1);
-    } else {
-      // Rings of radius R - 8 to R + 8 in steps of 2, pen width 3, as one band.
-      ShadedRing(p, QPointF(cx, cy), R - 9.5, R + 9.5, pressure, s);
-    }
-  }
+  // In a deep colour depth the rings of radius R - 8 to R + 8 in steps of 2,
+  // pen width 3, as one band.
+  if (wx.pressure.present())
+    PressureRing(p, QPointF(cx, cy), wx.pressure.value, deep, {R - 9, R + 9, R - 10, R + 10, R - 9.5, R + 9.5});
 
   // Compass ticks and letters.
   p.setPen(QPen(kBlack, 1));

@@ -17,11 +17,6 @@ const QColor kGridColours[5] = {QColor(232, 232, 232), QColor(224, 224, 0), QCol
 
 int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-std::string TwoDigits(int v) {
-  std::string s = std::to_string(v);
-  return s.size() < 2 ? "0" + s : s;
-}
-
 }  // namespace
 
 double GraticuleStep(double mpp) {
