@@ -81,7 +81,7 @@ class Form1::PauseNoticeWindow : public links::PauseNotice {
   bool Shown() const override { return !f_.Text10->isHidden(); }
   // The watchdog of the web poll leaves a chat message's web send alone.
   bool OtherRequestsNotice() const override {
-    return f_.chat_service_ != nullptr && f_.chat_service_->WebSendNoticeShown();
+    return f_.chat_controller_ != nullptr && f_.chat_controller_->WebSendNoticeShown();
   }
   void EndInternetSupport() override {
     f_.column_->Check22->SetValue(0);
@@ -190,7 +190,7 @@ void Form1::WireControls() {
   panels::ControlColumn& c = *column_;
   chat_->Check16->OnClick = [this] {
     // The receive path answers messages by this switch.
-    if (!chat_service_->SwitchAutoAnswer()) return;
+    if (!chat_controller_->SwitchAutoAnswer()) return;
     UpdateReceptionSettings();
     ApplyLanguageTexts();
   };
@@ -249,7 +249,7 @@ void Form1::RunCycleTick() {
   in.objectBoxOn = column_->Check18->Value() == 1;
   in.objectBeaconOn = object_setup_->ObjectBeaconOn() == 1;
   in.chatOn = column_->Check7->Value() == 1;
-  in.messageWaiting = chat_service_->MessageWaiting();
+  in.messageWaiting = chat_controller_->MessageWaiting();
   in.pictureMode = PictureViewerShown();
   in.gpsSource = settings_.GpsSource;
   RunTick(in);
@@ -391,8 +391,8 @@ void Form1::UpdateReceptionSettings() {
   in.moniOneAlarmOn = sw.MoniOneAlarmOn();
   in.toneOn = column_->Check1->Value() == 1;  // the tone box
   in.limits = store_limits_;
-  in.autoAnswerOn = chat_service_->Answer().on;
-  in.autoAnswerText = chat_service_->AnswerTextSent();
+  in.autoAnswerOn = chat_controller_->Answer().on;
+  in.autoAnswerText = chat_controller_->AnswerTextSent();
   reception_.TakeSettings(settings_, in);
 }
 

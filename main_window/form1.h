@@ -191,7 +191,7 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   void WireInfoPanel();            // form1_info.cpp
   class InfoWindow;                // the INFO panel's port into the window (form1_info.cpp)
   std::unique_ptr<panels::InfoPort> info_window_;
-  std::unique_ptr<panels::InfoController> info_service_;
+  std::unique_ptr<panels::InfoController> info_controller_;
   // The MONI 1 comment and distance frames that widen under the mouse.
   class MoniOneFramesWindow;  // the frames' port into the window (form1.cpp)
   std::unique_ptr<MoniOneFramesPort> moni_one_frames_window_;
@@ -236,7 +236,7 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   void WireChat();  // form1_chat.cpp
   class ChatHost;   // the chat's port into the window (form1_chat.cpp)
   std::unique_ptr<panels::ChatPort> chat_host_;
-  std::unique_ptr<panels::ChatController> chat_service_;
+  std::unique_ptr<panels::ChatController> chat_controller_;
   links::GpsReader gps_;
   class TxWindow;  // the TX setup's port into the window (form1_tx.cpp)
   std::unique_ptr<panels::TxSetupPort> tx_window_;
@@ -356,7 +356,7 @@ class Form1::TestAccess {
   // The station data from the web: switches, polls, ionosphere values.
   InternetWiring& Internet() { return f_.Internet(); }
   // The CHAT and SAVED MESSAGES windows, the message queue and its sending.
-  panels::ChatController& Chat() { return *f_.chat_service_; }
+  panels::ChatController& Chat() { return *f_.chat_controller_; }
   panels::ChatFrame& ChatWindow() { return *f_.chat_; }
   panels::SavedMessagesPanel& SavedMessages() { return *f_.saved_; }
   // The watched station (MONI 1): its call combo and the selection of a call.
@@ -370,7 +370,7 @@ class Form1::TestAccess {
   panels::ObjectSetup& ObjectSetup() { return *f_.object_setup_; }
   panels::ObjectSetupPanel& ObjectFrame() { return *f_.object_; }
   // The station INFO panel, its controller and the shown report's line.
-  panels::InfoController& Info() { return *f_.info_service_; }
+  panels::InfoController& Info() { return *f_.info_controller_; }
   panels::InfoPanel& InfoFrame() { return *f_.info_; }
   platform::Label& RecordLine() { return *f_.Label5; }
   // The window's receive path, its heard reports, its main cycle and the MONI 1 info.

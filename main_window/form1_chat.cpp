@@ -42,10 +42,11 @@ void Form1::WireChat() {
   if (!chat_host_) chat_host_ = std::make_unique<ChatHost>(*this);
   auto web = std::make_unique<internet::WebMessageQueue>(internet_boxes_->Controls(), *internet_window_,
                                                          static_cast<links::CycleControl&>(*this));
-  chat_service_ = std::make_unique<panels::ChatController>(
-      *chat_, *saved_, *column_, std::move(web), reception_, tx_setup_->Identity(),
-      static_cast<links::CycleControl&>(*this), static_cast<panels::MapActions&>(*this), *info_service_, *chat_host_);
-  info_service_->ConnectPanels(*chat_service_, *raw_list_);
+  chat_controller_ =
+      std::make_unique<panels::ChatController>(*chat_, *saved_, *column_, std::move(web), reception_,
+                                               tx_setup_->Identity(), static_cast<links::CycleControl&>(*this),
+                                               static_cast<panels::MapActions&>(*this), *info_controller_, *chat_host_);
+  info_controller_->ConnectPanels(*chat_controller_, *raw_list_);
 }
 
 }  // namespace zeblon

@@ -38,9 +38,9 @@ void Form1::WireInfoPanel() {
   wx_->OnReportShown = [this] { FocusMapWhenActive(); };
   if (!info_window_) info_window_ = std::make_unique<InfoWindow>(*this);
   // The chat and the RAW list it asks are handed over once they are made (WireChat).
-  info_service_ = std::make_unique<panels::InfoController>(*info_, *Label5, *wx_, reception_, settings_, *map_core_,
-                                                           static_cast<links::CycleControl&>(*this),
-                                                           static_cast<panels::MapActions&>(*this), *info_window_);
+  info_controller_ = std::make_unique<panels::InfoController>(*info_, *Label5, *wx_, reception_, settings_, *map_core_,
+                                                              static_cast<links::CycleControl&>(*this),
+                                                              static_cast<panels::MapActions&>(*this), *info_window_);
 }
 
 }  // namespace zeblon

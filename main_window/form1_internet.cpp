@@ -24,16 +24,16 @@ class Form1::InternetWindow : public panels::InternetBoxesPort {
     f_.Write();  // the main cycle starts with it
   }
   void WebNoticeTaken() override {
-    if (f_.chat_service_ != nullptr) f_.chat_service_->WebNoticeTaken();
+    if (f_.chat_controller_ != nullptr) f_.chat_controller_->WebNoticeTaken();
   }
   reception::ChatPanel* ChatLines() override {
-    return f_.chat_service_ != nullptr ? &f_.chat_service_->Queue() : nullptr;
+    return f_.chat_controller_ != nullptr ? &f_.chat_controller_->Queue() : nullptr;
   }
   void HideChat() override { f_.chat_->hide(); }
   void SelectMoniOneCall() override { f_.moni_one_select_->TakeComboCall(); }
   void RestoreMoniOneFrames() override { f_.moni_one_frames_->RestoreWidths(); }
   double PollLimitSeconds() const override { return static_cast<double>(f_.shell_.InternetPollLimit); }
-  void ShowNewestInfoReport() override { f_.info_service_->ShowNewestReport(); }
+  void ShowNewestInfoReport() override { f_.info_controller_->ShowNewestReport(); }
   double ClockSeconds() const override { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
   int Hhmm() const override {
     const QTime t = QTime::currentTime();

@@ -18,7 +18,7 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
     f_.update();
   }
   bool WindowActive() const override { return f_.isActiveWindow(); }
-  void CloseInfoPanel() override { f_.info_service_->CloseInfoPanel(); }
+  void CloseInfoPanel() override { f_.info_controller_->CloseInfoPanel(); }
   std::string AppFolder() const override { return f_.app_folder_; }
 
   // map::MapPort
@@ -69,7 +69,7 @@ map::MapAttachment Form1::MapAttachmentOf() {
   a.picture = Picture1;
   a.port = map_window_.get();
   a.toolPort = map_window_.get();
-  a.infoOpener = info_service_.get();
+  a.infoOpener = info_controller_.get();
   a.settingsWriter = this;
 
   a.controls = panels::MapControlsOf(*column_, *qth_, info_, *scales_, *inks_);

@@ -25,7 +25,7 @@ void Form1::WireMoniOneSelect() {
   if (!moni_one_window_) moni_one_window_ = std::make_unique<MoniOneWindow>(*this);
   moni_one_select_ = std::make_unique<panels::MoniOneSelect>(
       *column_, *info_, *Label5, *chat_, settings_, reception_, *map_core_, static_cast<links::CycleControl&>(*this),
-      static_cast<panels::MapActions&>(*this), *info_service_, *moni_one_window_);
+      static_cast<panels::MapActions&>(*this), *info_controller_, *moni_one_window_);
 }
 
 void Form1::TakeMoniOneNewestOrCentre() { map::TakeMoniOneNewestOrCentre(reception_.stations, *map_core_); }

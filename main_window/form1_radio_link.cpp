@@ -31,7 +31,7 @@ class Form1::LinkWindow : public links::RadioLinkWindow {
   void EngineNotice(const std::string& text) override {
     f_.setWindowTitle(platform::ToQ(links::WithLinkNotice(platform::FromQ(f_.windowTitle()), text)));
   }
-  reception::ChatPanel* ChatLines() override { return &f_.chat_service_->Queue(); }
+  reception::ChatPanel* ChatLines() override { return &f_.chat_controller_->Queue(); }
 
  private:
   Form1& f_;

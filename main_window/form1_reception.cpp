@@ -21,11 +21,11 @@ class Form1::ReceptionWindow : public reception::ReceptionHost {
     latText = p.latText;
     lonText = p.lonText;
   }
-  void SendAprsMessage(const std::string& outgoing) override { f_.chat_service_->SendAprsMessage(outgoing); }
+  void SendAprsMessage(const std::string& outgoing) override { f_.chat_controller_->SendAprsMessage(outgoing); }
   void MonitorListChanged() override { f_.RefillMonitorList(); }
   void ShowEmergencyWindow() override { f_.emergency_window_->Show(); }
-  void ShowWxInfoForRecord(const std::string& record) override { f_.info_service_->ShowWxInfoForRecord(record); }
-  void InfoPanelChanged() override { f_.info_service_->RefreshInfoPanel(); }
+  void ShowWxInfoForRecord(const std::string& record) override { f_.info_controller_->ShowWxInfoForRecord(record); }
+  void InfoPanelChanged() override { f_.info_controller_->RefreshInfoPanel(); }
   void ShowDistanceAlarm(const reception::DistanceAlarm& alarm) override { f_.ShowDistanceAlarm(alarm); }
   void Beep() override { f_.seams_.Beep(); }
   void FollowMoniOneStation() override { f_.FollowMoniOneStation(); }

@@ -42,7 +42,7 @@ class Form1::TickWindow : public links::TickSteps {
   }
   void RadioLinkUpkeep() override { f_.RadioLink().LinkUpkeep(); }
   void DecodeReceivedTraffic() override { f_.RadioLink().DecodeReceivedTraffic(); }
-  void SendPendingMessages() override { f_.chat_service_->SendPendingMessages(); }
+  void SendPendingMessages() override { f_.chat_controller_->SendPendingMessages(); }
   void SendObjectBeacon() override {
     f_.ShowWaitCursor(true);
     f_.RadioLink().SendObjectBeacon();

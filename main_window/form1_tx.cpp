@@ -111,7 +111,7 @@ void Form1::BuildTxControls() {
   notice_ = new panels::TemporaryNotice(this);
   if (!raw_list_window_) raw_list_window_ = std::make_unique<RawListWindow>(*this);
   raw_list_ = new panels::RawList(*List1, *column_->Check3, *column_->Command3, *Picture1, *notice_, reception_,
-                                  &RadioLink().TncPort(), *this, *this, *info_service_, *raw_list_window_, this);
+                                  &RadioLink().TncPort(), *this, *this, *info_controller_, *raw_list_window_, this);
 }
 
 }  // namespace zeblon

@@ -22,7 +22,7 @@ ReceptionSettings ReceptionSettingsFrom(const Settings& s, const ReceptionInputs
   r.mapZoneText = in.mapZoneText;
   r.mapCentralMeridian = in.mapCentralMeridian;
   r.mapFalseEasting = in.mapFalseEasting;
-  r.utcOffsetHours = ToWholeNumber<int>(s.UtcOffsetHours);
+  r.utcOffsetHours = UtcOffsetWholeHours(s);
   r.moniAllAlarmOn = in.moniAllAlarmOn;
   r.moniOneAlarmOn = in.moniOneAlarmOn;
   r.moniAllDisplayLevel = in.moniAllDisplayLevel;
@@ -31,7 +31,7 @@ ReceptionSettings ReceptionSettingsFrom(const Settings& s, const ReceptionInputs
   r.userNorth = s.UserNorth;
   r.userEast = s.UserEast;
   r.toneOn = in.toneOn;
-  r.autoAnswerOn = in.autoAnswerOn && r.interfaceKind != InterfaceKind::NoRadio;
+  r.autoAnswerOn = in.autoAnswerOn;  // the chat's answer switch is never on without a radio
   r.autoAnswerText = in.autoAnswerText;
   return r;
 }
