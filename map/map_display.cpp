@@ -237,6 +237,8 @@ void MapDisplay::DrawMap() {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.setFont(MapFont());
+  // The tiles of this drawing, both mosaics, stay in the cache until the next one.
+  cache_.BeginDrawing();
   // The layers for this drawing: each set up, each place switched on or off.
   s_.Palette.frameClosed = false;
   tiles_.SetFolder(folder_path_.empty() ? root_ / "" : folder_path_);

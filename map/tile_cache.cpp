@@ -1,6 +1,7 @@
 #include "map/tile_cache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 #include "geodesy/text.h"
@@ -25,30 +26,76 @@ void ApplyPaletteWork(std::vector<std::uint8_t>& palette, const PaletteWork& wor
 
 namespace {
 
-// The inks scaled to `side` pixels square. QImage::scaled picks other pixels of an
-// 8-bit image than of a 32-bit one of the same size; the inks go through a 32-bit
-// image that holds them, so the scaled tile shows the very pixels that the tile in
-// full colour scaled to that side shows.
-QImage ScaledInks(const QImage& inks, int side) {
-  QImage codes(inks.width(), inks.height(), QImage::Format_RGB32);
-  for (int r = 0; r < inks.height(); ++r) {
-    const std::uint8_t* src = inks.constScanLine(r);
-    auto* dst = reinterpret_cast<QRgb*>(codes.scanLine(r));
-    for (int c = 0; c < inks.width(); ++c) dst[c] = 0xFF000000u | src[c];
-  }
-  const QImage scaled = codes.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  QImage out(side, side, QImage::Format_Indexed8);
-  for (int r = 0; r < side; ++r) {
-    const auto* src = reinterpret_cast<const QRgb*>(scaled.constScanLine(r));
-    std::uint8_t* dst = out.scanLine(r);
-    for (int c = 0; c < side; ++c) dst[c] = static_cast<std::uint8_t>(src[c] & 0xFF);
-  }
+// Which of `length` pixels each of `side` pixels shows, as QImage::scaled picks
+// them for an image in full colour. It picks the columns of an image scaled to a
+// side as it picks them of one row scaled to that width, and the rows likewise; it
+// picks other pixels of an 8-bit image than of a 32-bit one, so a 32-bit row of
+// numbered pixels shows them (the same picks for the columns and the rows).
+std::vector<int> NearestPixels(int length, int side) {
+  QImage numbered(length, 1, QImage::Format_RGB32);
+  auto* n = reinterpret_cast<QRgb*>(numbered.scanLine(0));
+  for (int i = 0; i < length; ++i) n[i] = 0xFF000000u | static_cast<QRgb>(i);
+  const QImage picked = numbered.scaled(side, 1, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  const auto* p = reinterpret_cast<const QRgb*>(picked.constScanLine(0));
+  std::vector<int> out(static_cast<std::size_t>(side));
+  for (int i = 0; i < side; ++i) out[static_cast<std::size_t>(i)] = static_cast<int>(p[i] & 0xFFFFFF);
   return out;
 }
 
 std::string SideKey(const std::string& file_key, int side) { return file_key + '\n' + std::to_string(side); }
 
 }  // namespace
+
+TileInks::TileInks(int side, int bits)
+    : side_(side),
+      bits_(bits),
+      stride_((static_cast<std::size_t>(side) * static_cast<std::size_t>(bits) + 7) / 8),
+      data_(std::make_unique_for_overwrite<std::uint8_t[]>(bytes())) {}
+
+void TileInks::ToColours(const QRect& part, const std::array<QRgb, 256>& table, QImage& colours, QPoint at) const {
+  const int w = part.width();
+  // The colours of the two pixels of each byte at 4 bits.
+  std::array<std::array<QRgb, 2>, 256> pairs;
+  if (bits_ == 4)
+    for (std::size_t b = 0; b < pairs.size(); ++b) pairs[b] = {table[b >> 4], table[b & 0x0F]};
+  for (int r = 0; r < part.height(); ++r) {
+    const std::uint8_t* src = Row(part.y() + r);
+    auto* dst = reinterpret_cast<QRgb*>(colours.scanLine(at.y() + r)) + at.x();
+    if (bits_ == 8) {
+      src += part.x();
+      for (int c = 0; c < w; ++c) dst[c] = table[src[c]];
+      continue;
+    }
+    // Two pixels a byte, both at once; a part that starts at an odd column starts
+    // with a low half.
+    int c = 0;
+    src += part.x() / 2;
+    if (part.x() % 2 != 0 && w > 0) dst[c++] = table[*src++ & 0x0F];
+    for (; c + 1 < w; c += 2, ++src) std::memcpy(dst + c, pairs[*src].data(), sizeof(pairs[*src]));
+    if (c < w) dst[c] = table[*src >> 4];
+  }
+}
+
+// The scaled tile shows the very pixels that the tile in full colour scaled to
+// that side shows.
+TileInks TileInks::Scaled(int side) const {
+  const std::vector<int> picked = NearestPixels(side_, side);
+  TileInks out(side, bits_);
+  for (int r = 0; r < side; ++r) {
+    const int y = picked[static_cast<std::size_t>(r)];
+    std::uint8_t* dst = out.Row(r);
+    for (int c = 0; c < side; ++c) {
+      const int ink = Ink(picked[static_cast<std::size_t>(c)], y);
+      if (bits_ == 8)
+        dst[c] = static_cast<std::uint8_t>(ink);
+      else if (c % 2 == 0)
+        dst[c / 2] = static_cast<std::uint8_t>(ink << 4);
+      else
+        dst[c / 2] = static_cast<std::uint8_t>(dst[c / 2] | ink);
+    }
+  }
+  return out;
+}
 
 TileCache::TileCache(std::size_t budget_bytes) : budget_(budget_bytes) {}
 
@@ -61,7 +108,10 @@ void TileCache::Clear() {
 std::shared_ptr<const TileCache::Pixels> TileCache::Find(const std::string& key, bool touch) {
   const auto it = index_.find(key);
   if (it == index_.end()) return nullptr;
-  if (touch) lru_.splice(lru_.begin(), lru_, it->second);
+  if (touch) {
+    lru_.splice(lru_.begin(), lru_, it->second);
+    it->second->drawing = drawing_;
+  }
   return it->second->pixels;
 }
 
@@ -73,8 +123,9 @@ void TileCache::Insert(std::string key, std::shared_ptr<const Pixels> pixels, bo
   }
   Entry e;
   e.key = std::move(key);
-  e.bytes = static_cast<std::size_t>(pixels->image.sizeInBytes()) + pixels->palette.size();
+  e.bytes = static_cast<std::size_t>(pixels->image.sizeInBytes()) + pixels->inks.bytes() + pixels->palette.size();
   e.pixels = std::move(pixels);
+  e.drawing = first_to_go ? 0 : drawing_;
   bytes_ += e.bytes;
   const auto at = first_to_go ? lru_.end() : lru_.begin();
   const auto it = lru_.insert(at, std::move(e));
@@ -83,9 +134,11 @@ void TileCache::Insert(std::string key, std::shared_ptr<const Pixels> pixels, bo
 }
 
 void TileCache::Trim() {
-  // The most recent entry always stays: the caller is about to paint it.
+  // The most recent entry always stays: the caller is about to paint it. The
+  // entries of the drawing under way lie before all others but those first to go.
   while (bytes_ > budget_ && lru_.size() > 1) {
     Entry& last = lru_.back();
+    if (drawing_ > 0 && last.drawing == drawing_) break;
     bytes_ -= last.bytes;
     index_.erase(last.key);
     lru_.pop_back();
@@ -118,18 +171,10 @@ std::shared_ptr<const TileCache::Pixels> TileCache::Decode(const fs::path& path,
   } else {
     const std::size_t entries = d->bits == 4 ? 16 : 256;
     d->palette.assign(b.begin() + 54, b.begin() + 54 + static_cast<std::ptrdiff_t>(entries * 4));
-    d->image = QImage(n, n, QImage::Format_Indexed8);
+    d->inks = TileInks(n, d->bits);
     for (int r = 0; r < n; ++r) {
       const std::uint8_t* src = b.data() + first + static_cast<std::size_t>(r) * row_length;
-      std::uint8_t* dst = d->image.scanLine(n - 1 - r);
-      if (d->bits == 8) {
-        std::copy(src, src + n, dst);
-      } else {
-        for (int c = 0; c < n; c += 2) {
-          dst[c] = src[c / 2] >> 4;
-          dst[c + 1] = src[c / 2] & 0x0F;
-        }
-      }
+      std::copy(src, src + d->inks.stride(), d->inks.Row(n - 1 - r));
     }
   }
   return d;
@@ -170,16 +215,20 @@ TileCache::Tile TileCache::Get(const fs::path& path, const PaletteWork& work_in,
       auto scaled = std::make_shared<Pixels>();
       scaled->bits = full->bits;
       scaled->palette = full->palette;
-      scaled->image = full->bits == 24
-                          ? full->image.scaled(paint_side, paint_side, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                          : ScaledInks(full->image, paint_side);
+      if (full->bits == 24)
+        scaled->image = full->image.scaled(paint_side, paint_side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      else
+        scaled->inks = full->inks.Scaled(paint_side);
       shown = scaled;
       Insert(SideKey(file_key, paint_side), std::move(scaled));
     }
   }
   out.bits = shown->bits;
   out.palette = shown->palette;
-  out.image = std::shared_ptr<const QImage>(shown, &shown->image);
+  if (shown->bits == 24)
+    out.image = std::shared_ptr<const QImage>(shown, &shown->image);
+  else
+    out.inks = std::shared_ptr<const TileInks>(shown, &shown->inks);
 
   PaletteWork work = palette_work ? work_in : PaletteWork{};
   if (shown->bits != 4) work.markedInk = -1;

@@ -1,7 +1,10 @@
 // The map's memory in the running program, and the time of its redraws. The
 // program's own objects (bench/app/program_run.h) on a later start's program
-// folder with the stock maps, the main window 1280 x 1024 pixels, the map steered
-// as a user steers it: the scale and zoom buttons and presses on the map.
+// folder with the stock maps, the main window placed and sized by the program
+// itself on a screen of 1280 x 1024 pixels (as scripts/run.sh gives it under
+// Xvfb: the window 1024 wide and as high as the screen, the map picture 824 x
+// 1004; offscreen, whose windows have a frame 2 pixels wide, 824 x 1000), the map
+// steered as a user steers it: the scale and zoom buttons and presses on the map.
 //   - BM_MemoryOverScalesAndPans (one run, before the others): START; then each
 //     scale from M5000 to M0002 at zoom 1; then at the working scale M0050 each
 //     zoom factor from 0.125 to 8; then 200 pans, each a left press on the map
@@ -18,7 +21,7 @@
 //     with its redraw (timed per click).
 //
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb build/bench/app/bench_map_memory
-// or offscreen (the default).
+// or offscreen (the default), on an offscreen screen of that size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,6 +29,8 @@
 #include <QMouseEvent>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +49,7 @@ using zeblon::bench::ProgramFolder;
 using zeblon::bench::Pump;
 using zeblon::bench::Seconds;
 
-constexpr int kWidth = 1280, kHeight = 1024;
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 constexpr double kMB = 1024.0;  // kB in a MB
 
 // One program through START, kept for all the runs.
@@ -53,7 +58,6 @@ struct Session {
     program = zeblon::bench::StartWindowUp();
     if (!program) return;
     Form1& main = program->MainWindow();
-    main.resize(kWidth, kHeight);
     main.ForTests().Seams().OpenDocument = [](const std::string&) { return false; };
     QCoreApplication::processEvents();
     zeblon::bench::StartWatch watch(main);
@@ -198,9 +202,10 @@ void BM_RedrawAfterZoom(benchmark::State& state) {
 
 void PrintSteps() {
   if (g_steps.empty()) return;
-  const auto& s = g_session->Main().ForTests().Map().state();
-  std::printf("\nThe program's memory (MB) while the map is viewed, %d x %d window, map picture %.0f x %.0f:\n", kWidth,
-              kHeight, s.MapWidthPx, s.MapHeightPx);
+  Form1& main = g_session->Main();
+  const auto& s = main.ForTests().Map().state();
+  std::printf("\nThe program's memory (MB) while the map is viewed, %d x %d window, map picture %.0f x %.0f:\n",
+              main.width(), main.height(), s.MapWidthPx, s.MapHeightPx);
   std::printf("%-28s %9s %9s %9s %12s\n", "after", "VmRSS", "VmHWM", "RssAnon", "tile cache");
   for (const Step& step : g_steps)
     std::printf("%-28s %9.1f %9.1f %9.1f %12.1f\n", step.what.c_str(), static_cast<double>(step.memory.rss) / kMB,
@@ -214,8 +219,26 @@ BENCHMARK(BM_MemoryOverScalesAndPans)->Iterations(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawAfterZoom)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
+// Without a platform named, the offscreen one with a screen of 1280 x 1024 (its
+// own is 800 x 800); the file that describes the screen is removed at the end.
+struct OffscreenScreen {
+  OffscreenScreen() {
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr) return;
+    file = std::filesystem::temp_directory_path() / ("bench_map_memory_screen_" + std::to_string(getpid()) + ".json");
+    std::ofstream(file) << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": )" << kScreenWidth
+                        << R"(, "height": )" << kScreenHeight
+                        << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
+  }
+  ~OffscreenScreen() {
+    std::error_code ec;
+    if (!file.empty()) std::filesystem::remove(file, ec);
+  }
+  std::filesystem::path file;
+};
+
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const OffscreenScreen screen;
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

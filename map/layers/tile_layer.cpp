@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "map/bmp.h"
 #include "map/map_tile.h"
 
 namespace zeblon::map {
@@ -14,68 +13,63 @@ namespace {
 constexpr std::uint64_t kSixteenColourLength = 500118;
 constexpr std::uint64_t kPaletteLimit = 600000;
 
-// The inks of `part` of `inks` in their colours, into `colours` at `at`.
-void InksToColours(const QImage& inks, const QRect& part, const std::array<QRgb, 256>& table, QImage& colours,
-                   QPoint at) {
-  for (int r = 0; r < part.height(); ++r) {
-    const std::uint8_t* src = inks.constScanLine(part.y() + r) + part.x();
-    auto* dst = reinterpret_cast<QRgb*>(colours.scanLine(at.y() + r)) + at.x();
-    for (int c = 0; c < part.width(); ++c) dst[c] = table[src[c]];
-  }
-}
-
 }  // namespace
 
 void TileLayer::PaintTile(QPainter& painter, const TileCache::Tile& tile, int x, int y, double side, double w,
                           double h) {
-  const QImage& img = *tile.image;
-  const bool inks = img.format() == QImage::Format_Indexed8;
-  if (img.width() == static_cast<int>(std::lround(side))) {
-    if (!inks) {
-      painter.drawImage(QPoint(x, y), img);
+  const TileInks* inks = tile.inks.get();
+  const int tile_side = tile.side();
+  if (tile_side == static_cast<int>(std::lround(side))) {
+    if (inks == nullptr) {
+      painter.drawImage(QPoint(x, y), *tile.image);
       return;
     }
     // Only the part that shows is put into colour, and painted pixel for pixel; a
     // part that the last drawing painted alike is painted again as it was.
-    const QRect part = QRect(-x, -y, static_cast<int>(w), static_cast<int>(h)).intersected(img.rect());
+    const QRect part = QRect(-x, -y, static_cast<int>(w), static_cast<int>(h)).intersected(inks->rect());
     if (part.isEmpty()) return;
     const auto same = std::find_if(shown_.begin(), shown_.end(), [&](const ShownPart& p) {
-      return p.inks == tile.image && p.part == part && p.colours == tile.colours;
+      return p.inks == tile.inks && p.part == part && p.colours == tile.colours;
     });
     if (same != shown_.end()) {
       showing_.push_back(std::move(*same));
       shown_.erase(same);
     } else {
-      ShownPart p{tile.image, tile.colours, part, QImage(part.size(), QImage::Format_RGB32)};
-      InksToColours(img, part, tile.colours, p.image, QPoint(0, 0));
+      // The tile is painted once a drawing: a part of it that the last drawing
+      // painted otherwise goes before the new one is made.
+      std::erase_if(shown_, [&](const ShownPart& p) { return p.inks == tile.inks; });
+      ShownPart p{tile.inks, tile.colours, part, QImage(part.size(), QImage::Format_RGB32)};
+      inks->ToColours(part, tile.colours, p.image, QPoint(0, 0));
       showing_.push_back(std::move(p));
     }
     painter.drawImage(QPoint(x + part.x(), y + part.y()), showing_.back().image);
     return;
   }
-  if (inks && colours_.isNull()) colours_ = QImage(kTilePixels, kTilePixels, QImage::Format_RGB32);
   // Larger than the tile's own pixels: paint only the part that shows.
-  const double k = img.width() / side;
+  const double k = tile_side / side;
   const double l = std::max(0.0, static_cast<double>(-x));
   const double t = std::max(0.0, static_cast<double>(-y));
   const double r = std::min(side, w - static_cast<double>(x));
   const double b = std::min(side, h - static_cast<double>(y));
   const int sl = static_cast<int>(std::floor(l * k)), st = static_cast<int>(std::floor(t * k));
-  const int sr = std::min(img.width(), static_cast<int>(std::ceil(r * k)));
-  const int sb = std::min(img.height(), static_cast<int>(std::ceil(b * k)));
+  const int sr = std::min(tile_side, static_cast<int>(std::ceil(r * k)));
+  const int sb = std::min(tile_side, static_cast<int>(std::ceil(b * k)));
   if (sr <= sl || sb <= st) return;
   const QRectF target(static_cast<double>(x) + sl / k, static_cast<double>(y) + st / k, (sr - sl) / k, (sb - st) / k);
   const QRectF source(sl, st, sr - sl, sb - st);
-  if (!inks) {
-    painter.drawImage(target, img, source);
+  if (inks == nullptr) {
+    painter.drawImage(target, *tile.image, source);
     return;
   }
   // The scaling reads the pixels of that part: that part, and for the rounding of
-  // the scaling a seam of two pixels around it, are put into colour where they lie
-  // in the tile.
-  const QRect part = QRect(sl - 2, st - 2, sr - sl + 4, sb - st + 4).intersected(img.rect());
-  InksToColours(img, part, tile.colours, colours_, part.topLeft());
-  painter.drawImage(target, colours_, source);
+  // the scaling a seam of two pixels around it, are put into colour and painted
+  // from a picture of their own.
+  const QRect part = QRect(sl - 2, st - 2, sr - sl + 4, sb - st + 4).intersected(inks->rect());
+  if (colours_.width() < part.width() || colours_.height() < part.height())
+    colours_ = QImage(part.size().expandedTo(colours_.size()), QImage::Format_RGB32);
+  inks->ToColours(part, tile.colours, colours_, QPoint(0, 0));
+  const QImage shown(colours_.constBits(), part.width(), part.height(), colours_.bytesPerLine(), QImage::Format_RGB32);
+  painter.drawImage(target, shown, source.translated(-part.topLeft()));
 }
 
 void TileLayer::render(QPainter& painter, const MapView& view) {

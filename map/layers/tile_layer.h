@@ -17,8 +17,9 @@
 // put into full colour and painted as a tile in full colour is painted. The parts
 // painted pixel for pixel (a zoom factor of 1 and more) are kept until the next
 // drawing, which paints those it shows alike (the same tile, side, colours and
-// part) as they are: a redraw of an unchanged view puts nothing into colour, and
-// the layer holds at most a picture's worth of them.
+// part) as they are: a redraw of an unchanged view puts nothing into colour. A
+// tile it shows otherwise lets its old part go before the new one is made; the
+// layer holds little more than a picture's worth of them.
 #pragma once
 
 #include <QImage>
@@ -62,11 +63,11 @@ class TileLayer : public Layer {
   void PaintTile(QPainter& painter, const TileCache::Tile& tile, int x, int y, double side, double w, double h);
 
   TileCache& cache_;
-  QImage colours_;  // the part of a tile of inks being painted scaled, in full colour (1000 x 1000)
+  QImage colours_;  // the part of a tile of inks being painted scaled, in full colour, at its top left
   // The parts of tiles of inks painted pixel for pixel, in full colour: those of the
   // last drawing, and those of this one.
   struct ShownPart {
-    std::shared_ptr<const QImage> inks;
+    std::shared_ptr<const TileInks> inks;
     std::array<QRgb, 256> colours;
     QRect part;
     QImage image;

@@ -1,6 +1,7 @@
-// The tile cache: tiles kept one byte a pixel paint the very pixels that the same
-// tiles kept in full colour painted, at every zoom and palette work, and the cache
-// keeps its bytes within its budget however many tiles pass through it.
+// The tile cache: tiles kept as their inks (half a byte a pixel at 16 colours, one
+// at 256) paint the very pixels that the same tiles kept in full colour painted, at
+// every zoom and palette work, and the cache keeps its bytes within its budget
+// however many tiles pass through it, but for the tiles of the drawing under way.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -136,12 +137,50 @@ TEST(TileCacheTest, ATileScaledToAnySidePaintsThePixelsOfItsColoursScaled) {
       ASSERT_TRUE(tile.ok);
       const int want_side = std::min(side, kTilePixels);
       const QImage want = colours.scaled(want_side, want_side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-      QImage got = tile.image->convertToFormat(QImage::Format_RGB32);
-      if (tile.image->format() == QImage::Format_Indexed8) {
+      QImage got;
+      if (tile.inks) {
+        EXPECT_EQ(tile.inks->bits(), bits);
+        got = QImage(tile.side(), tile.side(), QImage::Format_RGB32);
         for (int y = 0; y < got.height(); ++y)
-          for (int x = 0; x < got.width(); ++x) got.setPixel(x, y, tile.colours[tile.image->pixelIndex(x, y)]);
+          for (int x = 0; x < got.width(); ++x) got.setPixel(x, y, tile.colours[tile.inks->Ink(x, y)]);
+      } else {
+        got = tile.image->convertToFormat(QImage::Format_RGB32);
       }
       EXPECT_EQ(DifferentPixels(got, want), 0);
+    }
+  }
+}
+
+TEST(TileCacheTest, AnyPartOfATileOfInksIsPutIntoTheColoursOfTheTileInFullColour) {
+  // Parts that start and end on either half of a byte of a 16-colour tile, at a
+  // side whose rows end in half a byte and at one whose rows end in a whole one.
+  testing::TempFolder folder;
+  for (int bits : {4, 8}) testing::WriteNoiseTile(folder.path(), 6500 + bits, 0, 1, bits);
+  TileCache cache;
+  const QPoint at(3, 2);
+  for (int bits : {4, 8}) {
+    const fs::path file = folder.path() / TileName(6500 + bits, 0);
+    const QImage colours = FullColour(file, {2, 5});
+    for (int side : {1000, 999, 125}) {
+      const auto tile = cache.Get(file, {2, 5}, side);
+      ASSERT_TRUE(tile.ok);
+      ASSERT_TRUE(tile.inks);
+      const QImage want = colours.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      const int e = side - 1;
+      const QRect parts[] = {{0, 0, side, side}, {1, 0, side - 1, 3}, {0, 5, side - 1, 2}, {1, 7, side - 2, 2},
+                             {e, 0, 1, side},    {0, e, side, 1},     {2, 2, 7, 9},        {3, 1, 8, 4},
+                             {3, 3, 1, 1},       {4, 4, 1, 1},        {e - 1, e - 1, 2, 2}};
+      for (const QRect& part : parts) {
+        SCOPED_TRACE(::testing::Message() << bits << " bits, side " << side << ", part " << part.x() << "," << part.y()
+                                          << " " << part.width() << " x " << part.height());
+        QImage got(part.width() + 6, part.height() + 4, QImage::Format_RGB32);
+        got.fill(qRgb(1, 2, 3));
+        tile.inks->ToColours(part, tile.colours, got, at);
+        QImage expected(got.size(), QImage::Format_RGB32);
+        expected.fill(qRgb(1, 2, 3));
+        QPainter(&expected).drawImage(at, want.copy(part));
+        EXPECT_EQ(DifferentPixels(got, expected), 0);
+      }
     }
   }
 }
@@ -154,13 +193,13 @@ TEST(TileCacheTest, KeepsItsBytesWithinItsBudget) {
   for (const auto& e : fs::directory_iterator(folder.path())) files.push_back(e.path());
   std::sort(files.begin(), files.end());
 
-  // A tile of 16 colours takes one byte a pixel (rows padded to 4 bytes) and its
-  // palette, in full and scaled to 125 pixels.
+  // A tile of 16 colours takes half a byte a pixel and its palette, in full and
+  // scaled to 125 pixels (a row of 63 bytes, the last with one pixel).
   TileCache big(std::size_t{1} << 30);
   ASSERT_TRUE(big.Get(files[0], {}, 1000).ok);
-  EXPECT_EQ(big.bytes(), 1000u * 1000 + 64);
+  EXPECT_EQ(big.bytes(), 500u * 1000 + 64);
   ASSERT_TRUE(big.Get(files[0], {2, 3}, 125).ok);
-  EXPECT_EQ(big.bytes(), 1000u * 1000 + 64 + 128 * 125 + 64);
+  EXPECT_EQ(big.bytes(), 500u * 1000 + 64 + 63 * 125 + 64);
 
   // Many tiles at every side, three times over: never more than the budget.
   TileCache cache(std::size_t{6} << 20);
@@ -189,9 +228,65 @@ TEST(TileCacheTest, KeepsItsBytesWithinItsBudget) {
   for (const fs::path& file : {files[0], files[1]}) {
     const auto tile = tiny.Get(file, {}, 1000);
     ASSERT_TRUE(tile.ok);
-    EXPECT_EQ(tile.image->width(), 1000);
-    EXPECT_EQ(tiny.bytes(), 1000u * 1000 + 64);
+    EXPECT_EQ(tile.side(), 1000);
+    EXPECT_EQ(tiny.bytes(), 500u * 1000 + 64);
   }
+}
+
+TEST(TileCacheTest, TheTilesOfTheDrawingUnderWayStayUntilTheNextBegins) {
+  testing::TempFolder folder;
+  testing::WritePatternTiles(folder.path(), 6500, 6510, 0, 20, 10);  // 2 x 3 tiles
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(folder.path())) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 6u);
+  const std::size_t full = 500 * 1000 + 64;
+
+  // Room for two full tiles; a drawing of six keeps all six, and the next drawing
+  // of the same tiles reads none again.
+  TileCache cache(2 * full + 1000);
+  cache.BeginDrawing();
+  for (const fs::path& file : files) ASSERT_TRUE(cache.Get(file, {}, 1000).ok);
+  EXPECT_EQ(cache.bytes(), 6 * full);
+  cache.BeginDrawing();
+  for (const fs::path& file : files) ASSERT_TRUE(cache.Get(file, {}, 1000).ok);
+  EXPECT_EQ(cache.file_reads(), 6u);
+  EXPECT_EQ(cache.bytes(), 6 * full);
+
+  // A drawing of other tiles lets them go: the full tiles read only to be scaled
+  // down go first, then those of the drawing before; the scaled tiles stay.
+  for (int side : {125, 500}) {
+    cache.BeginDrawing();
+    for (const fs::path& file : files) ASSERT_TRUE(cache.Get(file, {}, side).ok);
+    EXPECT_LE(cache.bytes(), cache.budget());
+    const auto reads = cache.file_reads();
+    cache.BeginDrawing();
+    for (const fs::path& file : files) ASSERT_TRUE(cache.Get(file, {}, side).ok);
+    EXPECT_EQ(cache.file_reads(), reads);
+  }
+}
+
+// A view of 24-bit tiles, four bytes a pixel in the cache, needs more than the
+// cache's budget: its redraw still reads no file again.
+TEST(TileCacheTest, ARedrawOfAViewOfMoreTilesThanTheBudgetHoldsReadsNoFile) {
+  testing::TempFolder root, index;
+  for (std::int64_t n = 6500; n <= 6600; n += 50)
+    for (std::int64_t e = 300; e <= 400; e += 50) testing::WriteNoiseTile(root.path() / "M0050", n, e, 50, 24);
+  MapDisplay d(root.path(), index.path());
+  d.BuildMapIndex();
+  MapState& s = d.mutable_state();
+  s.MapWidthPx = 2400;
+  s.MapHeightPx = 2400;
+  s.MapScale = 50;
+  s.ZoomFactor = 1;
+  s.CentreNorth = 6575;
+  s.CentreEast = 375;
+  s.CentreMode = 1;
+  d.DrawMap();
+  EXPECT_EQ(d.cache().file_reads(), 9u);
+  EXPECT_GT(d.cache().bytes(), d.cache().budget());
+  d.DrawMap();
+  EXPECT_EQ(d.cache().file_reads(), 9u);
 }
 
 }  // namespace
