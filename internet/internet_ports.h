@@ -1,7 +1,7 @@
 // What the internet layer reaches outside itself, as two ports: the controls
 // the internet boxes show their state in (implemented by the boxes) and the
 // rest of the main window (implemented by the window). The main cycle's
-// timers it reaches through links::CycleControl.
+// timers it reaches through CycleControl.
 #pragma once
 
 #include <string>

@@ -10,7 +10,7 @@
 #include "internet/internet_switches.h"
 #include "internet/ionosphere.h"
 #include "internet/web_polls.h"
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "links/cycle_tick.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
@@ -55,7 +55,7 @@ class InternetWiring {
   // their state in `controls` and reach the rest of the window through `window`;
   // the polls hold the main cycle through `cycle`; the chat lines are the
   // window's while it has them.
-  InternetWiring(reception::ReceptionState& state, reception::ReceptionHost& host, links::CycleControl& cycle,
+  InternetWiring(reception::ReceptionState& state, reception::ReceptionHost& host, CycleControl& cycle,
                  internet::InternetControls& controls, internet::InternetWindow& window,
                  internet::WebSources sources = internet::WebSourcesFromEnvironment());
   ~InternetWiring();

@@ -2,7 +2,7 @@
 
 namespace zeblon::internet {
 
-WebMessageQueue::WebMessageQueue(InternetControls& controls, InternetWindow& window, links::CycleControl& cycle)
+WebMessageQueue::WebMessageQueue(InternetControls& controls, InternetWindow& window, CycleControl& cycle)
     : controls_(controls), window_(window), cycle_(cycle) {
   settle_.setSingleShot(true);
   failureShown_.setSingleShot(true);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "internet/internet_ports.h"
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "platform/page_fetcher.h"
 
 namespace zeblon::internet {
@@ -26,7 +26,7 @@ class WebMessageQueue {
 
   // Shows its sends in the notice of `controls` under the wait pointer of
   // `window`, the main cycle held meanwhile.
-  WebMessageQueue(InternetControls& controls, InternetWindow& window, links::CycleControl& cycle);
+  WebMessageQueue(InternetControls& controls, InternetWindow& window, CycleControl& cycle);
 
   // Queues the address of one message; `done` follows its load.
   void Send(const std::string& url, Done done);
@@ -60,7 +60,7 @@ class WebMessageQueue {
 
   InternetControls& controls_;
   InternetWindow& window_;
-  links::CycleControl& cycle_;
+  CycleControl& cycle_;
   platform::PageFetcher fetcher_;
   std::deque<Item> queue_;
   std::deque<std::string> loaded_;

@@ -8,7 +8,7 @@
 namespace zeblon::internet {
 
 WebRequests::WebRequests(reception::ReceptionState& state, reception::ReceptionHost& host, reception::ChatPanel& chat,
-                         InternetSwitchState& switches, IonoState& iono, links::CycleControl& cycle,
+                         InternetSwitchState& switches, IonoState& iono, CycleControl& cycle,
                          InternetControls& controls, InternetWindow& window, WebSources sources)
     : st_(state),
       host_(host),

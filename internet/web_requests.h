@@ -20,7 +20,7 @@
 #include "internet/internet_switches.h"
 #include "internet/ionosphere.h"
 #include "internet/web_polls.h"
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "platform/page_fetcher.h"
 
 namespace zeblon::internet {
@@ -28,7 +28,7 @@ namespace zeblon::internet {
 class WebRequests {
  public:
   WebRequests(reception::ReceptionState& state, reception::ReceptionHost& host, reception::ChatPanel& chat,
-              InternetSwitchState& switches, IonoState& iono, links::CycleControl& cycle, InternetControls& controls,
+              InternetSwitchState& switches, IonoState& iono, CycleControl& cycle, InternetControls& controls,
               InternetWindow& window, WebSources sources = WebSourcesFromEnvironment());
 
   // The due tests of the main cycle.
@@ -72,7 +72,7 @@ class WebRequests {
   reception::ChatPanel& chat_;
   InternetSwitchState& sw_;
   IonoState& iono_;
-  links::CycleControl& cycle_;
+  CycleControl& cycle_;
   InternetControls& controls_;
   InternetWindow& window_;
   WebSources sources_;

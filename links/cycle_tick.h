@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "reception/aprs_decode.h"
 
 namespace zeblon::links {

@@ -43,7 +43,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowTitle("ZEBLON");
   setFocusPolicy(Qt::StrongFocus);
   resize(1024, 740);
-  app_folder_ = ProgramFolder().string();
+  shell_.AppFolder = ProgramFolder().string();
   seams_.SpeedTestClock = [] { return WaitClockNow(); };
   seams_.TimeOfDay = [](int& h, int& m) {
     const QTime t = QTime::currentTime();
@@ -138,7 +138,7 @@ void Form1::BuildControls() {
   poi_ = new panels::PoiEditor(f);
   iono_ = new panels::IonoPanel(f);
   trk_ = new panels::TrkPanel(f);
-  tx_ = new panels::TxSetupPanel(f, app_folder_);
+  tx_ = new panels::TxSetupPanel(f, shell_.AppFolder);
 
   // Timers: the main cycle and the one-shot pause.
   cycle_ = new links::MainCycle(this);
@@ -233,7 +233,7 @@ void Form1::WireControls() {
     FocusMapWhenActive();
   };
   if (!station_window_) station_window_ = std::make_unique<StationWindow>(*this);
-  station_controls_ = std::make_unique<StationControls>(c, *map_core_, static_cast<panels::MapActions&>(*this),
+  station_controls_ = std::make_unique<StationControls>(c, *map_core_, static_cast<MapActions&>(*this),
                                                         static_cast<SettingsWriter&>(*this), *station_window_);
 }
 
@@ -255,7 +255,7 @@ void Form1::RunCycleTick() {
   RunTick(in);
 }
 
-void Form1::ShowWaitCursor(bool on) {
+void Form1::ShowWaitPointer(bool on) {
   if (on) {
     setCursor(Qt::WaitCursor);
     Picture1->setCursor(Qt::WaitCursor);
@@ -303,13 +303,13 @@ void Form1::AttachStationPasses() {
   // The heard stations in every redraw: MONI ALL after the tile frames, MONI 1 on top.
   station_passes_window_ = std::make_unique<StationPassesWindow>(*this);
   station_passes_ = std::make_unique<stations::StationPasses>(
-      reception_, app_folder_, [] { return ComputerClockNow(); }, *station_passes_window_);
+      reception_, shell_.AppFolder, [] { return ComputerClockNow(); }, *station_passes_window_);
   station_passes_->Attach(*map_core_);
 }
 
 std::string Form1::TempFolderPath() const {
-  const std::string t = WindowsPathToLinux(settings_.TempFolder, app_folder_);
-  return t.empty() ? app_folder_ : ResolveOrSame(t).string();
+  const std::string t = WindowsPathToLinux(settings_.TempFolder, shell_.AppFolder);
+  return t.empty() ? shell_.AppFolder : ResolveOrSame(t).string();
 }
 
 // ---------------------------------------------------------------------------
@@ -365,7 +365,7 @@ void Form1::ActivateHead() {
   chat_->ScaleForTwips(shell_.TwipsPerPixelX);
   show();
   update();
-  app_folder_ = ProgramFolder().string();
+  shell_.AppFolder = ProgramFolder().string();
 }
 
 void Form1::SpeedTest() {
@@ -379,7 +379,7 @@ void Form1::UpdateReceptionSettings() {
   reception::ReceptionInputs in;
   in.txCall = tx_setup_->Identity().TxCall();
   in.ownEchoHeader = tx_setup_->Identity().OwnEchoHeader();
-  in.dataFolder = data_folder_;
+  in.dataFolder = shell_.DataFolder;
   const map::MapState& m = map_core_->state();
   in.mapZoneText = m.MapZoneText;
   in.mapCentralMeridian = m.MapCentralMeridian;
@@ -416,7 +416,7 @@ void Form1::FullStartUp() {
   if (list1->ListCount() == 0) list1->AddItem("");
   // The settings: the defaults, then the file.
   const char* temp_env = std::getenv("TEMP");
-  SetDefaultSettings(SettingsWindow::Main, settings_, app_folder_, temp_env != nullptr ? temp_env : "");
+  SetDefaultSettings(SettingsWindow::Main, settings_, shell_.AppFolder, temp_env != nullptr ? temp_env : "");
   std::string file_tx_call;
   // The MONI 1 km ALARM box and the alarm take DISA as soon as its line is read.
   ReadSettingsFile(
@@ -436,7 +436,7 @@ void Form1::FullStartUp() {
   // The clock label with the radio mode.
   UpdateClockLabel();
   // The data folder of the map system, and the MONI 1 box.
-  data_folder_ = ResolveOrSame(fs::path(app_folder_) / settings_.MapSystem).string();
+  shell_.DataFolder = ResolveOrSame(fs::path(shell_.AppFolder) / settings_.MapSystem).string();
   CloseTrkPanel(1);
   // The TX and IGATE boxes by the own call and position.
   column_->ShowTxBox(start);
@@ -460,7 +460,7 @@ void Form1::FullStartUp() {
   map_core_->SetScale(map_core_->state().MapScale);
   // The layout, then the MONI 1 track from its log.
   if (!isMinimized()) LayOut(true);
-  map::RestoreMoniOneLog(reception_.stations, *map_core_, data_folder_, settings_.MoniOneCall);
+  map::RestoreMoniOneLog(reception_.stations, *map_core_, shell_.DataFolder, settings_.MoniOneCall);
   // The receive path's view of the settings, then the link.
   shell_.CycleInterval = 6000;
   UpdateReceptionSettings();
@@ -472,7 +472,7 @@ void Form1::FullStartUp() {
   tx_->ShowScsModes(kind);
   // The chat log exists from now on.
   {
-    std::ofstream chat(reception::FindFileInFolder(reception::LogFolder(data_folder_), "_CHATLOG.TXT"),
+    std::ofstream chat(reception::FindFileInFolder(reception::LogFolder(shell_.DataFolder), "_CHATLOG.TXT"),
                        std::ios::binary | std::ios::app);
   }
   // The title's digipeater and IGate marks (the IGate only for a call that may gate).
@@ -480,11 +480,11 @@ void Form1::FullStartUp() {
       ToQ(links::TitleWithMarks(FromQ(windowTitle()), settings_.DigiOn, settings_.InterfaceKind, settings_.CrossMode,
                                 settings_.RadioMode, start.IGateAllowed() ? settings_.IGateOn : 0)));
   // A GPS source with SAVE records the route when the navigation folder holds files.
-  if (links::NavigationRecordingWanted(settings_.GpsSource, settings_.MapSystem, app_folder_)) {
+  if (links::NavigationRecordingWanted(settings_.GpsSource, settings_.MapSystem, shell_.AppFolder)) {
     nav_.NavigationRecording = 1;
   }
   // The pick lists; auto answer on.
-  panels::ListPickFiles(*column_, data_folder_, settings_, user_files_);
+  panels::ListPickFiles(*column_, shell_.DataFolder, settings_, user_files_);
   moni_one_select_->ListMoniOneLogs();
   chat_->Check16->SetValue(1);
   // The APRS-IS passcode of a valid call; without one no IGate: the box is off and

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "links/cycle_tick.h"
 #include "links/gps_reader.h"
 #include "links/computer_clock.h"
@@ -26,12 +26,12 @@
 #include "main_window/layout.h"
 #include "links/title_fields.h"
 #include "map/own_files.h"
-#include "main_window/window_state.h"
+#include "settings/shell_state.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
 #include "panels/gps_step.h"
 #include "panels/ink_palette.h"
-#include "panels/map_actions.h"
+#include "settings/map_actions.h"
 #include "panels/internet_boxes.h"
 #include "panels/moni_one_select.h"
 #include "panels/object_setup.h"
@@ -52,13 +52,14 @@
 #include "reception/reception_state.h"
 #include "settings/settings.h"
 #include "settings/settings_writer.h"
+#include "settings/wait_pointer.h"
 
 namespace zeblon {
 
 // The window is the one implementation of the ports that its controllers share:
-// the main cycle's control and the map's actions (form1_ports.cpp), and the
-// settings file's writer.
-class Form1 : public QWidget, private links::CycleControl, private panels::MapActions, private SettingsWriter {
+// the main cycle's control and the map's actions (form1_ports.cpp), the
+// settings file's writer and the wait pointer.
+class Form1 : public QWidget, private CycleControl, private MapActions, private SettingsWriter, private WaitPointer {
   Q_OBJECT
  public:
   explicit Form1(QWidget* parent = nullptr);
@@ -66,13 +67,13 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
 
   // The TX setup panel, which the start window hands its values over to.
   panels::TxSetupPanel& TxPanel() { return *tx_; }
-  const std::string& AppFolder() const { return app_folder_; }
-  const std::string& DataFolder() const { return data_folder_; }
+  const std::string& AppFolder() const { return shell_.AppFolder; }
+  const std::string& DataFolder() const { return shell_.DataFolder; }
   // What the window holds, for reading: the settings as they are now, the shell's
   // values, the GPS route's recording, the heard stations and the receive path.
   const Settings& CurrentSettings() const { return settings_; }
   const ShellState& Shell() const { return shell_; }
-  const NavigationState& Navigation() const { return nav_; }
+  const links::NavigationState& Navigation() const { return nav_; }
   // The POI and TRK files the map shows.
   const map::UserFiles& PoiAndTrackFiles() const { return user_files_; }
   const reception::StationStore& HeardStations() const { return reception_.stations; }
@@ -141,7 +142,7 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   // `in` through them (form1_tick.cpp).
   links::TickSteps& CycleSteps();
   links::TickEnd RunTick(const links::TickInputs& in);
-  std::string SettingsPath() const { return app_folder_ + "/ZEBLON.INI"; }
+  std::string SettingsPath() const { return shell_.AppFolder + "/ZEBLON.INI"; }
   std::string TempFolderPath() const;
   // Form_QueryUnload with the unload mode (0 the user, other values from code).
   void Form_QueryUnload(int unload_mode);
@@ -157,7 +158,7 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   // a pass that drew nothing redraws for a GPS fix that moved or stopped and gives
   // the map the focus.
   void FollowMoniOneStation();
-  bool PictureViewerShown() const { return map_core_->state().PictureMode == 1; }
+  bool PictureViewerShown() const override { return map_core_->state().PictureMode == 1; }
   void AfterQuietPass();
   // A note on a link's state (the APRS-IS server closed the link, the TNC's line
   // went away): a line in the RAW monitor list.
@@ -210,7 +211,7 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   void UpdateClockLabel();
   // The hourglass over the window and the map while a step blocks the window
   // (a transmission's wait, a web request), the normal pointer again after it.
-  void ShowWaitCursor(bool on);
+  void ShowWaitPointer(bool on) override;
   void RefillMonitorList();
   // The map picture takes the keyboard focus while the window is the active one.
   void FocusMapWhenActive() override;
@@ -258,11 +259,9 @@ class Form1 : public QWidget, private links::CycleControl, private panels::MapAc
   std::unique_ptr<map::MapDisplay> map_core_ = std::make_unique<map::MapDisplay>();
   map::MapWidget* map_widget_ = nullptr;
   std::unique_ptr<panels::InkPalette> inks_;
-  std::string app_folder_;
-  std::string data_folder_;
   Settings settings_;
   ShellState shell_;
-  NavigationState nav_;
+  links::NavigationState nav_;
   map::UserFiles user_files_;  // the POI and TRK files the map shows
   reception::ReceptionState reception_;
   // The receive host of every receive pass, the radio link's and the internet's

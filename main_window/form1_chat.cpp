@@ -16,7 +16,7 @@ class Form1::ChatHost : public panels::ChatPort {
   explicit ChatHost(Form1& f) : f_(f) {}
 
   int InterfaceKind() const override { return static_cast<int>(f_.settings_.InterfaceKind); }
-  std::filesystem::path DataFolder() const override { return std::filesystem::path(f_.data_folder_); }
+  std::filesystem::path DataFolder() const override { return std::filesystem::path(f_.shell_.DataFolder); }
   reception::LocalTime Now() const override { return ComputerClockNow(); }
   void ApplyTexts() override { f_.ApplyLanguageTexts(); }
   int TwipsPerPixelX() const override { return static_cast<int>(f_.shell_.TwipsPerPixelX); }
@@ -41,11 +41,10 @@ class Form1::ChatHost : public panels::ChatPort {
 void Form1::WireChat() {
   if (!chat_host_) chat_host_ = std::make_unique<ChatHost>(*this);
   auto web = std::make_unique<internet::WebMessageQueue>(internet_boxes_->Controls(), *internet_window_,
-                                                         static_cast<links::CycleControl&>(*this));
-  chat_controller_ =
-      std::make_unique<panels::ChatController>(*chat_, *saved_, *column_, std::move(web), reception_,
-                                               tx_setup_->Identity(), static_cast<links::CycleControl&>(*this),
-                                               static_cast<panels::MapActions&>(*this), *info_controller_, *chat_host_);
+                                                         static_cast<CycleControl&>(*this));
+  chat_controller_ = std::make_unique<panels::ChatController>(
+      *chat_, *saved_, *column_, std::move(web), reception_, tx_setup_->Identity(), static_cast<CycleControl&>(*this),
+      static_cast<MapActions&>(*this), *info_controller_, *chat_host_);
   info_controller_->ConnectPanels(*chat_controller_, *raw_list_);
 }
 

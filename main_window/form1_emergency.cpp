@@ -34,11 +34,11 @@ class Form1::EmergencyWindowSide : public panels::EmergencyWindowPort {
 // The EMERGENCY window: the alarm's texts, the map's one jump to it, the alarm
 // sound, closing and the main cycle's re-show.
 void Form1::WireEmergency() {
-  alarm_sound_ = std::make_unique<AlarmSound>(app_folder_);
+  alarm_sound_ = std::make_unique<AlarmSound>(shell_.AppFolder);
   if (!emergency_side_) emergency_side_ = std::make_unique<EmergencyWindowSide>(*this);
   emergency_window_ =
       std::make_unique<panels::EmergencyWindow>(*emergency_, reception_.alarm, reception_.settings().mapZoneText,
-                                                static_cast<panels::MapActions&>(*this), *emergency_side_);
+                                                static_cast<MapActions&>(*this), *emergency_side_);
   emergency_->Command38->OnClick = [this] { emergency_window_->Centre(); };
   emergency_->Command39->OnClick = [this] { emergency_window_->Close(); };
 }

@@ -28,7 +28,7 @@ class Form1::InfoWindow : public panels::InfoPort {
     return c;
   }
   bool Transmit(const std::string& infoField) override { return f_.RadioLink().Transmit(infoField); }
-  void WaitCursor(bool on) override { f_.ShowWaitCursor(on); }
+  void WaitCursor(bool on) override { f_.ShowWaitPointer(on); }
 
  private:
   Form1& f_;
@@ -39,8 +39,8 @@ void Form1::WireInfoPanel() {
   if (!info_window_) info_window_ = std::make_unique<InfoWindow>(*this);
   // The chat and the RAW list it asks are handed over once they are made (WireChat).
   info_controller_ = std::make_unique<panels::InfoController>(*info_, *Label5, *wx_, reception_, settings_, *map_core_,
-                                                              static_cast<links::CycleControl&>(*this),
-                                                              static_cast<panels::MapActions&>(*this), *info_window_);
+                                                              static_cast<CycleControl&>(*this),
+                                                              static_cast<MapActions&>(*this), *info_window_);
 }
 
 }  // namespace zeblon

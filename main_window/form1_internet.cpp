@@ -11,7 +11,7 @@ class Form1::InternetWindow : public panels::InternetBoxesPort {
  public:
   explicit InternetWindow(Form1& f) : f_(f) {}
 
-  void ShowBusy(bool busy) override { f_.ShowWaitCursor(busy); }
+  void ShowBusy(bool busy) override { f_.ShowWaitPointer(busy); }
   void PumpEvents() override { QCoreApplication::processEvents(); }
   void DrawMap() override { f_.DrawMap(); }
   void FocusMap() override {
@@ -48,7 +48,7 @@ void Form1::WireInternet() {
   if (!internet_window_) internet_window_ = std::make_unique<InternetWindow>(*this);
   internet_boxes_ =
       std::make_unique<panels::InternetBoxes>(*column_, *Text10, *iono_, reception_, ReceptionWindowPort(),
-                                              static_cast<links::CycleControl&>(*this), *internet_window_);
+                                              static_cast<CycleControl&>(*this), *internet_window_);
 }
 
 }  // namespace zeblon

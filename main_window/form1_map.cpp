@@ -19,7 +19,7 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
   }
   bool WindowActive() const override { return f_.isActiveWindow(); }
   void CloseInfoPanel() override { f_.info_controller_->CloseInfoPanel(); }
-  std::string AppFolder() const override { return f_.app_folder_; }
+  std::string AppFolder() const override { return f_.shell_.AppFolder; }
 
   // map::MapPort
   map::MapInputs Inputs() const override {
@@ -51,7 +51,7 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
   void FocusMap() override { f_.map_display_->FocusMap(); }
   void Pause(int interval_ms) override { f_.ArmPause(interval_ms); }
   bool OpenDocument(const std::string& path) override { return f_.seams_.OpenDocument(path); }
-  std::string DataFolder() const override { return f_.data_folder_; }
+  std::string DataFolder() const override { return f_.shell_.DataFolder; }
   int MoniAllDisplayLevel() const override { return f_.station_controls_->Switches().Level(); }
   int StationFilterMask() const override { return f_.station_controls_->Switches().FilterMask(); }
 

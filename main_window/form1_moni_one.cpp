@@ -11,7 +11,7 @@ class Form1::MoniOneWindow : public panels::MoniOneSelectPort {
  public:
   explicit MoniOneWindow(Form1& f) : f_(f) {}
 
-  std::filesystem::path DataFolder() const override { return f_.data_folder_; }
+  std::filesystem::path DataFolder() const override { return f_.shell_.DataFolder; }
   std::filesystem::path SettingsPath() const override { return f_.SettingsPath(); }
   void UpdateReceptionSettings() override { f_.UpdateReceptionSettings(); }
   void StationSelected() override { f_.Internet().MoniOneStationSelected(); }
@@ -24,8 +24,8 @@ class Form1::MoniOneWindow : public panels::MoniOneSelectPort {
 void Form1::WireMoniOneSelect() {
   if (!moni_one_window_) moni_one_window_ = std::make_unique<MoniOneWindow>(*this);
   moni_one_select_ = std::make_unique<panels::MoniOneSelect>(
-      *column_, *info_, *Label5, *chat_, settings_, reception_, *map_core_, static_cast<links::CycleControl&>(*this),
-      static_cast<panels::MapActions&>(*this), *info_controller_, *moni_one_window_);
+      *column_, *info_, *Label5, *chat_, settings_, reception_, *map_core_, static_cast<CycleControl&>(*this),
+      static_cast<MapActions&>(*this), *info_controller_, *moni_one_window_);
 }
 
 void Form1::TakeMoniOneNewestOrCentre() { map::TakeMoniOneNewestOrCentre(reception_.stations, *map_core_); }

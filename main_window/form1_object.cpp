@@ -28,8 +28,8 @@ class Form1::ObjectWindow : public panels::ObjectSetupPort {
 void Form1::WireObject() {
   if (!object_window_) object_window_ = std::make_unique<ObjectWindow>(*this);
   object_setup_ = std::make_unique<panels::ObjectSetup>(
-      *object_, *tx_, *column_, settings_, static_cast<links::CycleControl&>(*this),
-      static_cast<panels::MapActions&>(*this), static_cast<SettingsWriter&>(*this), *object_window_);
+      *object_, *tx_, *column_, settings_, static_cast<CycleControl&>(*this), static_cast<MapActions&>(*this),
+      static_cast<SettingsWriter&>(*this), *object_window_);
 }
 
 }  // namespace zeblon

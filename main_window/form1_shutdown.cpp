@@ -52,7 +52,7 @@ void Form1::Form_QueryUnload(int unload_mode) {
   if (column_->Check22->Value() == 1) PauseWithEvents(0.3f);
   if (viewer_ != nullptr && !viewer_->isHidden()) PauseWithEvents(0.3f);
   // A recorded navigation route is written out.
-  links::EndRecordedRoute(nav_, settings_.MapSystem, app_folder_);
+  links::EndRecordedRoute(nav_, settings_.MapSystem, shell_.AppFolder);
   // The settings, the ports, the own temporary files.
   PatchSettingsAtShutdown();
   RadioLink().DrainAndClosePorts();

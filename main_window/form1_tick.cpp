@@ -27,9 +27,9 @@ class Form1::TickWindow : public links::TickSteps {
   void PollTimeLimit() override { f_.Internet().PollTimeLimit(); }
   // The own and the status beacon wait for the transmit step under the hourglass.
   void SendStatusBeacon() override {
-    f_.ShowWaitCursor(true);
+    f_.ShowWaitPointer(true);
     f_.RadioLink().SendBeacon(true);
-    f_.ShowWaitCursor(false);
+    f_.ShowWaitPointer(false);
   }
   bool IonosphereUpdate() override { return f_.Internet().IonosphereUpdate(); }
   bool MoniOneWebPoll() override { return f_.Internet().MoniOneWebPoll(); }
@@ -44,14 +44,14 @@ class Form1::TickWindow : public links::TickSteps {
   void DecodeReceivedTraffic() override { f_.RadioLink().DecodeReceivedTraffic(); }
   void SendPendingMessages() override { f_.chat_controller_->SendPendingMessages(); }
   void SendObjectBeacon() override {
-    f_.ShowWaitCursor(true);
+    f_.ShowWaitPointer(true);
     f_.RadioLink().SendObjectBeacon();
-    f_.ShowWaitCursor(false);
+    f_.ShowWaitPointer(false);
   }
   void SendOwnBeacon() override {
-    f_.ShowWaitCursor(true);
+    f_.ShowWaitPointer(true);
     f_.RadioLink().SendBeacon(false);
-    f_.ShowWaitCursor(false);
+    f_.ShowWaitPointer(false);
   }
 
  private:

@@ -37,9 +37,9 @@ class Form1::TxWindow : public panels::TxSetupPort {
   }
   // The manual beacon waits for the transmit step under the hourglass.
   void SendOwnBeacon() override {
-    f_.ShowWaitCursor(true);
+    f_.ShowWaitPointer(true);
     f_.RadioLink().SendBeacon(false);
-    f_.ShowWaitCursor(false);
+    f_.ShowWaitPointer(false);
   }
   void MakePositionBeaconDue() override { f_.tick_.ResetPositionBeacon(); }
   void ObjectBeaconOff() override { f_.object_setup_->StopBeacon(); }
@@ -54,8 +54,8 @@ class Form1::GpsWindow : public panels::GpsStepPort {
  public:
   explicit GpsWindow(Form1& f) : f_(f) {}
 
-  std::string AppFolder() const override { return f_.app_folder_; }
-  std::string DataFolder() const override { return f_.data_folder_; }
+  std::string AppFolder() const override { return f_.shell_.AppFolder; }
+  std::string DataFolder() const override { return f_.shell_.DataFolder; }
   SerialPort& GpsPort() override { return f_.RadioLink().GpsPort(); }
   // The line lies in the map picture, under the picture viewer and under every
   // frame of the window that opens over the map; clicks go through it to the map.
@@ -96,8 +96,8 @@ void Form1::BuildTxControls() {
                                                 *gps_window_);
   if (!tx_window_) tx_window_ = std::make_unique<TxWindow>(*this);
   tx_setup_ = std::make_unique<panels::TxSetupController>(
-      *tx_, *column_, *info_, *chat_, *object_, settings_, gps_, static_cast<links::CycleControl&>(*this),
-      static_cast<panels::MapActions&>(*this), static_cast<SettingsWriter&>(*this), *tx_window_);
+      *tx_, *column_, *info_, *chat_, *object_, settings_, gps_, static_cast<CycleControl&>(*this),
+      static_cast<MapActions&>(*this), static_cast<SettingsWriter&>(*this), *tx_window_);
   tx_->OnOk = [this] { tx_setup_->TxSetupOk(); };
   tx_->StoredPathMemory = [this](int n) { return settings_.PathMemories[static_cast<std::size_t>(n)]; };
   tx_->OnAbort = [this] { cycle_->Start(); };

@@ -31,7 +31,7 @@ QString DosToQ(std::string_view text) {
 ChatController::ChatController(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved,
                                panels::ControlColumn& column, std::unique_ptr<internet::WebMessageQueue> web,
                                const reception::ReceptionState& reception, const links::TxIdentity& tx,
-                               links::CycleControl& cycle, panels::MapActions& map, reception::InfoOpener& info,
+                               CycleControl& cycle, MapActions& map, reception::InfoOpener& info,
                                panels::ChatPort& port)
     : chat_(chat),
       saved_(saved),

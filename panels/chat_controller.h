@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "links/tx_identity.h"
 #include "panels/chat.h"
 #include "panels/chat_actions.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
-#include "panels/map_actions.h"
+#include "settings/map_actions.h"
 #include "reception/info_opener.h"
 #include "reception/reception_state.h"
 
@@ -69,8 +69,8 @@ class ChatController : public QObject, public panels::ChatActions, private panel
   // INFO panel, opened on a picked call's last record in the MONI ALL log.
   ChatController(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved, panels::ControlColumn& column,
                  std::unique_ptr<internet::WebMessageQueue> web, const reception::ReceptionState& reception,
-                 const links::TxIdentity& tx, links::CycleControl& cycle, panels::MapActions& map,
-                 reception::InfoOpener& info, panels::ChatPort& port);
+                 const links::TxIdentity& tx, CycleControl& cycle, MapActions& map, reception::InfoOpener& info,
+                 panels::ChatPort& port);
   ~ChatController() override;
 
   panels::ChatQueue& Queue() { return queue_; }
@@ -142,8 +142,8 @@ class ChatController : public QObject, public panels::ChatActions, private panel
   platform::CheckBox& check7_;
   const reception::ReceptionState& reception_;
   const links::TxIdentity& tx_;
-  links::CycleControl& cycle_;
-  panels::MapActions& map_;
+  CycleControl& cycle_;
+  MapActions& map_;
   reception::InfoOpener& info_;
   panels::ChatPort& port_;
   panels::ChatQueue queue_{static_cast<panels::ChatQueueWindow&>(*this)};

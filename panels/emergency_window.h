@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "panels/map_actions.h"
+#include "settings/map_actions.h"
 #include "reception/aprs_decode.h"
 #include "reception/station_record.h"
 

@@ -23,8 +23,8 @@ void PaintBack(platform::ComboBox& combo, int colour) {
 }  // namespace
 
 InternetBoxes::InternetBoxes(ControlColumn& column, platform::TextBox& notice, IonoPanel& iono,
-                             reception::ReceptionState& reception, reception::ReceptionHost& host,
-                             links::CycleControl& cycle, InternetBoxesPort& port)
+                             reception::ReceptionState& reception, reception::ReceptionHost& host, CycleControl& cycle,
+                             InternetBoxesPort& port)
     : column_(column), notice_(notice), iono_(iono), cycle_(cycle), port_(port) {
   internet_ = std::make_unique<InternetWiring>(reception, host, cycle_, Controls(), port_);
   iono_data_ = std::make_unique<IonoData>(iono_, *internet_, cycle_, port_);

@@ -6,7 +6,7 @@
 // ionosphere values (internet/internet_wiring.h) to the controls it is given,
 // for which it answers the internet layer's controls port; the rest of the main
 // window the internet layer and the boxes reach through the boxes' port, and the
-// main cycle through links::CycleControl.
+// main cycle through CycleControl.
 #pragma once
 
 #include <memory>
@@ -15,7 +15,7 @@
 
 #include "internet/internet_ports.h"
 #include "internet/internet_wiring.h"
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "map/map_display.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
@@ -48,7 +48,7 @@ class InternetBoxes : private internet::InternetControls {
   // IONO DATA frame; `reception`: the state the web polls store their reports in;
   // `host`: the window's receive host the web passes decode through.
   InternetBoxes(ControlColumn& column, platform::TextBox& notice, IonoPanel& iono, reception::ReceptionState& reception,
-                reception::ReceptionHost& host, links::CycleControl& cycle, InternetBoxesPort& port);
+                reception::ReceptionHost& host, CycleControl& cycle, InternetBoxesPort& port);
   ~InternetBoxes() override;
   InternetBoxes(const InternetBoxes&) = delete;
   InternetBoxes& operator=(const InternetBoxes&) = delete;
@@ -89,7 +89,7 @@ class InternetBoxes : private internet::InternetControls {
   ControlColumn& column_;
   platform::TextBox& notice_;
   IonoPanel& iono_;
-  links::CycleControl& cycle_;
+  CycleControl& cycle_;
   InternetBoxesPort& port_;
   std::unique_ptr<InternetWiring> internet_;
   std::unique_ptr<IonoData> iono_data_;  // the IONO DATA frame at work

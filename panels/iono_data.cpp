@@ -7,7 +7,7 @@
 
 namespace zeblon::panels {
 
-IonoData::IonoData(IonoPanel& panel, InternetWiring& internet, links::CycleControl& cycle, InternetBoxesPort& port)
+IonoData::IonoData(IonoPanel& panel, InternetWiring& internet, CycleControl& cycle, InternetBoxesPort& port)
     : panel_(panel), internet_(internet), state_(internet.Iono()), cycle_(cycle), port_(port) {
   for (platform::TextBox* box : {panel_.Text17, panel_.Text18}) {
     box->OnChange = [this] { cycle_.StopCycle(); };

@@ -8,7 +8,7 @@
 
 #include "internet/internet_wiring.h"
 #include "internet/ionosphere.h"
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "panels/frames.h"
 
 namespace zeblon::panels {
@@ -21,7 +21,7 @@ class IonoData {
   // for; `cycle`: the main cycle (Timer1) stopped and started; `port`: the map's
   // first drawing (the frame opens only after it), the map drawn and the typed
   // values written into the settings file.
-  IonoData(IonoPanel& panel, InternetWiring& internet, links::CycleControl& cycle, InternetBoxesPort& port);
+  IonoData(IonoPanel& panel, InternetWiring& internet, CycleControl& cycle, InternetBoxesPort& port);
 
   // The distance-circle box's release (Check9): the right button opens the frame.
   void Open(int button);
@@ -34,7 +34,7 @@ class IonoData {
   IonoPanel& panel_;
   InternetWiring& internet_;
   internet::IonoState& state_;
-  links::CycleControl& cycle_;
+  CycleControl& cycle_;
   InternetBoxesPort& port_;
 };
 

@@ -56,7 +56,7 @@ class MoniOneSelect::LabelClicks : public QObject {
 
 MoniOneSelect::MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                              Settings& settings, reception::ReceptionState& reception, map::MapDisplay& map,
-                             links::CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
+                             CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
                              MoniOneSelectPort& port)
     : column_(column),
       info_(info),

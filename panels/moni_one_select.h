@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "map/map_display.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
-#include "panels/map_actions.h"
+#include "settings/map_actions.h"
 #include "reception/info_opener.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
@@ -63,9 +63,8 @@ class MoniOneSelectPort {
 class MoniOneSelect {
  public:
   MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
-                Settings& settings, reception::ReceptionState& reception, map::MapDisplay& map,
-                links::CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
-                MoniOneSelectPort& port);
+                Settings& settings, reception::ReceptionState& reception, map::MapDisplay& map, CycleControl& cycle,
+                MapActions& mapActions, reception::InfoOpener& infoOpener, MoniOneSelectPort& port);
   ~MoniOneSelect();
 
   // Makes `call` (upper case, not empty) the station, restores its log into the
@@ -103,7 +102,7 @@ class MoniOneSelect {
   Settings& settings_;
   reception::ReceptionState& reception_;
   map::MapDisplay& map_;
-  links::CycleControl& cycle_;
+  CycleControl& cycle_;
   MapActions& map_actions_;
   reception::InfoOpener& info_opener_;
   MoniOneSelectPort& port_;

@@ -25,8 +25,7 @@ ObjectTaken TakeObjectEntries(const ObjectEntries& e) {
 }
 
 ObjectSetup::ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlColumn& column, Settings& settings,
-                         links::CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer,
-                         ObjectSetupPort& port)
+                         CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer, ObjectSetupPort& port)
     : frame_(frame),
       picker_(picker),
       column_(column),

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "links/cycle_control.h"
-#include "panels/map_actions.h"
+#include "settings/cycle_control.h"
+#include "settings/map_actions.h"
 #include "settings/settings.h"
 #include "settings/settings_writer.h"
 
@@ -59,7 +59,7 @@ class ObjectSetup {
   // again when it closes. The map drawing switches Timer1 on, but not when it
   // centres on the object.
   ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlColumn& column, Settings& settings,
-              links::CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer, ObjectSetupPort& port);
+              CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer, ObjectSetupPort& port);
   // The picker goes home with the set-up, whatever the frame showed.
   ~ObjectSetup();
   ObjectSetup(const ObjectSetup&) = delete;
@@ -89,7 +89,7 @@ class ObjectSetup {
   TxSetupPanel& picker_;
   ControlColumn& column_;
   Settings& settings_;
-  links::CycleControl& cycle_;
+  CycleControl& cycle_;
   MapActions& map_actions_;
   SettingsWriter& writer_;
   ObjectSetupPort& port_;

@@ -73,7 +73,7 @@ TemporaryNotice::TemporaryNotice(QWidget* window) : PanelFrame(window, "Frame21"
 }
 
 RawList::RawList(ListBox& list1, CheckBox& check3, CommandButton& command3, QWidget& picture1, TemporaryNotice& notice,
-                 reception::ReceptionState& reception, platform::SerialPort* port, links::CycleControl& cycle,
+                 reception::ReceptionState& reception, platform::SerialPort* port, CycleControl& cycle,
                  MapActions& mapActions, reception::InfoOpener& info, RawListPort& listPort, QObject* parent)
     : QObject(parent),
       list_(list1),

@@ -8,9 +8,9 @@
 #include <QObject>
 #include <string>
 
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "panels/frames.h"
-#include "panels/map_actions.h"
+#include "settings/map_actions.h"
 #include "reception/info_opener.h"
 #include "reception/reception_state.h"
 
@@ -84,7 +84,7 @@ class RawList : public QObject, public RawListActions {
   // SCS TNC), or null; `info`: the INFO panel, opened on a clicked line's station.
   RawList(platform::ListBox& list1, platform::CheckBox& check3, platform::CommandButton& command3, QWidget& picture1,
           TemporaryNotice& notice, reception::ReceptionState& reception, platform::SerialPort* port,
-          links::CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& info, RawListPort& listPort,
+          CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& info, RawListPort& listPort,
           QObject* parent = nullptr);
 
   void Open() override;
@@ -116,7 +116,7 @@ class RawList : public QObject, public RawListActions {
   TemporaryNotice& notice_;
   reception::ReceptionState& reception_;
   platform::SerialPort* port_;  // MSComm1 (the SCS TNC)
-  links::CycleControl& cycle_;
+  CycleControl& cycle_;
   MapActions& map_actions_;
   reception::InfoOpener& info_;
   RawListPort& list_port_;

@@ -5,8 +5,8 @@
 
 namespace zeblon {
 
-StationControls::StationControls(panels::ControlColumn& column, const map::MapDisplay& map,
-                                 panels::MapActions& mapActions, SettingsWriter& writer, StationControlsPort& port)
+StationControls::StationControls(panels::ControlColumn& column, const map::MapDisplay& map, MapActions& mapActions,
+                                 SettingsWriter& writer, StationControlsPort& port)
     : c_(column), map_(map), map_actions_(mapActions), writer_(writer), port_(port) {
   // Every class shown, mobile stations shown, at start.
   setting_ = true;

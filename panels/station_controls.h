@@ -6,7 +6,7 @@
 
 #include "map/map_display.h"
 #include "panels/control_column.h"
-#include "panels/map_actions.h"
+#include "settings/map_actions.h"
 #include "settings/settings_writer.h"
 #include "stations/station_display.h"
 #include "stations/station_layers.h"
@@ -27,7 +27,7 @@ class StationControls {
  public:
   // `map`: whether the picture viewer covers the map (no redraw then); `writer`:
   // the settings file, written after the MONI 1 alarm box (DISA).
-  StationControls(panels::ControlColumn& column, const map::MapDisplay& map, panels::MapActions& mapActions,
+  StationControls(panels::ControlColumn& column, const map::MapDisplay& map, MapActions& mapActions,
                   SettingsWriter& writer, StationControlsPort& port);
 
   const stations::StationSwitches& Switches() const { return switches_; }
@@ -55,7 +55,7 @@ class StationControls {
 
   panels::ControlColumn& c_;
   const map::MapDisplay& map_;
-  panels::MapActions& map_actions_;
+  MapActions& map_actions_;
   SettingsWriter& writer_;
   StationControlsPort& port_;
   stations::StationSwitches switches_;

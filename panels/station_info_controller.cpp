@@ -15,7 +15,7 @@ using namespace platform;
 
 InfoController::InfoController(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
                                reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
-                               links::CycleControl& cycle, panels::MapActions& mapActions, panels::InfoPort& port)
+                               CycleControl& cycle, MapActions& mapActions, panels::InfoPort& port)
     : panel_(panel),
       record_line_(recordLine),
       wx_(wx),

@@ -18,11 +18,11 @@
 #include <QObject>
 #include <string>
 
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "map/map_display.h"
 #include "panels/chat_actions.h"
 #include "panels/frames.h"
-#include "panels/map_actions.h"
+#include "settings/map_actions.h"
 #include "panels/raw_list.h"
 #include "panels/station_info.h"
 #include "panels/wx_station_panel.h"
@@ -70,7 +70,7 @@ class InfoController : public QObject, public reception::InfoOpener {
   // them. `map`: its scale, metres per pixel, selected place and MapLock.
   InfoController(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
                  reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
-                 links::CycleControl& cycle, panels::MapActions& mapActions, panels::InfoPort& port);
+                 CycleControl& cycle, MapActions& mapActions, panels::InfoPort& port);
   ~InfoController() override;
   // The chat and the RAW list, which hold this panel's opener and are made after
   // it: handed over once, before the panel's CHAT, PING and RAW buttons work.
@@ -127,8 +127,8 @@ class InfoController : public QObject, public reception::InfoOpener {
   reception::ReceptionState& reception_;
   const Settings& settings_;
   map::MapDisplay& map_;
-  links::CycleControl& cycle_;
-  panels::MapActions& map_actions_;
+  CycleControl& cycle_;
+  MapActions& map_actions_;
   panels::InfoPort& port_;
   panels::ChatActions* chat_ = nullptr;
   panels::RawListActions* raw_list_ = nullptr;

@@ -11,8 +11,7 @@ using namespace platform;
 
 TxSetupController::TxSetupController(TxSetupPanel& panel, ControlColumn& column, InfoPanel& info, ChatFrame& chat,
                                      ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
-                                     links::CycleControl& cycle, MapActions& map, SettingsWriter& writer,
-                                     TxSetupPort& port)
+                                     CycleControl& cycle, MapActions& map, SettingsWriter& writer, TxSetupPort& port)
     : tx_(panel),
       column_(column),
       info_(info),

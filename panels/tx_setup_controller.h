@@ -12,12 +12,12 @@
 #include <QSize>
 #include <string>
 
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "links/gps_reader.h"
 #include "links/tx_identity.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
-#include "panels/map_actions.h"
+#include "settings/map_actions.h"
 #include "panels/tx_setup_panel.h"
 #include "platform/serial_port.h"
 #include "settings/settings.h"
@@ -51,8 +51,8 @@ class TxSetupPort {
 class TxSetupController {
  public:
   TxSetupController(TxSetupPanel& panel, ControlColumn& column, InfoPanel& info, ChatFrame& chat,
-                    ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
-                    links::CycleControl& cycle, MapActions& map, SettingsWriter& writer, TxSetupPort& port);
+                    ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps, CycleControl& cycle,
+                    MapActions& map, SettingsWriter& writer, TxSetupPort& port);
 
   // The own station's TX identity, for reading.
   const links::TxIdentity& Identity() const { return identity_; }
@@ -83,7 +83,7 @@ class TxSetupController {
   // The IGate as it works: the setting, while the box is enabled.
   int IGateInEffect() const;
 
-  links::CycleControl& cycle_;
+  CycleControl& cycle_;
   MapActions& map_;
   SettingsWriter& writer_;
   TxSetupPort& port_;

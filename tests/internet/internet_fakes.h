@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "internet/internet_ports.h"
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 
 namespace zeblon::internet::testing {
 
-class FakeInternetWindow : public links::CycleControl, public InternetControls, public InternetWindow {
+class FakeInternetWindow : public CycleControl, public InternetControls, public InternetWindow {
  public:
   // "timer1 on/off", "timer2 <ms>", "notice <text> <colour>", "notice hidden",
   // "hourglass"/"pointer", "settings", in the order they came.
@@ -25,7 +25,7 @@ class FakeInternetWindow : public links::CycleControl, public InternetControls, 
   std::string combo;
   int switchesShown = 0, draws = 0, selects = 0, focuses = 0, frameRestores = 0, newestReports = 0;
 
-  // links::CycleControl
+  // CycleControl
   void StopCycle() override { events.push_back("timer1 off"); }
   void StartCycle() override { events.push_back("timer1 on"); }
   void HoldCycle() override { events.push_back("hold"); }

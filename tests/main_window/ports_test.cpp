@@ -23,7 +23,7 @@ constexpr bool AllAbstract() {
 }
 
 static_assert(
-    AllAbstract<links::CycleControl, links::TickSteps, links::RadioLinkWindow, panels::MapActions, panels::InfoPort,
+    AllAbstract<CycleControl, WaitPointer, links::TickSteps, links::RadioLinkWindow, MapActions, panels::InfoPort,
                 panels::ChatPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener, SettingsWriter,
                 panels::TxSetupPort, panels::MoniOneSelectPort, panels::RawListPort, panels::EmergencyWindowPort,
                 panels::GpsStepPort, panels::ObjectSetupPort, StationControlsPort, MoniOneFramesPort,

@@ -25,7 +25,7 @@ using testing_support::TinyHttpServer;
 
 // The window as the boxes see it: a map, the main cycle and a record of what
 // they asked of it.
-class FakeWindow : public InternetBoxesPort, public links::CycleControl {
+class FakeWindow : public InternetBoxesPort, public CycleControl {
  public:
   void StopCycle() override { cycleOn = false; }
   void StartCycle() override { cycleOn = true; }

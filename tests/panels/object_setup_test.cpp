@@ -49,7 +49,7 @@ TEST(TakeObjectEntries, NameTextSymbolAndOverlay) {
 
 // The frame on a bare window; the fake window counts what the main window would do.
 class ObjectSetupTest : public ::testing::Test,
-                        public links::CycleControl,
+                        public CycleControl,
                         public MapActions,
                         public SettingsWriter,
                         public ObjectSetupPort {
@@ -98,6 +98,7 @@ class ObjectSetupTest : public ::testing::Test,
   // the map by itself: the window's CentreOnObject does that.
   void FocusMapWhenActive() override { ADD_FAILURE() << "FocusMapWhenActive"; }
   void ClosePictureViewer() override { ADD_FAILURE() << "ClosePictureViewer"; }
+  bool PictureViewerShown() const override { return false; }
   void ClearCentreOptions() override { ADD_FAILURE() << "ClearCentreOptions"; }
   void CentreMapOn(double, double) override { ADD_FAILURE() << "CentreMapOn"; }
   void Write() override { ++writes; }

@@ -177,10 +177,7 @@ TEST_F(TncLine, TerminalTypesToTheTncAndShowsItsAnswers) {
 
 // The main window as the RAW list sees it: the cycle's state, the drawings and
 // the INFO panels opened, an SCS TNC (kind 5) in RPR 300.
-class FakeRawListWindow : public links::CycleControl,
-                          public MapActions,
-                          public reception::InfoOpener,
-                          public RawListPort {
+class FakeRawListWindow : public CycleControl, public MapActions, public reception::InfoOpener, public RawListPort {
  public:
   int kind = 5, interval = 0, draws = 0, infos = 0;
   bool running = true;
@@ -197,6 +194,7 @@ class FakeRawListWindow : public links::CycleControl,
   // The focus, the viewer and the centre are not what this test watches.
   void FocusMapWhenActive() override {}
   void ClosePictureViewer() override {}
+  bool PictureViewerShown() const override { return false; }
   void ClearCentreOptions() override {}
   void CentreMapOn(double, double) override {}
   int LinkInterfaceKind() const override { return kind; }

@@ -2,12 +2,12 @@
 // nothing and the timers are not there; a test overrides the steps it watches.
 #pragma once
 
-#include "links/cycle_control.h"
+#include "settings/cycle_control.h"
 #include "links/cycle_tick.h"
 
 namespace zeblon::testing_support {
 
-class QuietTickSteps : public links::TickSteps, public links::CycleControl {
+class QuietTickSteps : public links::TickSteps, public CycleControl {
  public:
   void StopWebBrowser() override {}
   void AprsIsUpkeep() override {}

@@ -1,10 +1,12 @@
-// What the window's panels ask of the map around them: a drawing, the keyboard
-// focus, a centre of their choosing, the picture viewer closed, the centre
-// options cleared. The main window implements it once; the map's values are read
-// from map::MapDisplay itself.
+// What the window's panels, the receive passes and the main cycle ask of the map
+// around them: a drawing, the keyboard focus, a centre of their choosing, the
+// picture viewer closed or asked after, the centre options cleared. The main
+// window implements it once and hands it to each of them; the map's values are
+// read from map::MapDisplay itself. It lies this low so that every layer that
+// draws can hold it.
 #pragma once
 
-namespace zeblon::panels {
+namespace zeblon {
 
 class MapActions {
  public:
@@ -16,6 +18,8 @@ class MapActions {
   virtual void FocusMapWhenActive() = 0;
   // The picture viewer closed (picture mode off, a playing video stopped).
   virtual void ClosePictureViewer() = 0;
+  // PictureMode 1: the picture viewer lies over the map.
+  virtual bool PictureViewerShown() const = 0;
   // USER QTH and MONI 1 QTH (Option1, Option2) both unticked.
   virtual void ClearCentreOptions() = 0;
   // The map tied to a place: centre mode off, the viewer closed, the centre
@@ -23,4 +27,4 @@ class MapActions {
   virtual void CentreMapOn(double north, double east) = 0;
 };
 
-}  // namespace zeblon::panels
+}  // namespace zeblon

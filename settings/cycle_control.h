@@ -1,10 +1,11 @@
 // The main cycle as the window's panels and links hold and resume it: Timer1
 // (the cycle's tick), Timer2 (the one-shot pause that switches Timer1 on again)
 // and the cycle's normal interval. The main window implements it once; every
-// controller that stops, starts or pauses the cycle is handed this port.
+// controller and receive pass that stops, starts or pauses the cycle is handed
+// this port. It lies this low so that every layer can hold it.
 #pragma once
 
-namespace zeblon::links {
+namespace zeblon {
 
 class CycleControl {
  public:
@@ -23,4 +24,4 @@ class CycleControl {
   virtual void SetCycleInterval(int interval_ms) = 0;
 };
 
-}  // namespace zeblon::links
+}  // namespace zeblon
