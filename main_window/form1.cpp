@@ -65,7 +65,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     settings_.UserEast = m.UserEast;
     if (user_moved) UpdateReceptionSettings();  // the distance alarms measure from the user
   });
-  SetMapDisplay(std::make_unique<map::MapService>(*map_core_, *map_widget_));
+  SetMap(std::make_unique<map::MapService>(*map_core_, *map_widget_));
   AttachRadioLink();
   AttachStationPasses();
   qApp->installEventFilter(this);
@@ -454,7 +454,7 @@ void Form1::FullStartUp() {
   map_core_->SetCentre(settings_.CentreNorth, settings_.CentreEast);
   map_core_->SetUserPosition(user_north, user_east);
   // The map index, the info lines' tags, no navigation line, zoom 1.
-  MapDisplay().BuildMapIndex();
+  map_->BuildMapIndex();
   links::TagInfoLines(settings_.InfoLines);
   nav_.NavigationLine.clear();
   map_core_->SetScale(map_core_->state().MapScale);
@@ -570,7 +570,7 @@ void Form1::Form_KeyDown(int key_code) {
   if (key_code == 113) {
     OpenTerminal();
   } else if (key_code >= 112 && key_code <= 121) {
-    MapDisplay().FunctionKey(key_code);
+    map_->FunctionKey(key_code);
   }
 }
 

@@ -79,7 +79,8 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   const reception::StationStore& HeardStations() const { return reception_.stations; }
   const reception::ReceptionState& Reception() const { return reception_; }
 
-  void SetMapDisplay(std::unique_ptr<map::MapDisplayService> s);
+  // The map as the window drives it (the window starts with the map service).
+  void SetMap(std::unique_ptr<map::WindowMap> m);
   void SetRadioLink(std::unique_ptr<links::RadioLinkService> s);
   // The program's end at once (the packet engine on another computer missing at
   // the start); a window without a program around it ends nothing.
@@ -251,7 +252,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   std::unique_ptr<panels::RawListPort> raw_list_window_;
   panels::RawList* raw_list_ = nullptr;
   void AttachStationPasses();
-  map::MapDisplayService& MapDisplay() { return *map_display_; }
   links::RadioLinkService& RadioLink() { return *radio_link_; }
   InternetWiring& Internet() { return internet_boxes_->Internet(); }
 
@@ -311,9 +311,9 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   panels::TrkPanel* trk_ = nullptr;
   panels::TxSetupPanel* tx_ = nullptr;
 
-  class MapWindow;  // the map's ports into the window (form1_map.cpp); outlives the map display
+  class MapWindow;  // the map's ports into the window (form1_map.cpp); outlives the window's map
   std::shared_ptr<MapWindow> map_window_;
-  std::unique_ptr<map::MapDisplayService> map_display_;
+  std::unique_ptr<map::WindowMap> map_;
   class LinkWindow;  // the radio link's port into the window (form1_radio_link.cpp)
   std::unique_ptr<links::RadioLinkWindow> link_window_;
   // The window starts with the minimal link until a real link is set.
@@ -336,7 +336,7 @@ class Form1::TestAccess {
  public:
   explicit TestAccess(Form1& f) : f_(f) {}
   Form1::Seams& Seams() { return f_.seams_; }
-  map::MapDisplayService& MapDisplay() { return *f_.map_display_; }
+  map::WindowMap& WindowMap() { return *f_.map_; }
   // The map: its one state (read) and its named changes.
   map::MapDisplay& Map() { return *f_.map_core_; }
   links::RadioLinkService& RadioLink() { return *f_.radio_link_; }

@@ -1,5 +1,6 @@
 // The map joined to the main window: the window's side of the map's ports
-// (map/map_controller.h, map/map_tools.h) and the controls the map steers.
+// (map/map_controller.h, map/map_tools.h), the controls the map steers and the
+// shared services the window hands it.
 #include "main_window/form1.h"
 #include "panels/map_controls.h"
 #include "platform/paths.h"
@@ -9,17 +10,6 @@ namespace zeblon {
 class Form1::MapWindow : public map::MapPort, public map::ToolPort {
  public:
   explicit MapWindow(Form1& f) : f_(f) {}
-
-  // Both ports.
-  void DrawingDone() override {
-    f_.unsetCursor();
-    f_.Picture1->unsetCursor();
-    f_.cycle_->Start();
-    f_.update();
-  }
-  bool WindowActive() const override { return f_.isActiveWindow(); }
-  void CloseInfoPanel() override { f_.info_controller_->CloseInfoPanel(); }
-  std::string AppFolder() const override { return f_.shell_.AppFolder; }
 
   // map::MapPort
   map::MapInputs Inputs() const override {
@@ -39,19 +29,13 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
     f_.reception_.stations.PrepareTrackForDrawing(f_.reception_.settings().smartLog, f_.PictureViewerShown());
   }
   void ToneSwitched(bool) override { f_.UpdateReceptionSettings(); }  // the passes' beep
-  void ClosePictureViewer() override { f_.map_display_->ClosePictureViewer(); }
-  void UntickCentringOptions() override { f_.column_->UntickCentringOptions(); }
   void ApplyTexts() override { f_.ApplyLanguageTexts(); }
   std::string SettingsPath() const override { return f_.SettingsPath(); }
   std::string TempFolder() const override { return f_.TempFolderPath(); }
   void KeepOwnFile(const std::filesystem::path& file) override { f_.own_temp_files_.Add(file); }
 
   // map::ToolPort
-  void Draw() override { f_.map_display_->DrawMap(); }
-  void FocusMap() override { f_.map_display_->FocusMap(); }
-  void Pause(int interval_ms) override { f_.ArmPause(interval_ms); }
   bool OpenDocument(const std::string& path) override { return f_.seams_.OpenDocument(path); }
-  std::string DataFolder() const override { return f_.shell_.DataFolder; }
   int MoniAllDisplayLevel() const override { return f_.station_controls_->Switches().Level(); }
   int StationFilterMask() const override { return f_.station_controls_->Switches().FilterMask(); }
 
@@ -65,21 +49,25 @@ map::MapAttachment Form1::MapAttachmentOf() {
   a.settings = &settings_;
   a.map = map_core_.get();
   a.reception = &reception_;
+  a.shell = &shell_;
   a.files = &user_files_;
   a.picture = Picture1;
   a.port = map_window_.get();
   a.toolPort = map_window_.get();
   a.infoOpener = info_controller_.get();
   a.settingsWriter = this;
+  a.actions = this;
+  a.cycle = this;
+  a.waitPointer = this;
 
   a.controls = panels::MapControlsOf(*column_, *qth_, info_, *scales_, *inks_);
   a.toolControls = panels::ToolControlsOf(*column_, viewer_, poi_, trk_);
   return a;
 }
 
-void Form1::SetMapDisplay(std::unique_ptr<map::MapDisplayService> s) {
-  map_display_ = std::move(s);
-  map_display_->Attach(MapAttachmentOf());
+void Form1::SetMap(std::unique_ptr<map::WindowMap> m) {
+  map_ = std::move(m);
+  map_->Attach(MapAttachmentOf());
 }
 
 }  // namespace zeblon

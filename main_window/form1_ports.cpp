@@ -12,7 +12,7 @@ void Form1::StopWatchdog() { Timer2->stop(); }
 int Form1::CycleInterval() const { return shell_.CycleInterval; }
 void Form1::SetCycleInterval(int interval_ms) { Timer1->setInterval(interval_ms); }
 
-void Form1::DrawMap() { MapDisplay().DrawMap(); }
+void Form1::DrawMap() { map_->DrawMap(); }
 bool Form1::WindowActive() const { return isActiveWindow(); }
 
 void Form1::FocusMapWhenActive() {
@@ -21,7 +21,7 @@ void Form1::FocusMapWhenActive() {
 
 void Form1::ClosePictureViewer() {
   // The map tools close it: a playing video stops with it, whether the window shows or not.
-  MapDisplay().ClosePictureViewer();
+  map_->ClosePictureViewer();
   map_core_->SetPictureMode(0);
   viewer_->hide();
 }

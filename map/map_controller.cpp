@@ -68,8 +68,20 @@ class ControlEvents : public QObject {
 }  // namespace
 
 MapController::MapController(MapDisplay& display, MapWidget& widget, const Settings& settings,
-                             const reception::ReceptionState& reception, const MapControls& controls, MapPort& port)
-    : display_(display), widget_(widget), settings_(settings), reception_(reception), c_(controls), port_(port) {
+                             const reception::ReceptionState& reception, const ShellState& shell,
+                             const MapControls& controls, MapActions& actions, reception::InfoOpener& info,
+                             CycleControl& cycle, WaitPointer& wait, MapPort& port)
+    : display_(display),
+      widget_(widget),
+      settings_(settings),
+      reception_(reception),
+      shell_(shell),
+      c_(controls),
+      actions_(actions),
+      info_(info),
+      cycle_(cycle),
+      wait_(wait),
+      port_(port) {
   Wire();
 }
 
@@ -105,8 +117,8 @@ fs::path MapController::IndexFolder(const std::string& temp_folder, const std::s
 
 void MapController::BuildMapIndex() {
   const Settings& s = settings_;
-  const fs::path root = platform::ResolveOrSame(platform::WindowsPathToLinux(s.MapRootFolder, port_.AppFolder()));
-  const fs::path index_folder = IndexFolder(port_.TempFolder(), port_.AppFolder());
+  const fs::path root = platform::ResolveOrSame(platform::WindowsPathToLinux(s.MapRootFolder, shell_.AppFolder));
+  const fs::path index_folder = IndexFolder(port_.TempFolder(), shell_.AppFolder);
   display_.SetFolders(root, index_folder);
   display_.SetFolderSettings(
       {s.MapFolderM5000, s.MapFolderM1000, s.MapFolderM0200, s.MapFolderM0050, s.MapFolderM0010, s.MapFolderM0002});
@@ -121,37 +133,38 @@ void MapController::BuildMapIndex() {
 }
 
 void MapController::TakeInputs() {
-  MapState& s = display_.mutable_state();
+  RedrawInputs s;
   const Settings& set = settings_;
-  s.ObjectName = Trim(set.ObjectName);
-  s.ObjectNorth = set.ObjectNorth;
-  s.ObjectEast = set.ObjectEast;
+  s.objectName = Trim(set.ObjectName);
+  s.objectNorth = set.ObjectNorth;
+  s.objectEast = set.ObjectEast;
   const MapInputs in = port_.Inputs();
-  s.TwipsPerPixelX = in.twipsPerPixelX;
-  s.TwipsPerPixelY = in.twipsPerPixelY;
-  s.MoniAllDisplayLevel = in.moniAllDisplayLevel;
-  s.ObjectBeaconOn = in.objectBeaconOn;
-  s.TrackLines = in.trackLines;
-  s.PoiLines = in.poiLines;
+  s.twipsPerPixelX = in.twipsPerPixelX;
+  s.twipsPerPixelY = in.twipsPerPixelY;
+  s.moniAllDisplayLevel = in.moniAllDisplayLevel;
+  s.objectBeaconOn = in.objectBeaconOn;
+  s.trackLines = in.trackLines;
+  s.poiLines = in.poiLines;
   const reception::ReceptionState& r = reception_;
-  s.MoniAllCount = r.stations.MoniAllCount();
-  s.MoniOneCount = r.stations.MoniOneCount();
+  s.moniAllCount = r.stations.MoniAllCount();
+  s.moniOneCount = r.stations.MoniOneCount();
   // The watched station where the receive passes left it (its newest report).
-  s.MoniOneNorth = r.stations.Newest().north;
-  s.MoniOneEast = r.stations.Newest().east;
-  s.MoniAllLimit = std::max(1, r.settings().moniAllLimit);
-  s.MoniOneTrackLimit = std::max(1, r.settings().moniOneTrackLimit);
-  s.AlarmNorthText = r.alarm.northText;  // the one jump of CentreMode 3
-  s.AlarmEastText = r.alarm.eastText;
-  s.TrackShown = c_.track->Value() == 1 ? 1 : 0;
+  s.moniOneNorth = r.stations.Newest().north;
+  s.moniOneEast = r.stations.Newest().east;
+  s.moniAllLimit = std::max(1, r.settings().moniAllLimit);
+  s.moniOneTrackLimit = std::max(1, r.settings().moniOneTrackLimit);
+  s.alarmNorthText = r.alarm.northText;  // the one jump of CentreMode 3
+  s.alarmEastText = r.alarm.eastText;
+  s.trackShown = c_.track->Value() == 1 ? 1 : 0;
   for (int level = 0; level < kLevels; ++level) {
-    s.ComboText[level] = c_.combos[level]->Text();
-    s.TileFramesShown[level] = c_.marks[level]->Value() == 1;
+    s.comboText[level] = c_.combos[level]->Text();
+    s.tileFramesShown[level] = c_.marks[level]->Value() == 1;
   }
-  s.InfoPanelVisible = r.info.Visible();
-  s.GpsFixMoved = in.gpsFixMoved;
-  s.GpsNorth = in.gpsNorth;
-  s.GpsEast = in.gpsEast;
+  s.infoPanelVisible = r.info.Visible();
+  s.gpsFixMoved = in.gpsFixMoved;
+  s.gpsNorth = in.gpsNorth;
+  s.gpsEast = in.gpsEast;
+  display_.TakeInputs(s);
   display_.outputs().Tooltip = FromQ(widget_.toolTip());
 }
 
@@ -174,7 +187,7 @@ void MapController::ShowOutputs() {
       SetBackColour(c_.marks[level], o.BoxBackground[level]);
     }
   }
-  if (o.UntickCentringOptions) port_.UntickCentringOptions();
+  if (o.UntickCentringOptions) actions_.ClearCentreOptions();
   if (o.ScaleFrameShown) c_.scaleRow->show();
   widget_.setToolTip(ToQ(o.Tooltip));
   if (c_.inkFrame != nullptr && display_.state().Palette.frameClosed) {
@@ -212,13 +225,18 @@ bool TypingInTextBox() {
 }
 
 void MapController::FocusMap() {
-  if (port_.WindowActive()) widget_.setFocus();
+  if (actions_.WindowActive()) widget_.setFocus();
+}
+
+void MapController::FinishDrawing() {
+  wait_.ShowWaitPointer(false);
+  cycle_.StartCycle();
+  widget_.window()->update();
 }
 
 void MapController::QthOk() {
   TakeInputs();
-  const auto entries = map::SetQthToCentre(display_.mutable_state());
-  display_.NotifyViewChanged();
+  const auto entries = display_.TakeCentreAsUserPosition();
   // Any number of lines, through a temporary file and a rename; a missing key is added.
   const std::string settings_path = port_.SettingsPath();
   if (!settings_path.empty()) PatchSettingsFile(settings_path, entries, true);
@@ -233,7 +251,7 @@ void MapController::QthOk() {
 void MapController::ChooseFolder(int level) {
   TakeInputs();
   const std::string folder = c_.combos[level]->Text();
-  if (!map::ChooseFolder(display_.mutable_state(), level, folder)) return;
+  if (!display_.ChooseFolder(level, folder)) return;
   port_.ApplyTexts();
   PrepareAndDraw();
 }
@@ -249,26 +267,39 @@ void MapController::ReadoutsChanged() {
   c_.readouts[3]->SetCaption(display_.outputs().Readouts[3]);
 }
 
-void MapController::UntickOptions() { port_.UntickCentringOptions(); }
+void MapController::UntickOptions() { actions_.ClearCentreOptions(); }
 
 void MapController::Wire() {
-  MapState& s = display_.mutable_state();
-  // A step of the map's own state, then a drawing when it changed.
-  const auto step = [this](bool (*op)(MapState&), bool focus) {
-    return [this, op, focus] {
-      TakeInputs();
-      if (op(display_.mutable_state())) PrepareAndDraw();
-      if (focus) FocusMap();
-    };
-  };
-  c_.scaleOut->OnClick = step(&ScaleOut, true);
-  c_.scaleIn->OnClick = step(&ScaleIn, true);
-  c_.zoomOut->OnClick = step(&ZoomOut, true);
-  c_.zoomIn->OnClick = step(&ZoomIn, true);
-  c_.zoomReset->OnClick = step(&ZoomReset, false);
+  WireNavigation();
+  WireCentring();
+  WireSwitches();
+  WireInks();
+  WireScaleFolders();
+  WireReadoutsAndFolderFocus();
+  WireTone();
+  AttachToMap();
+}
+
+void MapController::StepAndDraw(bool (MapDisplay::*step)(), bool focus) {
+  TakeInputs();
+  if ((display_.*step)()) PrepareAndDraw();
+  if (focus) FocusMap();
+}
+
+// The scale and zoom buttons.
+void MapController::WireNavigation() {
+  c_.scaleOut->OnClick = [this] { StepAndDraw(&MapDisplay::ScaleOut, true); };
+  c_.scaleIn->OnClick = [this] { StepAndDraw(&MapDisplay::ScaleIn, true); };
+  c_.zoomOut->OnClick = [this] { StepAndDraw(&MapDisplay::ZoomOut, true); };
+  c_.zoomIn->OnClick = [this] { StepAndDraw(&MapDisplay::ZoomIn, true); };
+  c_.zoomReset->OnClick = [this] { StepAndDraw(&MapDisplay::ZoomReset, false); };
+}
+
+// USER QTH (left: follow the own position, right: the QTH setup), MONI 1 QTH and QTH OK.
+void MapController::WireCentring() {
   c_.followUser->OnMouseUp = [this](int button) {
     display_.NoteMapInteraction(platform::WaitClockNow());
-    port_.ClosePictureViewer();
+    actions_.ClosePictureViewer();
     if (button == kLeftButton) {
       c_.followUser->setChecked(true);
       display_.FollowOwnPositionAgain();
@@ -285,44 +316,58 @@ void MapController::Wire() {
     if (button != kLeftButton) return;
     display_.SetCentreMode(1);
     c_.followMoniOne->setChecked(true);
-    port_.ClosePictureViewer();
+    actions_.ClosePictureViewer();
     PrepareAndDraw();
   };
   c_.qthOk->OnClick = [this] { QthOk(); };
-  c_.grid->OnClick = [this, &s] {
-    if (s.MapDrawnOnce != 1) return;
-    s.GridOn = s.GridOn == 1 ? 0 : 1;
+}
+
+// What the map shows over the tiles: grids, circles, picture markers, POIs, and
+// the direct stations' colour.
+void MapController::WireSwitches() {
+  c_.grid->OnClick = [this] {
+    if (display_.state().MapDrawnOnce != 1) return;
+    display_.ToggleGrid();
     PrepareAndDraw();
   };
-  c_.circles->OnClick = [this, &s] {
-    if (s.MapDrawnOnce != 1) return;
-    s.CirclesOn = c_.circles->Value() == 1 ? 1 : 0;
+  c_.circles->OnClick = [this] {
+    if (display_.state().MapDrawnOnce != 1) return;
+    display_.SetCirclesShown(c_.circles->Value() == 1);
     PrepareAndDraw();
   };
-  c_.pictures->OnClick = [this, &s] {
-    if (s.MapDrawnOnce != 1) return;
-    port_.CloseInfoPanel();
-    s.PictureDisplay ^= 1;
+  c_.pictures->OnClick = [this] {
+    if (display_.state().MapDrawnOnce != 1) return;
+    info_.CloseInfoPanel();
+    display_.TogglePictureMarkers();
     PrepareAndDraw();
     FocusMap();
   };
-  c_.poiMode->OnClick = [this, &s] {
-    s.PoiDisplayMode = (s.PoiDisplayMode + 1) % 3;
+  c_.poiMode->OnClick = [this] {
+    const int mode = display_.StepPoiDisplayMode();
     const QColor colours[3] = {QColor(160, 192, 192), QColor(187, 224, 224), QColor(214, 255, 255)};
-    SetBackColour(c_.poiMode, colours[s.PoiDisplayMode]);
+    SetBackColour(c_.poiMode, colours[mode]);
     PrepareAndDraw();
   };
-  c_.background->OnClick = [this, &s] {
-    s.Palette.backgroundMode = (s.Palette.backgroundMode + 1) % 3;
+  c_.directOnly->OnClick = [this] {
+    SetBackColour(c_.directOnly, c_.directOnly->Value() == 1 ? QColor(255, 0, 0) : QColor(160, 192, 192));
+    PrepareAndDraw();
+  };
+}
+
+// The background's brightness (left) and the palette inks (right), the marked
+// ink, its reset and the palette frame's folding.
+void MapController::WireInks() {
+  c_.background->OnClick = [this] {
+    const int mode = display_.StepBackgroundMode();
     const QColor colours[3] = {QColor(160, 192, 192), QColor(70, 96, 96), QColor(214, 255, 255)};
-    SetBackColour(c_.background, colours[s.Palette.backgroundMode]);
-    if (s.PictureMode == 0)
+    SetBackColour(c_.background, colours[mode]);
+    if (display_.state().PictureMode == 0)
       PrepareAndDraw();
     else
       FocusMap();
   };
-  c_.background->OnMouseDown = [this, &s](int button) {
-    if (button != kRightButton || s.Palette.paletteAvailable == 0 || c_.inkFrame == nullptr) return;
+  c_.background->OnMouseDown = [this](int button) {
+    if (button != kRightButton || display_.state().Palette.paletteAvailable == 0 || c_.inkFrame == nullptr) return;
     if (c_.inkFrame->isVisible()) {
       for (auto* ink : c_.inks)
         if (ink != nullptr) ink->setVisible(true);
@@ -331,8 +376,8 @@ void MapController::Wire() {
     c_.inkFrame->show();
     ColourInks();
   };
-  c_.inkReset->OnClick = [this, &s] {
-    s.Palette.markedInk = -1;
+  c_.inkReset->OnClick = [this] {
+    display_.MarkInk(-1);
     for (auto* ink : c_.inks)
       if (ink != nullptr) ink->setChecked(false);
     if (c_.inkFrame != nullptr) c_.inkFrame->hide();
@@ -340,21 +385,35 @@ void MapController::Wire() {
   };
   for (int i = 0; i < 16; ++i) {
     if (c_.inks[i] == nullptr) continue;
-    c_.inks[i]->OnClick = [this, &s, i] {
-      s.Palette.markedInk = i;
+    c_.inks[i]->OnClick = [this, i] {
+      display_.MarkInk(i);
       PrepareAndDraw();
     };
   }
-  c_.directOnly->OnClick = [this] {
-    SetBackColour(c_.directOnly, c_.directOnly->Value() == 1 ? QColor(255, 0, 0) : QColor(160, 192, 192));
-    PrepareAndDraw();
+  // The palette frame folds to its first button and unfolds again.
+  c_.inkFold->OnClick = [this] {
+    const std::string caption = c_.inkFold->Caption();
+    if (c_.inkFrame == nullptr || (caption != "<" && caption != ">")) return;
+    const bool fold = caption == "<";
+    for (int i = 1; i < 16; ++i)
+      if (c_.inks[i] != nullptr) c_.inks[i]->setVisible(!fold);
+    c_.inkFold->SetCaption(fold ? ">" : "<");
   };
+}
+
+// Each scale's folder combo and its "maps grid" box.
+void MapController::WireScaleFolders() {
   for (int level = 0; level < kLevels; ++level) {
     c_.combos[level]->OnClick = [this, level] { ChooseFolder(level); };
     c_.marks[level]->OnClick = [this] {
       if (display_.state().MapDrawnOnce == 1) PrepareAndDraw();
     };
   }
+}
+
+// A left press on a read-out pair steps its system; the focus entering a scale
+// combo chooses its folder, as a click does.
+void MapController::WireReadoutsAndFolderFocus() {
   std::array<QWidget*, 6> combos{};
   for (int level = 0; level < kLevels; ++level) combos[level] = c_.combos[level];
   label_clicks_ = std::make_unique<ControlEvents>(
@@ -371,24 +430,20 @@ void MapController::Wire() {
         widget_.update();
       },
       [this](int level) { ChooseFolder(level); });
+}
+
+void MapController::WireTone() {
   c_.tone->OnClick = [this] {
     // The tone follows the box (a value set from code runs this too).
     port_.ToneSwitched(c_.tone->Value() == 1);
     FocusMap();
   };
-  // The palette frame folds to its first button and unfolds again.
-  c_.inkFold->OnClick = [this] {
-    const std::string caption = c_.inkFold->Caption();
-    if (c_.inkFrame == nullptr || (caption != "<" && caption != ">")) return;
-    const bool fold = caption == "<";
-    for (int i = 1; i < 16; ++i)
-      if (c_.inks[i] != nullptr) c_.inks[i]->setVisible(!fold);
-    c_.inkFold->SetCaption(fold ? ">" : "<");
-  };
-  // The picture box.
+}
+
+// The picture box's and the drawing's questions, Fopt at the circles' compass
+// points from the ionosphere values and the clock, and the scale text.
+void MapController::AttachToMap() {
   widget_.SetPort(this);
-  // The drawing's questions, and Fopt at the circles' compass points from the
-  // ionosphere values and the clock.
   display_.SetDrawSteps(this);
   display_.SetFopt([this](double lon, double centre_lon, double lat, double centre_lat) {
     const Settings& set = settings_;
@@ -443,6 +498,6 @@ void MapController::Focus() {
   if (!TypingInTextBox()) FocusMap();
 }
 
-void MapController::DrawingDone() { port_.DrawingDone(); }
+void MapController::DrawingDone() { FinishDrawing(); }
 
 }  // namespace zeblon::map

@@ -5,8 +5,10 @@
 // module and redraws. The map state is the map display's own; the rest of the
 // window reads it and changes it through the display's named changes.
 //
-// The window hands the controller its controls (MapControls) and what it needs
-// of the rest of the program through a port (MapPort), which the program fills.
+// The window hands the controller its controls (MapControls), the shared
+// services it uses (the map's actions, the main cycle's control, the wait
+// pointer, the INFO panel's opener, the window's own values) and what else it
+// needs of the window through a port (MapPort), which the program fills.
 #pragma once
 
 #include <QObject>
@@ -19,8 +21,13 @@
 #include "map/map_display.h"
 #include "map/map_widget.h"
 #include "platform/controls.h"
+#include "reception/info_opener.h"
 #include "reception/reception_state.h"
+#include "settings/cycle_control.h"
+#include "settings/map_actions.h"
 #include "settings/settings.h"
+#include "settings/shell_state.h"
+#include "settings/wait_pointer.h"
 
 namespace zeblon::map {
 
@@ -82,16 +89,9 @@ class MapPort {
   // logging the stamped reports leave the watched station's track). The drawing
   // itself changes no store.
   virtual void PrepareDrawing() = 0;
-  // Every completed drawing ends here: the pointers reset, the main cycle's timer on.
-  virtual void DrawingDone() = 0;
-  virtual bool WindowActive() const = 0;
   virtual void ToneSwitched(bool on) = 0;  // the tone box changed
-  virtual void CloseInfoPanel() = 0;       // the PIC box closes the INFO panel
-  virtual void ClosePictureViewer() = 0;
-  virtual void UntickCentringOptions() = 0;
   virtual void ApplyTexts() = 0;
   virtual std::string SettingsPath() const = 0;
-  virtual std::string AppFolder() const = 0;
   virtual std::string TempFolder() const = 0;
   virtual void KeepOwnFile(const std::filesystem::path& file) = 0;  // deleted at shutdown
 };
@@ -99,10 +99,15 @@ class MapPort {
 class MapController : private MapWidgetPort, private MapDrawSteps {
  public:
   // `display` and `widget` are the window's map and map picture box; `settings`
-  // (folders, ionosphere values, object, the own call) and `reception` (the store
-  // counts, the watched station, the alarm position) are read.
+  // (folders, ionosphere values, object, the own call), `reception` (the store
+  // counts, the watched station, the alarm position) and `shell` (the program
+  // folder) are read. `actions` closes the picture viewer and clears the centring
+  // options and tells whether the window is active; `info` closes the INFO panel
+  // for the PIC box; `cycle` and `wait` end every drawing.
   MapController(MapDisplay& display, MapWidget& widget, const Settings& settings,
-                const reception::ReceptionState& reception, const MapControls& controls, MapPort& port);
+                const reception::ReceptionState& reception, const ShellState& shell, const MapControls& controls,
+                MapActions& actions, reception::InfoOpener& info, CycleControl& cycle, WaitPointer& wait,
+                MapPort& port);
   ~MapController() override;
   MapController(const MapController&) = delete;
   MapController& operator=(const MapController&) = delete;
@@ -115,6 +120,9 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   void PrepareAndDraw();
   // The picture box takes the focus in the active window.
   void FocusMap();
+  // Every completed drawing ends here: the wait pointer off, the main cycle's timer
+  // on, the window repainted.
+  void FinishDrawing();
 
   // The folder of the map index files: one of the program's own below the temporary
   // folder, named after the program folder, so that programs in other folders that
@@ -135,7 +143,19 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   void ShowMoniOneLine() override;
   void DrawingDone() override;
 
+  // The controls' handlers, by group.
   void Wire();
+  void WireNavigation();
+  void WireCentring();
+  void WireSwitches();
+  void WireInks();
+  void WireScaleFolders();
+  void WireReadoutsAndFolderFocus();
+  void WireTone();
+  void AttachToMap();
+  // A step of the map's own state (a scale or zoom button), then a drawing when it
+  // changed and, with `focus`, the focus back to the map.
+  void StepAndDraw(bool (MapDisplay::*step)(), bool focus);
   // The drawing: the inputs read, the map drawn and its results shown beside the
   // picture. It changes no store, only the map's own state.
   void DrawMap();
@@ -152,7 +172,12 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   MapWidget& widget_;
   const Settings& settings_;
   const reception::ReceptionState& reception_;
+  const ShellState& shell_;
   MapControls c_;
+  MapActions& actions_;
+  reception::InfoOpener& info_;
+  CycleControl& cycle_;
+  WaitPointer& wait_;
   MapPort& port_;
   std::unique_ptr<QObject> label_clicks_;
   platform::Label* scale_text_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "geodesy/text.h"
 #include "map/map_tile.h"
+#include "map/navigation.h"
 #include "platform/paths.h"
 #include "settings/text_files.h"
 
@@ -111,6 +112,66 @@ void MapDisplay::SetPictureSize(double width_px, double height_px) {
   if (width_px <= 0 || height_px <= 0) return;
   s_.MapWidthPx = width_px;
   s_.MapHeightPx = height_px;
+}
+
+void MapDisplay::TakePictureBoxSize(double width_px, double height_px) {
+  s_.MapWidthPx = width_px;
+  s_.MapHeightPx = height_px;
+}
+
+void MapDisplay::TakeInputs(const RedrawInputs& in) {
+  s_.ObjectName = in.objectName;
+  s_.ObjectNorth = in.objectNorth;
+  s_.ObjectEast = in.objectEast;
+  s_.TwipsPerPixelX = in.twipsPerPixelX;
+  s_.TwipsPerPixelY = in.twipsPerPixelY;
+  s_.MoniAllDisplayLevel = in.moniAllDisplayLevel;
+  s_.ObjectBeaconOn = in.objectBeaconOn;
+  s_.TrackLines = in.trackLines;
+  s_.PoiLines = in.poiLines;
+  s_.MoniAllCount = in.moniAllCount;
+  s_.MoniOneCount = in.moniOneCount;
+  s_.MoniOneNorth = in.moniOneNorth;
+  s_.MoniOneEast = in.moniOneEast;
+  s_.MoniAllLimit = in.moniAllLimit;
+  s_.MoniOneTrackLimit = in.moniOneTrackLimit;
+  s_.AlarmNorthText = in.alarmNorthText;
+  s_.AlarmEastText = in.alarmEastText;
+  s_.TrackShown = in.trackShown;
+  s_.ComboText = in.comboText;
+  s_.TileFramesShown = in.tileFramesShown;
+  s_.InfoPanelVisible = in.infoPanelVisible;
+  s_.GpsFixMoved = in.gpsFixMoved;
+  s_.GpsNorth = in.gpsNorth;
+  s_.GpsEast = in.gpsEast;
+}
+
+bool MapDisplay::ScaleOut() { return map::ScaleOut(s_); }
+bool MapDisplay::ScaleIn() { return map::ScaleIn(s_); }
+bool MapDisplay::ZoomOut() { return map::ZoomOut(s_); }
+bool MapDisplay::ZoomIn() { return map::ZoomIn(s_); }
+bool MapDisplay::ZoomReset() { return map::ZoomReset(s_); }
+
+bool MapDisplay::ChooseFolder(int level, const std::string& folder) { return map::ChooseFolder(s_, level, folder); }
+
+std::vector<std::pair<std::string, std::string>> MapDisplay::TakeCentreAsUserPosition() {
+  auto entries = SetQthToCentre(s_);
+  NotifyViewChanged();
+  return entries;
+}
+
+int MapDisplay::StepPoiDisplayMode() {
+  s_.PoiDisplayMode = (s_.PoiDisplayMode + 1) % 3;
+  return s_.PoiDisplayMode;
+}
+
+int MapDisplay::StepBackgroundMode() {
+  s_.Palette.backgroundMode = (s_.Palette.backgroundMode + 1) % 3;
+  return s_.Palette.backgroundMode;
+}
+
+PressResult MapDisplay::PressAt(int button, double x, double y, const std::string& picture_name) {
+  return PressOnMap(s_, button, x, y, picture_name);
 }
 
 void MapDisplay::SetMapZone(const std::string& zone_text) {

@@ -33,6 +33,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "map/layers/circles_layer.h"
@@ -118,6 +119,37 @@ struct MapOutputs {
   std::string Tooltip;  // the map's tooltip; its scale tag is kept up to date
 };
 
+// The redraw's inputs kept by other owners (the settings' object, the store
+// counts and the watched station, the alarm position, the GPS fix, the TRK and
+// POI lines, the scale combos and boxes, the window's switches), read into the
+// map state in one way before a drawing or a press.
+struct RedrawInputs {
+  std::string objectName;
+  double objectNorth = 0, objectEast = 0;
+  int objectBeaconOn = 0;
+  int twipsPerPixelX = 15, twipsPerPixelY = 15;
+  int moniAllDisplayLevel = 0;
+  std::span<const std::string> trackLines, poiLines;
+  long moniAllCount = 0, moniOneCount = 0;
+  double moniOneNorth = 0, moniOneEast = 0;
+  long moniAllLimit = 50, moniOneTrackLimit = 250;
+  std::string alarmNorthText, alarmEastText;
+  int trackShown = 0;
+  std::array<std::string, kLevels> comboText;
+  std::array<bool, kLevels> tileFramesShown{};
+  bool infoPanelVisible = false;
+  int gpsFixMoved = 0;
+  double gpsNorth = 0, gpsEast = 0;
+};
+
+// What a press on the map asks for (map/navigation.h's PressOnMap).
+struct PressResult {
+  bool redraw = false;
+  bool untickOptions = false;
+  bool leavePictureMode = false;
+  bool search = false;  // a right press: the finders, then the base map or sun curve
+};
+
 // What a drawing asks of the window around the map (the map controller).
 class MapDrawSteps {
  public:
@@ -148,13 +180,13 @@ class MapDisplay {
   // The folders, once the settings are known (before BuildMapIndex).
   void SetFolders(std::filesystem::path map_root, std::filesystem::path index_folder);
 
-  // The one map state. The rest of the program reads it and changes it through the
-  // named changes below; the map's own steering (map/: navigation, the picture box,
-  // the controller) and tests that set up a scene change it in place.
+  // The one map state. The rest of the program, the map's controller, tools and
+  // picture box included, reads it and changes it through the named changes below;
+  // only tests that set up a scene change it in place.
   const MapState& state() const { return s_; }
   MapState& mutable_state() { return s_; }
 
-  // Named changes.
+  // Named changes. None tells the view-changed listeners unless it says so.
   // The centre and the user's position (km of the map zone); both tell the
   // view-changed listeners at once (the settings keep them for the file).
   void SetCentre(double north_km, double east_km);
@@ -186,8 +218,49 @@ class MapDisplay {
   void SetScale(double scale);
   // The size of the map picture as the layout made it; a size of 0 keeps the last one.
   void SetPictureSize(double width_px, double height_px);
+  // The picture box's size as it is now (0 included: the box may be folded away).
+  void TakePictureBoxSize(double width_px, double height_px);
   // The map system's UTM zone ("33"): zone number, central meridian and their texts.
   void SetMapZone(const std::string& zone_text);
+  // The inputs kept by other owners, taken before a drawing or a press.
+  void TakeInputs(const RedrawInputs& in);
+  // The scale and zoom buttons (map/navigation.h); true when the map must be redrawn.
+  bool ScaleOut();
+  bool ScaleIn();
+  bool ZoomOut();
+  bool ZoomIn();
+  bool ZoomReset();
+  // A scale's folder chosen in its combo (map/navigation.h); true when the map
+  // must be redrawn.
+  bool ChooseFolder(int level, const std::string& folder);
+  // QTH OK: the centre becomes the user's position, which tells the view-changed
+  // listeners; the settings lines to patch (UUN, UUE).
+  std::vector<std::pair<std::string, std::string>> TakeCentreAsUserPosition();
+  // The switches of the map's buttons: the grids on or off, the circles as their
+  // box, the picture markers on or off, the POIs' next mode (off, points, points
+  // and texts) and the background's next brightness; the last two give the new mode.
+  void ToggleGrid() { s_.GridOn = s_.GridOn == 1 ? 0 : 1; }
+  void SetCirclesShown(bool shown) { s_.CirclesOn = shown ? 1 : 0; }
+  void TogglePictureMarkers() { s_.PictureDisplay ^= 1; }
+  int StepPoiDisplayMode();
+  int StepBackgroundMode();
+  // The palette ink marked in the picture (-1: none).
+  void MarkInk(int ink) { s_.Palette.markedInk = ink; }
+  // A press on the map at pixel (x, y) (map/navigation.h's PressOnMap).
+  PressResult PressAt(int button, double x, double y, const std::string& picture_name);
+  // The mouse cursor over the map at pixel (x, y); its read-out is not shown yet.
+  void SetCursorPixel(double x, double y) {
+    s_.CursorX = x;
+    s_.CursorY = y;
+  }
+  // The selected point (where a right press searches and a POI goes).
+  void SelectPoint(double north_km, double east_km) {
+    s_.SelectedNorth = north_km;
+    s_.SelectedEast = east_km;
+  }
+  void SelectCentre() { SelectPoint(s_.CentreNorth, s_.CentreEast); }
+  // The next drawing is the one the map save writes to a file (MapSaveDrawing).
+  void DrawNextForSaving() { s_.MapSaveDrawing = 1; }
 
   // The view-changed signal: each listener runs after every drawing (the view may
   // have moved: centring, bounds, scale) and after a named change of the centre or

@@ -10,14 +10,16 @@ MapService::~MapService() {
 }
 
 void MapService::Attach(const MapAttachment& attachment) {
-  MapDisplayService::Attach(attachment);
-  if (controller_ != nullptr || map_.port == nullptr || map_.toolPort == nullptr || map_.infoOpener == nullptr ||
-      map_.settingsWriter == nullptr)
+  map_ = attachment;
+  const MapAttachment& a = map_;
+  if (controller_ != nullptr || a.port == nullptr || a.toolPort == nullptr || a.infoOpener == nullptr ||
+      a.settingsWriter == nullptr || a.shell == nullptr || a.actions == nullptr || a.cycle == nullptr ||
+      a.waitPointer == nullptr)
     return;
-  controller_ =
-      std::make_unique<MapController>(display_, widget_, *map_.settings, *map_.reception, map_.controls, *map_.port);
-  tools_ = std::make_unique<MapTools>(display_, widget_, *map_.settings, *map_.reception, *map_.files,
-                                      map_.toolControls, *map_.settingsWriter, *map_.infoOpener, *map_.toolPort);
+  controller_ = std::make_unique<MapController>(display_, widget_, *a.settings, *a.reception, *a.shell, a.controls,
+                                                *a.actions, *a.infoOpener, *a.cycle, *a.waitPointer, *a.port);
+  tools_ = std::make_unique<MapTools>(display_, widget_, *controller_, *a.settings, *a.reception, *a.shell, *a.files,
+                                      a.toolControls, *a.settingsWriter, *a.infoOpener, *a.cycle, *a.toolPort);
 }
 
 void MapService::BuildMapIndex() {
@@ -30,10 +32,6 @@ void MapService::DrawMap() {
 
 void MapService::FunctionKey(int key_code) {
   if (tools_ != nullptr) tools_->FunctionKey(key_code);
-}
-
-void MapService::FocusMap() {
-  if (controller_ != nullptr) controller_->FocusMap();
 }
 
 void MapService::ClosePictureViewer() {

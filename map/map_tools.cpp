@@ -57,17 +57,21 @@ bool WriteNewBitmap(const QImage& image, const fs::path& file) {
 
 }  // namespace
 
-MapTools::MapTools(MapDisplay& display, MapWidget& widget, Settings& settings,
-                   const reception::ReceptionState& reception, UserFiles& files, const ToolControls& controls,
-                   SettingsWriter& writer, reception::InfoOpener& info, ToolPort& port)
+MapTools::MapTools(MapDisplay& display, MapWidget& widget, MapController& controller, Settings& settings,
+                   const reception::ReceptionState& reception, const ShellState& shell, UserFiles& files,
+                   const ToolControls& controls, SettingsWriter& writer, reception::InfoOpener& info,
+                   CycleControl& cycle, ToolPort& port)
     : display_(display),
       widget_(widget),
+      controller_(controller),
       settings_(settings),
       reception_(reception),
+      shell_(shell),
       files_(files),
       c_(controls),
       writer_(writer),
       info_(info),
+      cycle_(cycle),
       port_(port) {
   QWidget* area = widget_.parentWidget() != nullptr ? widget_.parentWidget() : &widget_;
   picture4_ = new QLabel(area);
@@ -89,7 +93,7 @@ MapTools::MapTools(MapDisplay& display, MapWidget& widget, Settings& settings,
 
 MapTools::~MapTools() { Unwire(); }
 
-std::string MapTools::AppFolder() const { return port_.AppFolder(); }
+std::string MapTools::AppFolder() const { return shell_.AppFolder; }
 
 std::function<bool(const std::string&)> MapTools::Opener() {
   return [this](const std::string& path) { return port_.OpenDocument(path); };
@@ -125,7 +129,7 @@ void MapTools::Wire() {
     c_.globe->OnMouseDown = [this](int button) {
       if (button == map::kLeftButton) ShowInGlobe();
       if (button == map::kRightButton) ReadPositionFromClipboard(false);
-      port_.FocusMap();
+      controller_.FocusMap();
     };
     c_.poiCombo->OnClick = [this] { ChoosePoiFile(c_.poiCombo->Text(), false); };
     c_.trackCombo->OnClick = [this] { ChooseTrackFile(c_.trackCombo->Text()); };
@@ -151,18 +155,15 @@ void MapTools::Wire() {
       } else {
         return;
       }
-      if (display_.state().MapDrawnOnce == 1) port_.Draw();
+      if (display_.state().MapDrawnOnce == 1) controller_.PrepareAndDraw();
     };
   }
   if (c_.poiEditor != nullptr) {
     c_.poiOk->OnClick = [this] { PoiOk(); };
     c_.poiCancel->OnClick = [this] { PoiCancel(); };
-    c_.poiToCentre->OnClick = [this] {
-      display_.mutable_state().SelectedNorth = display_.state().CentreNorth;
-      display_.mutable_state().SelectedEast = display_.state().CentreEast;
-    };
+    c_.poiToCentre->OnClick = [this] { display_.SelectCentre(); };
     c_.poiOpenLink->OnClick = [this] { PoiOpenLink(); };
-    c_.poiText->OnChange = [this] { port_.Pause(2000); };
+    c_.poiText->OnChange = [this] { cycle_.ArmPause(2000); };
   }
   if (c_.trackPanel != nullptr) {
     c_.trackPrevious->OnClick = [this] { StepTrackFile(-1); };
@@ -211,7 +212,7 @@ bool MapTools::eventFilter(QObject* watched, QEvent* e) {
       return true;
     }
   } else if (e->type() == QEvent::FocusIn && (watched == poi || watched == trk)) {
-    port_.Pause(4000);
+    cycle_.ArmPause(4000);
   } else if (e->type() == QEvent::FocusOut && (watched == poi || watched == trk)) {
     if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
       if (watched == poi)
@@ -252,7 +253,7 @@ bool MapTools::FunctionKey(int key_code) {
 bool MapTools::Find() {
   if (widget_.window()->height() < map::kFinderMinWindowHeight) return false;
   const map::MapState& s = display_.state();
-  const auto pause = [this](int ms) { port_.Pause(ms); };
+  const auto pause = [this](int ms) { cycle_.ArmPause(ms); };
   const int level = port_.MoniAllDisplayLevel();
   if (level > 0) {
     pause(3000);
@@ -275,7 +276,7 @@ bool MapTools::Find() {
       return true;
     }
     // Nothing there: a panel left open on another station closes (with a redraw).
-    port_.CloseInfoPanel();
+    info_.CloseInfoPanel();
   }
   if ((s.PictureDisplay & 1) != 0) {
     pause(3000);
@@ -390,7 +391,7 @@ void MapTools::ShowPositionPicture() {
     PlayVideo(path.string());
   else
     StopVideo();
-  if (port_.WindowActive()) port_.FocusMap();
+  controller_.FocusMap();  // in the active window
 }
 
 void MapTools::PlayVideo(const std::string& path) {
@@ -455,8 +456,8 @@ void MapTools::TakeCentre(double north, double east) {
     c_.followUser->setChecked(false);
     c_.followMoniOne->setChecked(false);
   }
-  port_.Draw();
-  port_.FocusMap();
+  controller_.PrepareAndDraw();
+  controller_.FocusMap();
 }
 
 // ---------------------------------------------------------------------------
@@ -471,7 +472,7 @@ void MapTools::ShowInWebMap(int which) {
 }
 
 void MapTools::ShowInGlobe() {
-  port_.Pause(30000);
+  cycle_.ArmPause(30000);
   const Settings& set = settings_;
   const int centre_mode = display_.state().CentreMode;
   const long count = reception_.stations.MoniOneCount();
@@ -507,17 +508,17 @@ void MapTools::SaveMap() {
   if (platform::MsgBox(*question, "ZEBLON", platform::MsgButtons::OkCancel, platform::MsgIcon::Exclamation) !=
       platform::MsgResult::Ok)
     return;
-  display_.mutable_state().MapSaveDrawing = 1;
-  port_.Draw();
+  display_.DrawNextForSaving();
+  controller_.PrepareAndDraw();
   WriteNewBitmap(display_.picture(), file);
-  port_.Draw();
+  controller_.PrepareAndDraw();
 }
 
 // ---------------------------------------------------------------------------
 // POI files and the POI editor
 
 void MapTools::EnsureFolders() {
-  const fs::path data = fs::path(port_.DataFolder());
+  const fs::path data = fs::path(shell_.DataFolder);
   files_.pois.SetFolder(platform::ResolveOrSame(data / "POI"));
   files_.tracks.SetFolder(platform::ResolveOrSame(data / "TRK"));
 }
@@ -534,10 +535,11 @@ void MapTools::PoiOk() {
   if (first_file) name = map::kFirstPoiFileName;
   if (!name.empty()) {
     if (files_.pois.name() != name) files_.pois.Load(name);
-    map::MapState& s = display_.mutable_state();
-    const bool to_centre = c_.poiToCentre->isVisible() && s.SelectedNorth == display_.state().CentreNorth &&
-                           s.SelectedEast == display_.state().CentreEast;
-    if (!files_.pois.Ok(poi_edit_index_, text, to_centre, s.SelectedNorth, s.SelectedEast)) {
+    const map::MapState& s = display_.state();
+    const bool to_centre =
+        c_.poiToCentre->isVisible() && s.SelectedNorth == s.CentreNorth && s.SelectedEast == s.CentreEast;
+    double north = s.SelectedNorth, east = s.SelectedEast;
+    if (!files_.pois.Ok(poi_edit_index_, text, to_centre, north, east)) {
       platform::MsgBox("POI NOT SAVED: POSITION OUT OF RANGE OR FILE NOT WRITABLE", "ZEBLON", platform::MsgButtons::Ok,
                        platform::MsgIcon::Exclamation);
     }
@@ -553,7 +555,7 @@ void MapTools::PoiOk() {
   c_.poiText->SetText("");
   settings_.PoiFileName = name;
   e.hide();
-  port_.Draw();
+  controller_.PrepareAndDraw();
 }
 
 void MapTools::PoiCancel() {
@@ -562,7 +564,7 @@ void MapTools::PoiCancel() {
   poi_edit_text_.clear();
   c_.poiText->SetText("");
   c_.poiEditor->hide();
-  port_.DrawingDone();
+  controller_.FinishDrawing();
 }
 
 void MapTools::PoiOpenLink() {
@@ -595,21 +597,21 @@ void MapTools::ChoosePoiFile(const std::string& chosen, bool enter) {
     std::vector<std::string> list;
     for (int i = 0; i < combo.ListCount(); ++i) list.push_back(combo.List(i));
     if (!Listed(list, chosen)) {
-      port_.DrawingDone();
+      controller_.FinishDrawing();
       combo.SetText(ComboName(current));
-      port_.FocusMap();
+      controller_.FocusMap();
       return;
     }
     current = ComboName(chosen);
-    port_.FocusMap();
+    controller_.FocusMap();
     files_.pois.Load(current);
-    if (mode != 0) port_.Draw();
+    if (mode != 0) controller_.PrepareAndDraw();
     return;
   }
   const std::string name = ComboName(chosen);
   combo.SetText(name);
   if (name.empty() || name == ComboName(current)) {
-    port_.FocusMap();
+    controller_.FocusMap();
     return;
   }
   if (Listed(files_.pois.List(), name)) {
@@ -620,15 +622,15 @@ void MapTools::ChoosePoiFile(const std::string& chosen, bool enter) {
     current = name;
     combo.Clear();
     for (const std::string& n : files_.pois.List()) combo.AddItem(n);
-    port_.DrawingDone();
+    controller_.FinishDrawing();
   }
   combo.SetText(name);
-  port_.FocusMap();
-  if (mode != 0) port_.Draw();
+  controller_.FocusMap();
+  if (mode != 0) controller_.PrepareAndDraw();
 }
 
 void MapTools::LeavePoiCombo() {
-  port_.DrawingDone();
+  controller_.FinishDrawing();
   settings_.PoiFileName = ComboName(settings_.PoiFileName);
   c_.poiCombo->SetText(settings_.PoiFileName);
   writer_.Write();  // the main cycle starts with it
@@ -648,15 +650,15 @@ void MapTools::ChooseTrackFile(const std::string& chosen) {
   std::vector<std::string> list;
   for (int i = 0; i < combo.ListCount(); ++i) list.push_back(combo.List(i));
   if (!Listed(list, combo.Text())) {
-    port_.DrawingDone();
+    controller_.FinishDrawing();
     combo.SetText(ComboName(current));
-    port_.FocusMap();
+    controller_.FocusMap();
     return;
   }
   current = ComboName(combo.Text());
-  port_.FocusMap();
+  controller_.FocusMap();
   files_.tracks.Load(current);
-  if (c_.track->Value() == 1) port_.Draw();
+  if (c_.track->Value() == 1) controller_.PrepareAndDraw();
 }
 
 void MapTools::StepTrackFile(int step) {
@@ -671,7 +673,7 @@ void MapTools::StepTrackFile(int step) {
 }
 
 void MapTools::LeaveTrackCombo() {
-  port_.DrawingDone();
+  controller_.FinishDrawing();
   settings_.TrackFileName = ComboName(settings_.TrackFileName);
   c_.trackCombo->SetText(settings_.TrackFileName);
   writer_.Write();  // the main cycle starts with it

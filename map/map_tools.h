@@ -7,11 +7,13 @@
 // outside_maps.h, picture_page.h, poi_file.h, track_files.h) and the sun curve
 // picture. It changes the map through its named changes (the centre, the
 // centring and picture modes), the user's POI and TRK files (UserFiles, which the
-// map reads through its inputs), and redraws through its port.
+// map reads through its inputs), and redraws, focuses and ends a drawing through
+// the map's controller.
 //
-// The window hands the tools their controls (ToolControls) and what they need of
-// the rest of the program through a port (ToolPort), as it does for the map's
-// controller.
+// The window hands the tools their controls (ToolControls), the shared services
+// they use (the main cycle's pause, the settings file's writer, the INFO panel's
+// opener, the window's folders) and what else they need of the window through a
+// port (ToolPort), as it does for the map's controller.
 //
 // Keystrokes into other programs' windows have no counterpart here: the web maps
 // open in the desktop's browser (earlier web-map windows stay open), and the
@@ -24,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "map/map_controller.h"
 #include "map/map_display.h"
 #include "map/map_widget.h"
 #include "map/poi_file.h"
@@ -31,8 +34,10 @@
 #include "platform/controls.h"
 #include "reception/info_opener.h"
 #include "reception/reception_state.h"
+#include "settings/cycle_control.h"
 #include "settings/settings.h"
 #include "settings/settings_writer.h"
+#include "settings/shell_state.h"
 
 class QLabel;
 class QMediaPlayer;
@@ -73,20 +78,12 @@ struct ToolControls {
   platform::CommandButton *trackPrevious = nullptr, *trackNext = nullptr;  // Command68, Command69
 };
 
-// What the tools need of the rest of the program.
+// What the tools need of the window: a document or link opened by the desktop,
+// and the station switches the finder takes.
 class ToolPort {
  public:
   virtual ~ToolPort() = default;
-  virtual void Draw() = 0;      // DrawMap and showing its results
-  virtual void FocusMap() = 0;  // the map picture takes the focus
-  // Every completed drawing ends here: the pointers reset, the main cycle's timer on.
-  virtual void DrawingDone() = 0;
-  virtual bool WindowActive() const = 0;
-  virtual void Pause(int interval_ms) = 0;  // the main cycle's pause
   virtual bool OpenDocument(const std::string& path) = 0;
-  virtual void CloseInfoPanel() = 0;
-  virtual std::string AppFolder() const = 0;
-  virtual std::string DataFolder() const = 0;
   virtual int MoniAllDisplayLevel() const = 0;
   virtual int StationFilterMask() const = 0;
 };
@@ -94,12 +91,16 @@ class ToolPort {
 class MapTools : public QObject, private MapPressTools, private MapPictureSteps {
   Q_OBJECT
  public:
+  // `controller` redraws the map, gives it the focus and ends a drawing;
   // `settings` gives the folders, the language and the offset and keeps the chosen
-  // POI and TRK files; `reception` the stations the finder looks at; `files` the
-  // POI and TRK lines, changed here; `writer` the settings file, written with a
-  // chosen POI or TRK file; `info` the INFO panel, opened on a found station.
-  MapTools(MapDisplay& display, MapWidget& widget, Settings& settings, const reception::ReceptionState& reception,
-           UserFiles& files, const ToolControls& controls, SettingsWriter& writer, reception::InfoOpener& info,
+  // POI and TRK files; `reception` the stations the finder looks at; `shell` the
+  // program and data folders; `files` the POI and TRK lines, changed here; `writer`
+  // the settings file, written with a chosen POI or TRK file; `info` the INFO
+  // panel, opened on a found station and closed when none is found; `cycle` the
+  // main cycle, paused while the user works with a tool.
+  MapTools(MapDisplay& display, MapWidget& widget, MapController& controller, Settings& settings,
+           const reception::ReceptionState& reception, const ShellState& shell, UserFiles& files,
+           const ToolControls& controls, SettingsWriter& writer, reception::InfoOpener& info, CycleControl& cycle,
            ToolPort& port);
   ~MapTools() override;
 
@@ -161,12 +162,15 @@ class MapTools : public QObject, private MapPressTools, private MapPictureSteps 
 
   MapDisplay& display_;
   MapWidget& widget_;
+  MapController& controller_;
   Settings& settings_;
   const reception::ReceptionState& reception_;
+  const ShellState& shell_;
   UserFiles& files_;
   ToolControls c_;
   SettingsWriter& writer_;
   reception::InfoOpener& info_;
+  CycleControl& cycle_;
   ToolPort& port_;
   QLabel* picture4_ = nullptr;      // the sun curve
   QLabel* track_text_ = nullptr;    // a track point's time at the mouse pointer

@@ -88,16 +88,13 @@ void MapWidget::paintEvent(QPaintEvent*) {
 
 void MapWidget::resizeEvent(QResizeEvent* e) {
   QLabel::resizeEvent(e);
-  MapState& s = display_.mutable_state();
-  s.MapWidthPx = width();
-  s.MapHeightPx = height();
+  display_.TakePictureBoxSize(width(), height());
 }
 
 void MapWidget::Press(int button, double x, double y) {
   port_->Sync();
   display_.NoteMapInteraction(platform::WaitClockNow());
-  MapState& s = display_.mutable_state();
-  const auto r = PressOnMap(s, button, x, y, tools_->PictureName());
+  const auto r = display_.PressAt(button, x, y, tools_->PictureName());
   if (r.leavePictureMode) tools_->LeftPictureMode();
   if (r.untickOptions) port_->UntickOptions();
   if (r.redraw)
@@ -107,7 +104,7 @@ void MapWidget::Press(int button, double x, double y) {
   if (!r.search) return;
   const bool found = tools_->Find();
   if (found) return;
-  if (s.MapFolderPath != s.MapBaseFolder) {
+  if (display_.state().MapFolderPath != display_.state().MapBaseFolder) {
     showing_base_ = true;
     update();
   } else {
@@ -116,9 +113,7 @@ void MapWidget::Press(int button, double x, double y) {
 }
 
 void MapWidget::Move(double x, double y) {
-  MapState& s = display_.mutable_state();
-  s.CursorX = x;
-  s.CursorY = y;
+  display_.SetCursorPixel(x, y);
   display_.ShowCursorPosition();
   port_->ReadoutsChanged();
   if (tools_->SunCurveOpen()) tools_->SunCurve(true);
@@ -144,7 +139,7 @@ void MapWidget::mouseReleaseEvent(QMouseEvent*) {
 
 void MapWidget::keyPressEvent(QKeyEvent* e) {
   const int mask = ShiftMask(e->modifiers());
-  const MapState& s = display_.mutable_state();
+  const MapState& s = display_.state();
   const int x = static_cast<int>(s.CursorX), y = static_cast<int>(s.CursorY);
   int code = 0;
   switch (e->key()) {

@@ -34,13 +34,8 @@ bool ChooseFolder(MapState& s, int level, const std::string& folder);
 // kilometre square's middle, 0.499 km in) and leaves the viewer; otherwise the
 // press selects the point under the cursor, and a left press makes it the centre.
 // A left press that takes the centre to a place other than the own position marks
-// the map as moved by the user (MapMovedByUser).
-struct PressResult {
-  bool redraw = false;
-  bool untickOptions = false;
-  bool leavePictureMode = false;
-  bool search = false;  // a right press: the finders, then the base map or sun curve
-};
+// the map as moved by the user (MapMovedByUser). What it asks for: PressResult
+// (map/map_display.h).
 PressResult PressOnMap(MapState& s, int button, double x, double y, const std::string& picture_name = {});
 // The finders of a right press search only in a main window at least this many
 // pixels high inside; a lower one goes straight to the base map or sun curve.

@@ -95,7 +95,7 @@ class InfoController : public QObject, public reception::InfoOpener {
   void StepEarlierWhileHeld(int button);  // Command5
   void StepLaterWhileHeld(int button);    // Command6
   void CentreOrRescaleMap(int button);    // Command12, MAP
-  void CloseInfoPanel();                  // Command10
+  void CloseInfoPanel() override;         // Command10
   void ShowWxForReport();                 // Command20
   void DeleteOlderOrSearchBack();         // Command18
   void DeleteNewerOrSearchForward();      // Command19

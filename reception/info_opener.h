@@ -1,5 +1,6 @@
 // Opening the station INFO panel, as the chat, the MONI 1 selection, the RAW list
-// and the map's tools ask it of the INFO panel's controller, which implements it.
+// and the map's tools ask it of the INFO panel's controller, which implements it,
+// and closing it, as the map's PIC box and finder do.
 // The panel's place in the stores is the reception state's InfoCursor.
 #pragma once
 
@@ -24,6 +25,8 @@ class InfoOpener {
   virtual bool OpenOnCall(const std::string& call) = 0;
   // The panel on the watched station's newest report, in its MONI 1 mode.
   virtual void OpenOnWatchedStation() = 0;
+  // The panel closed (its close button's step).
+  virtual void CloseInfoPanel() = 0;
 };
 
 }  // namespace zeblon::reception

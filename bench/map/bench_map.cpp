@@ -60,18 +60,17 @@ void BM_DrawMap(benchmark::State& state, double scale, double zoom) {
   static zeblon::map::testing::TempFolder index;
   MapDisplay d(TileRoot(), index.path());
   d.BuildMapIndex();
-  auto& s = d.mutable_state();
-  s.MapWidthPx = kW;
-  s.MapHeightPx = kH;
-  s.MapScale = scale;
-  s.ZoomFactor = zoom;
-  s.CentreNorth = kCentreN;
-  s.CentreEast = kCentreE;
-  s.UserNorth = kCentreN + 1;
-  s.UserEast = kCentreE + 1;
-  s.GridOn = 1;
-  s.ReadoutSystem = {0, 1, 0};  // the map-zone lattice and the graticule
-  s.CirclesOn = 1;
+  d.SetPictureSize(kW, kH);
+  d.SetScale(scale);
+  while (d.state().ZoomFactor < zoom && d.ZoomOut()) {
+  }
+  while (d.state().ZoomFactor > zoom && d.ZoomIn()) {
+  }
+  d.SetCentre(kCentreN, kCentreE);
+  d.SetUserPosition(kCentreN + 1, kCentreE + 1);
+  d.ToggleGrid();
+  d.StepReadoutSystem(1);  // the map-zone lattice and the graticule
+  d.SetCirclesShown(true);
   d.SetFopt([](double, double, double, double) { return 7.5; });
   d.DrawMap();  // the first drawing fills the cache
   for (auto _ : state) {

@@ -53,14 +53,14 @@ struct Scene {
     const double halfN = kHeight / 2.0 * 50 / 1000 + 60, halfE = kWidth / 2.0 * 50 / 1000 + 60;
     stations::scene::WriteLandTiles(root.path(), 50, kNorth - halfN, kNorth + halfN, kEast - halfE, kEast + halfE);
     display.BuildMapIndex();
-    zmap::MapState& s = display.mutable_state();
-    s.MapWidthPx = kWidth;
-    s.MapHeightPx = kHeight;
-    s.MapScale = 50;
-    s.CentreNorth = kNorth;
-    s.CentreEast = kEast;
-    s.MoniAllDisplayLevel = 2;
-    s.CentreMode = 0;
+    display.SetPictureSize(kWidth, kHeight);
+    display.SetScale(50);
+    display.SetCentre(kNorth, kEast);
+    zmap::RedrawInputs in;
+    in.comboText = display.state().ComboText;  // the folders the index chose
+    in.moniAllDisplayLevel = 2;
+    display.TakeInputs(in);
+    display.SetCentreMode(0);
     sheets.Reload();
 
     // MONI ALL: 1500 stations, two reports each, spread over the view: mobiles,

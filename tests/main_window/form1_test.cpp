@@ -259,7 +259,7 @@ TEST_F(Form1Test, TheMapTakesTheFocusBackFromTheStationControls) {
   QApplication::setActiveWindow(form.get());
   PumpUntil([&] { return form->isActiveWindow(); }, 2000);
   ASSERT_TRUE(form->isActiveWindow());
-  auto& map = dynamic_cast<map::MapService&>(form->ForTests().MapDisplay()).display();
+  auto& map = dynamic_cast<map::MapService&>(form->ForTests().WindowMap()).display();
   QWidget* viewer = Find(*form, "Frame8");
   auto* label16 = Find<platform::Label>(*form, "Label16");
   auto* label17 = Find<platform::Label>(*form, "Label17");
@@ -427,7 +427,7 @@ TEST_F(Form1Test, LaterActivationsRunOnlyTheHeadAndTheTail) {
   int clock_reads = 0;  // one speed test reads the clock three times
   form->ForTests().Seams().SpeedTestClock = [&clock_reads] { return ++clock_reads * 0.6; };
   auto* map = new MinimalMapDisplay;
-  form->SetMapDisplay(std::unique_ptr<map::MapDisplayService>(map));
+  form->SetMap(std::unique_ptr<map::WindowMap>(map));
   form->show();
   PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
   ASSERT_EQ(clock_reads, 3);
@@ -588,7 +588,7 @@ TEST_F(Form1Test, TheUsersCloseSendsTheTncItsLastCommands) {
 TEST_F(Form1Test, FunctionKeysReachTheWindowWhicheverControlHasTheFocus) {
   auto form = StartMainWindow();
   auto* map = new MinimalMapDisplay;
-  form->SetMapDisplay(std::unique_ptr<map::MapDisplayService>(map));
+  form->SetMap(std::unique_ptr<map::WindowMap>(map));
   auto press = [](QWidget* w, Qt::Key key) {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);

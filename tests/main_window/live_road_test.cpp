@@ -186,7 +186,7 @@ TEST_F(LiveRoadTest, TheWatchedStationMovesAsItIsHeard) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(combo9->lineEdit(), &enter);
   ASSERT_EQ(st.stations.MoniOneCount(), 1);
-  map::MapDisplay& map = dynamic_cast<map::MapService&>(main.ForTests().MapDisplay()).display();
+  map::MapDisplay& map = dynamic_cast<map::MapService&>(main.ForTests().WindowMap()).display();
   const double homeNorth = map.state().MoniOneNorth;
 
   const char* moves[] = {"!5930.50N/01402.00E>", "!5931.00N/01404.00E>"};
@@ -345,7 +345,7 @@ TEST_F(ProgramRoadTest, EngineFramesAreStoredAndDrawnInTheTickThatReceivedThem) 
   // The tick runs from Timer1's signal, connected before this one: this slot
   // sees every tick's end, the receive pass being its last step that stores.
   QObject::connect(main.ForTests().Timer1(), &QTimer::timeout, [&] {
-    auto* map = dynamic_cast<map::MapService*>(&main.ForTests().MapDisplay());
+    auto* map = dynamic_cast<map::MapService*>(&main.ForTests().WindowMap());
     passes.push_back({main.HeardStations().MoniAllCount(), map != nullptr ? map->display().state().MoniAllCount : -1});
   });
   Start(main);

@@ -142,7 +142,7 @@ class MapToolsWindowTest : public ProgramFolderTest {
     form_->show();
     PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
     picture_ = form_->ForTests().Picture1();
-    service_ = dynamic_cast<map::MapService*>(&form_->ForTests().MapDisplay());
+    service_ = dynamic_cast<map::MapService*>(&form_->ForTests().WindowMap());
     ASSERT_NE(service_, nullptr);
     ASSERT_NE(service_->tools(), nullptr);
   }

@@ -26,21 +26,24 @@ namespace test_doubles {
 namespace fs = std::filesystem;
 using namespace platform;
 
-class MinimalMapDisplay : public map::MapDisplayService {
+class MinimalMapDisplay : public map::WindowMap {
  public:
+  void Attach(const map::MapAttachment& attachment) override { map_ = attachment; }
   void BuildMapIndex() override;
   void DrawMap() override;
   void FunctionKey(int key_code) override;
-  void FocusMap() override {}
   void ClosePictureViewer() override { map_.map->SetPictureMode(0); }
   int drawings = 0;
   std::vector<int> handedOff;  // F4 … F10: hand-offs to outside maps
+
+ private:
+  map::MapAttachment map_;
 };
 
 inline void MinimalMapDisplay::BuildMapIndex() {
   const Settings& s = *map_.settings;
   const fs::path temp = map_.port->TempFolder();
-  const auto root = ResolveCaseInsensitive(WindowsPathToLinux(s.MapRootFolder, map_.port->AppFolder()));
+  const auto root = ResolveCaseInsensitive(WindowsPathToLinux(s.MapRootFolder, map_.shell->AppFolder));
   const std::array<ComboBox*, 6>& combos = map_.controls.combos;
   for (ComboBox* c : combos) c->Clear();
   // ALLMDIRS.DIR: the map folders in listing order, once per scale tag they hold.
@@ -119,15 +122,18 @@ inline void MinimalMapDisplay::DrawMap() {
   }
   ++drawings;
   m.MapDrawnOnce = 1;
-  map_.port->DrawingDone();
+  // The end of every drawing: the wait pointer off, the main cycle on, the window repainted.
+  map_.waitPointer->ShowWaitPointer(false);
+  map_.cycle->StartCycle();
+  if (map_.picture != nullptr) map_.picture->window()->update();
 }
 
 inline void MinimalMapDisplay::FunctionKey(int key_code) {
   if (key_code == 112) {
-    map_.toolPort->OpenDocument(ResolveOrSame(fs::path(map_.port->AppFolder()) / "README.HTM").string());
+    map_.toolPort->OpenDocument(ResolveOrSame(fs::path(map_.shell->AppFolder) / "README.HTM").string());
   } else if (key_code == 114) {
     // The map picture as the first free MAP_nnnn.BMP of MY_MAPS.
-    const fs::path folder = ResolveOrSame(fs::path(map_.port->AppFolder()) / "MY_MAPS");
+    const fs::path folder = ResolveOrSame(fs::path(map_.shell->AppFolder) / "MY_MAPS");
     std::error_code ec;
     fs::create_directories(folder, ec);
     for (int n = 1; n <= 9999; ++n) {

@@ -29,7 +29,7 @@ static_assert(
                 panels::GpsStepPort, panels::ObjectSetupPort, StationControlsPort, MoniOneFramesPort,
                 panels::InternetBoxesPort, internet::InternetControls, internet::InternetWindow,
                 reception::ReceptionHost, map::MapPort, map::ToolPort, map::MapWidgetPort, map::MapPressTools,
-                map::MapDrawSteps, map::MapPictureSteps, StartWindowHost, stations::StationPassesWindow,
+                map::MapDrawSteps, map::MapPictureSteps, map::WindowMap, StartWindowHost, stations::StationPassesWindow,
                 links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
 
 }  // namespace

@@ -60,7 +60,7 @@ class ReceptionHooksTest : public testing_support::WebFolderTest {
     WebFolderTest::TearDown();
   }
 
-  map::MapDisplay& Map() { return dynamic_cast<map::MapService&>(main_->ForTests().MapDisplay()).display(); }
+  map::MapDisplay& Map() { return dynamic_cast<map::MapService&>(main_->ForTests().WindowMap()).display(); }
   void Heard(const std::string& call, const std::string& payload) {
     testing_support::RunOneFrame(*main_, call + "*>WIDE2-1>APRS", payload);
   }

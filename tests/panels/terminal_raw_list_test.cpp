@@ -207,6 +207,7 @@ class FakeRawListWindow : public CycleControl, public MapActions, public recepti
   bool OpenOnPickedReport(const std::string&, int, reception::InfoMode) override { return false; }
   bool OpenOnCall(const std::string&) override { return false; }
   void OpenOnWatchedStation() override {}
+  void CloseInfoPanel() override {}
   void ClearStationDrawing() override {}  // no drawing here
   int TwipsPerPixelX() const override { return 15; }
   int TwipsPerPixelY() const override { return 15; }
