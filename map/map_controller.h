@@ -79,7 +79,9 @@ struct MapInputs {
   double gpsNorth = 0, gpsEast = 0;
 };
 
-// What the controller needs of the rest of the program.
+// What the controller needs of the window itself: the inputs its other owners
+// keep, the prepare step, the tone, the texts, the settings and temporary paths
+// and the files to delete at shutdown.
 class MapPort {
  public:
   virtual ~MapPort() = default;

@@ -155,10 +155,12 @@ class MapDrawSteps {
  public:
   virtual ~MapDrawSteps() = default;
   virtual void InfoMapCaption(const std::string& caption) = 0;  // "MAP" / "MAP L"
-  virtual void Busy(bool on) = 0;                               // the busy pointer
-  virtual void Focus() = 0;                                     // the map takes the focus
-  virtual void ShowMoniOneLine() = 0;                           // the MONI 1 line from the new MONI 1 position
-  virtual void DrawingDone() = 0;                               // the main cycle's timer on again
+  // The wait pointer over the map picture, for the whole drawing (the window's
+  // own shows only while the station passes draw).
+  virtual void Busy(bool on) = 0;
+  virtual void Focus() = 0;            // the map takes the focus
+  virtual void ShowMoniOneLine() = 0;  // the MONI 1 line from the new MONI 1 position
+  virtual void DrawingDone() = 0;      // the main cycle's timer on again
 };
 
 // What a drawing asks of the map's tools (the picture viewer and the sun curve).
@@ -180,11 +182,12 @@ class MapDisplay {
   // The folders, once the settings are known (before BuildMapIndex).
   void SetFolders(std::filesystem::path map_root, std::filesystem::path index_folder);
 
-  // The one map state. The rest of the program, the map's controller, tools and
-  // picture box included, reads it and changes it through the named changes below;
-  // only tests that set up a scene change it in place.
+  // The one map state. The program, the map's controller, tools and picture box
+  // included, reads it and changes it through the named changes below.
   const MapState& state() const { return s_; }
-  MapState& mutable_state() { return s_; }
+  // For tests that set up a scene (or stand in for the drawing) field by field;
+  // the program never uses it (scripts/check_layers.sh keeps it so).
+  MapState& SceneForTests() { return s_; }
 
   // Named changes. None tells the view-changed listeners unless it says so.
   // The centre and the user's position (km of the map zone); both tell the

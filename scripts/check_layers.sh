@@ -10,8 +10,9 @@
 # the station program on map (geodesy, platform, settings, map); fuzz/ may include
 # anything below app. tests/ and bench/ are exempt.
 #
-# The main window's test-access seam (ForTests()) is for tests/ and bench/ only:
-# the program reaches no panel through the window.
+# The main window's test-access seam (ForTests()) and the map state's scene
+# setter (SceneForTests()) are for tests/ and bench/ only: the program reaches no
+# panel through the window and changes the map state through its named changes.
 #
 # Usage: scripts/check_layers.sh [ROOT]   (ROOT defaults to the tree this script is in)
 # Prints every include that looks up and exits 1 when there is one.
@@ -66,10 +67,10 @@ done
 
 while IFS= read -r hit; do
   [[ -z $hit ]] && continue
-  echo "${hit%%:*}:$(cut -d: -f2 <<<"$hit"): the program uses the main window's test-access seam"
+  echo "${hit%%:*}:$(cut -d: -f2 <<<"$hit"): the program uses a test-access seam"
   status=1
 done < <(find . -path ./tests -prune -o -path ./bench -prune -o -path './build*' -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print |
-  xargs grep -nE '(\.|->)ForTests\(\)' /dev/null || true)
+  xargs grep -nE '(\.|->)(Scene)?ForTests\(\)' /dev/null || true)
 
 if ((status == 0)); then echo "check_layers: every include runs down the layers"; fi
 exit $status

@@ -46,7 +46,9 @@ class StationPassesWindow {
   virtual StationDrawSettings DrawSettings() = 0;
   // The MONI 1 panel's read-outs, written at every MONI 1 drawing.
   virtual void ShowMoniOneReadouts(const MoniOneReadouts& readouts) = 0;
-  // The wait pointer while either pass draws (true), and back (false).
+  // The wait pointer over the window while either pass draws (true), and back
+  // (false). The map picture keeps its own for the whole drawing, so this is not
+  // the shared wait pointer, which sets and clears both.
   virtual void Busy(bool busy) = 0;
 };
 

@@ -76,7 +76,7 @@ class InfoPanelTest : public testing_support::ProgramFolderTest {
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
   }
-  map::MapState& MapCore() { return form_->ForTests().Map().mutable_state(); }
+  map::MapState& MapCore() { return form_->ForTests().Map().SceneForTests(); }
   // Mouse events as the user makes them.
   static void Press(QWidget* w, Qt::MouseButton b) {
     QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), b, b, Qt::NoModifier);

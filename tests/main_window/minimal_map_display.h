@@ -97,7 +97,7 @@ inline void MinimalMapDisplay::BuildMapIndex() {
 }
 
 inline void MinimalMapDisplay::DrawMap() {
-  map::MapState& m = map_.map->mutable_state();
+  map::MapState& m = map_.map->SceneForTests();
   const Settings& s = *map_.settings;
   int level = 0;
   for (int i = 0; i < 6; ++i) {

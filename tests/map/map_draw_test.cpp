@@ -25,7 +25,7 @@ class Draw : public ::testing::Test {
     fs::create_directories(root_.path() / "M0010");
     d_ = std::make_unique<MapDisplay>(root_.path(), temp_.path());
     d_->BuildMapIndex();
-    MapState& s = d_->mutable_state();
+    MapState& s = d_->SceneForTests();
     s.MapWidthPx = 400;
     s.MapHeightPx = 300;
     s.MapScale = 50;
@@ -34,7 +34,7 @@ class Draw : public ::testing::Test {
     d_->SetDrawSteps(&window_);
     d_->SetPictureSteps(&window_);
   }
-  MapState& S() { return d_->mutable_state(); }
+  MapState& S() { return d_->SceneForTests(); }
 
   testing::TempFolder root_, temp_;
   // The window around the map: keeps the MAP captions and the pictures shown, and

@@ -93,7 +93,7 @@ TEST(TileCacheTest, TilesOfInksPaintTheVeryPixelsOfTilesInFullColour) {
       testing::WriteNoiseTile(root.path() / "M0050", n, e, 50, std::array{4, 8, 24}[(n / 50 + e / 50) % 3]);
   MapDisplay d(root.path(), index.path());
   d.BuildMapIndex();
-  MapState& s = d.mutable_state();
+  MapState& s = d.SceneForTests();
   s.MapWidthPx = kW;
   s.MapHeightPx = kH;
   s.CentreMode = 1;  // following a MONI 1 station without a position: no centre cross
@@ -274,7 +274,7 @@ TEST(TileCacheTest, ARedrawOfAViewOfMoreTilesThanTheBudgetHoldsReadsNoFile) {
     for (std::int64_t e = 300; e <= 400; e += 50) testing::WriteNoiseTile(root.path() / "M0050", n, e, 50, 24);
   MapDisplay d(root.path(), index.path());
   d.BuildMapIndex();
-  MapState& s = d.mutable_state();
+  MapState& s = d.SceneForTests();
   s.MapWidthPx = 2400;
   s.MapHeightPx = 2400;
   s.MapScale = 50;

@@ -71,7 +71,7 @@ class Screens : public ::testing::Test {
     scene::WriteLandTiles(tiles.path(), 50, n - 40, n + 40, e - 50, e + 50);
     scene::WriteLandTiles(tiles.path(), 10, n - 8, n + 8, e - 10, e + 10);
     display.BuildMapIndex();
-    map::MapState& s = display.mutable_state();
+    map::MapState& s = display.SceneForTests();
     s.MapWidthPx = 1200;
     s.MapHeightPx = 900;
     s.CentreNorth = n;
@@ -83,9 +83,9 @@ class Screens : public ::testing::Test {
     passes.Attach(display);
   }
   void Draw() {
-    display.mutable_state().MoniAllDisplayLevel = rx.settings.moniAllLevel;
-    display.mutable_state().MoniOneNorth = rx.st.stations.Newest().north;
-    display.mutable_state().MoniOneEast = rx.st.stations.Newest().east;
+    display.SceneForTests().MoniAllDisplayLevel = rx.settings.moniAllLevel;
+    display.SceneForTests().MoniOneNorth = rx.st.stations.Newest().north;
+    display.SceneForTests().MoniOneEast = rx.st.stations.Newest().east;
     display.DrawMap();
     drawn = passes.DrawnOrder().size();
   }
@@ -181,9 +181,9 @@ TEST_F(Screens, WeatherDiagramWindowAndLongMoniOneTrack) {
   StationSwitches s;
   for (int i = 0; i < 4; ++i) s.LevelUp();
   rx.settings = StationDrawSettings::From(s);
-  display.mutable_state().MapScale = 10;
-  display.mutable_state().MapWidthPx = 400;
-  display.mutable_state().MapHeightPx = 300;
+  display.SceneForTests().MapScale = 10;
+  display.SceneForTests().MapWidthPx = 400;
+  display.SceneForTests().MapHeightPx = 300;
   Draw();
   const QImage wx = display.picture().copy(100, 50, 200, 200).scaled(600, 600);
   ASSERT_TRUE(wx.save(QString::fromStdString((Artefacts() / "wx_diagram.png").string())));
@@ -211,10 +211,10 @@ TEST_F(Screens, WeatherDiagramWindowAndLongMoniOneTrack) {
   rx.settings.moniOneLevel = 6;
   rx.settings.wxLevel = false;
   rx.settings.moniAllLevel = 2;
-  display.mutable_state().MapScale = 50;
-  display.mutable_state().ZoomFactor = 0.5;
-  display.mutable_state().MapWidthPx = 1200;
-  display.mutable_state().MapHeightPx = 900;
+  display.SceneForTests().MapScale = 50;
+  display.SceneForTests().ZoomFactor = 0.5;
+  display.SceneForTests().MapWidthPx = 1200;
+  display.SceneForTests().MapHeightPx = 900;
   // The middle of the track's extent.
   double n0 = 1e9, n1 = -1e9, e0 = 1e9, e1 = -1e9;
   for (int i = 1; i <= rx.st.stations.MoniOneCount(); ++i) {
@@ -224,8 +224,8 @@ TEST_F(Screens, WeatherDiagramWindowAndLongMoniOneTrack) {
     e0 = std::min(e0, r.EastKm());
     e1 = std::max(e1, r.EastKm());
   }
-  display.mutable_state().CentreNorth = (n0 + n1) / 2;
-  display.mutable_state().CentreEast = (e0 + e1) / 2;
+  display.SceneForTests().CentreNorth = (n0 + n1) / 2;
+  display.SceneForTests().CentreEast = (e0 + e1) / 2;
   Draw();
   ASSERT_TRUE(display.picture().save(QString::fromStdString((Artefacts() / "moni1_track.png").string())));
   // The newest report's marker: its class ring (half side 12, circle of the
