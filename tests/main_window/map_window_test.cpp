@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "geodesy/text.h"
 #include "main_window/form1.h"
@@ -200,6 +202,44 @@ TEST_F(MapWindowTest, ThePoiButtonShowsThePointsOfTheChosenFile) {
   EXPECT_GT(poi_pixels(), points);
   Click("Command73");  // off
   EXPECT_EQ(poi_pixels(), 0);
+}
+
+// A drawing holds the wait pointer over the map picture from its start to its
+// end; then both pointers are the normal ones again and the main cycle runs,
+// whoever asked for the drawing. A tool's step that draws nothing (the POI
+// editor's CANCEL) ends the same way.
+TEST_F(MapWindowTest, EveryDrawingEndsWithTheNormalPointersAndTheCycleRunning) {
+  struct Pointers : QObject {
+    std::vector<Qt::CursorShape> seen;  // each change once
+    bool eventFilter(QObject* o, QEvent* e) override {
+      const Qt::CursorShape now = static_cast<QWidget*>(o)->cursor().shape();
+      if (e->type() == QEvent::CursorChange && (seen.empty() || seen.back() != now)) seen.push_back(now);
+      return false;
+    }
+  } pointers;
+  picture_->installEventFilter(&pointers);
+  using Shapes = std::vector<Qt::CursorShape>;
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    Shapes seen;  // over the map picture
+  } cases[] = {{"the window's drawing", [&] { form_->DrawMap(); }, {Qt::WaitCursor, Qt::ArrowCursor}},
+               {"the scale button", [&] { Click("Command2"); }, {Qt::WaitCursor, Qt::ArrowCursor}},
+               {"the POI button", [&] { Click("Command73"); }, {Qt::WaitCursor, Qt::ArrowCursor}},
+               {"the POI editor's CANCEL", [&] { Click("Command22"); }, {Qt::ArrowCursor}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    form_->ForTests().Timer1()->stop();
+    form_->setCursor(Qt::WaitCursor);
+    picture_->setCursor(Qt::WaitCursor);
+    pointers.seen.clear();
+    c.run();
+    EXPECT_EQ(pointers.seen, c.seen);
+    EXPECT_EQ(picture_->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(form_->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form_->ForTests().Timer1()->isActive());
+  }
+  picture_->removeEventFilter(&pointers);
 }
 
 TEST_F(MapWindowTest, ShutdownKeepsTheCentreAndDeletesOnlyItsOwnIndexFiles) {
