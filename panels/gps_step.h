@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QRect>
-#include <string>
 
 #include "links/gps_reader.h"
 #include "map/map_display.h"

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QObject>
-#include <string>
 
 #include "panels/control_column.h"
 #include "settings/settings.h"

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
