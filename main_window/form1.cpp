@@ -205,8 +205,9 @@ void Form1::WireControls() {
   moni_one_readouts_ = std::make_unique<panels::MoniOneReadoutLabels>(c, reception_);
   WireMoniOneSelect();
 
-  WireInternet();                                 // internet switches, web polls, IONO DATA: form1_internet.cpp
-  moni_one_select_->ConnectInternet(Internet());  // a new MONI 1 station renews the polls
+  WireInternet();  // internet switches, web polls, IONO DATA: form1_internet.cpp
+  // A new MONI 1 station renews the internet polls, which are made after the selection.
+  moni_one_select_->ConnectInternet(Internet());
   WireEmergency();
   WireObject();
   WireChat();  // CHAT, SAVED MESSAGES, the message queue and its sending: form1_chat.cpp
