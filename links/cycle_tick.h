@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "links/beacon_timing.h"
 #include "settings/cycle_control.h"
 #include "reception/aprs_decode.h"
 
@@ -78,7 +79,7 @@ class TickSteps {
   virtual void SendOwnBeacon() = 0;           // the position beacon, when due
 };
 
-class CycleTick {
+class CycleTick : public BeaconTiming {
  public:
   static constexpr int kCycleInterval = 6000;  // ms
 
@@ -100,8 +101,8 @@ class CycleTick {
 
   // The TX switch and the TX setup OK make the next full tick find the
   // position beacon due (the "zero date").
-  void ResetPositionBeacon() { lastPositionBeacon_.reset(); }
-  void ResetObjectBeacon() { lastObjectBeacon_.reset(); }
+  void ResetPositionBeacon() override { lastPositionBeacon_.reset(); }
+  void ResetObjectBeacon() override { lastObjectBeacon_.reset(); }
 
  private:
   double Now() const;

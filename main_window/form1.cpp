@@ -154,18 +154,6 @@ void Form1::ShowLinkNotice(const std::string& text) {
   reception::AddToMonitorLines(reception_.monitorLines, "*** " + text + "\r\n");
 }
 
-// The window's side of the MONI 1 read-out frames' port (panels/moni_one_frames.h).
-class Form1::MoniOneFramesWindow : public MoniOneFramesPort {
- public:
-  explicit MoniOneFramesWindow(Form1& f) : f_(f) {}
-
-  int TwipsPerPixelX() const override { return f_.shell_.TwipsPerPixelX; }
-  std::string MoniOneCall() const override { return f_.settings_.MoniOneCall; }
-
- private:
-  Form1& f_;
-};
-
 // The window's side of the station controls' port (panels/station_controls.h).
 class Form1::StationWindow : public StationControlsPort {
  public:
@@ -213,12 +201,13 @@ void Form1::WireControls() {
 
   // The main cycle: the window's steps; the links fill their own (AttachRadioLink, WireInternet).
   WireCycleTick();  // the main cycle's steps: form1_tick.cpp
-  if (!moni_one_frames_window_) moni_one_frames_window_ = std::make_unique<MoniOneFramesWindow>(*this);
-  moni_one_frames_ = std::make_unique<MoniOneFrames>(c, *moni_one_frames_window_);
+  moni_one_frames_ = std::make_unique<MoniOneFrames>(c, shell_, settings_);
   moni_one_readouts_ = std::make_unique<panels::MoniOneReadoutLabels>(c, reception_);
   WireMoniOneSelect();
 
   WireInternet();  // internet switches, web polls, IONO DATA: form1_internet.cpp
+  // A new MONI 1 station renews the internet polls, which are made after the selection.
+  moni_one_select_->ConnectInternet(Internet());
   WireEmergency();
   WireObject();
   WireChat();  // CHAT, SAVED MESSAGES, the message queue and its sending: form1_chat.cpp
@@ -305,6 +294,7 @@ void Form1::AttachStationPasses() {
   station_passes_ = std::make_unique<stations::StationPasses>(
       reception_, shell_.AppFolder, [] { return ComputerClockNow(); }, *station_passes_window_);
   station_passes_->Attach(*map_core_);
+  raw_list_->ConnectStationDrawing(*station_passes_);  // CLEAR MONI ALL forgets the drawing's MONI ALL
 }
 
 std::string Form1::TempFolderPath() const {

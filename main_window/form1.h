@@ -143,7 +143,7 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   // `in` through them (form1_tick.cpp).
   links::TickSteps& CycleSteps();
   links::TickEnd RunTick(const links::TickInputs& in);
-  std::string SettingsPath() const { return shell_.AppFolder + "/ZEBLON.INI"; }
+  std::string SettingsPath() const { return zeblon::SettingsPath(shell_); }
   std::string TempFolderPath() const;
   // Form_QueryUnload with the unload mode (0 the user, other values from code).
   void Form_QueryUnload(int unload_mode);
@@ -195,8 +195,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   std::unique_ptr<panels::InfoPort> info_window_;
   std::unique_ptr<panels::InfoController> info_controller_;
   // The MONI 1 comment and distance frames that widen under the mouse.
-  class MoniOneFramesWindow;  // the frames' port into the window (form1.cpp)
-  std::unique_ptr<MoniOneFramesPort> moni_one_frames_window_;
   std::unique_ptr<MoniOneFrames> moni_one_frames_;
   // The MONI 1 read-outs, following the store of heard stations and the drawings.
   std::unique_ptr<panels::MoniOneReadoutLabels> moni_one_readouts_;
@@ -228,6 +226,8 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   void CentreMapOn(double north, double east) override;
   void AttachRadioLink();
   void BuildTxControls();  // form1_tx.cpp
+  void BuildGpsStep();     // form1_gps_step.cpp
+  void BuildRawList();     // form1_raw_list.cpp
   // The internet switches, polls and the IONO DATA frame.
   void WireInternet();
   void WireEmergency();
@@ -243,12 +243,12 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   class TxWindow;  // the TX setup's port into the window (form1_tx.cpp)
   std::unique_ptr<panels::TxSetupPort> tx_window_;
   std::unique_ptr<panels::TxSetupController> tx_setup_;
-  class GpsWindow;  // the GPS step's port into the window (form1_tx.cpp)
+  class GpsWindow;  // the GPS step's port into the window (form1_gps_step.cpp)
   std::unique_ptr<panels::GpsStepPort> gps_window_;
   std::unique_ptr<panels::GpsStep> gps_step_;
   panels::Terminal* terminal_io_ = nullptr;
   panels::TemporaryNotice* notice_ = nullptr;
-  class RawListWindow;  // the RAW list's port into the window (form1_tx.cpp)
+  class RawListWindow;  // the RAW list's port into the window (form1_raw_list.cpp)
   std::unique_ptr<panels::RawListPort> raw_list_window_;
   panels::RawList* raw_list_ = nullptr;
   void AttachStationPasses();

@@ -2,7 +2,6 @@
 
 #include "main_window/form1.h"
 #include "platform/message_box.h"
-#include "platform/wait.h"
 
 namespace zeblon {
 
@@ -11,21 +10,13 @@ class Form1::EmergencyWindowSide : public panels::EmergencyWindowPort {
  public:
   explicit EmergencyWindowSide(Form1& f) : f_(f) {}
 
-  // The jumps to the alarm count as the user's moves of the map: no GPS fix takes it back.
-  void JumpToAlarm() override {
-    f_.map_core_->SetCentreMode(3);
-    f_.map_core_->NoteMapMovedByUser(platform::WaitClockNow());
-  }
   void Maximise() override { f_.setWindowState(f_.windowState() | Qt::WindowMaximized); }
   void PumpEvents() override { QCoreApplication::processEvents(); }
-  void PlaySound() override { f_.alarm_sound_->Play(); }
   bool AskFalseAlarm() override {
     return platform::MsgBox("CANCEL THIS ALARM  ( = FALSE ALARM )  ?", "ZEBLON         EMERGENCY ALARM",
                             platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation,
                             /*default_button=*/2) == platform::MsgResult::Yes;
   }
-  reception::LocalTime Now() const override { return f_.seams_.AlarmLocalClock(); }
-  double Clock() const override { return f_.seams_.AlarmClock(); }
 
  private:
   Form1& f_;
@@ -36,9 +27,9 @@ class Form1::EmergencyWindowSide : public panels::EmergencyWindowPort {
 void Form1::WireEmergency() {
   alarm_sound_ = std::make_unique<AlarmSound>(shell_.AppFolder);
   if (!emergency_side_) emergency_side_ = std::make_unique<EmergencyWindowSide>(*this);
-  emergency_window_ =
-      std::make_unique<panels::EmergencyWindow>(*emergency_, reception_.alarm, reception_.settings().mapZoneText,
-                                                static_cast<MapActions&>(*this), *emergency_side_);
+  emergency_window_ = std::make_unique<panels::EmergencyWindow>(
+      *emergency_, reception_.alarm, reception_.settings().mapZoneText, *map_core_, static_cast<MapActions&>(*this),
+      *alarm_sound_, seams_.AlarmLocalClock, seams_.AlarmClock, *emergency_side_);
   emergency_->Command38->OnClick = [this] { emergency_window_->Centre(); };
   emergency_->Command39->OnClick = [this] { emergency_window_->Close(); };
 }

@@ -11,11 +11,8 @@ class Form1::MoniOneWindow : public panels::MoniOneSelectPort {
  public:
   explicit MoniOneWindow(Form1& f) : f_(f) {}
 
-  std::filesystem::path DataFolder() const override { return f_.shell_.DataFolder; }
-  std::filesystem::path SettingsPath() const override { return f_.SettingsPath(); }
+  // The window is the one writer of the receive path's settings.
   void UpdateReceptionSettings() override { f_.UpdateReceptionSettings(); }
-  void StationSelected() override { f_.Internet().MoniOneStationSelected(); }
-  void RestoreFrameWidths() override { f_.moni_one_frames_->RestoreWidths(); }
 
  private:
   Form1& f_;
@@ -24,8 +21,8 @@ class Form1::MoniOneWindow : public panels::MoniOneSelectPort {
 void Form1::WireMoniOneSelect() {
   if (!moni_one_window_) moni_one_window_ = std::make_unique<MoniOneWindow>(*this);
   moni_one_select_ = std::make_unique<panels::MoniOneSelect>(
-      *column_, *info_, *Label5, *chat_, settings_, reception_, *map_core_, static_cast<CycleControl&>(*this),
-      static_cast<MapActions&>(*this), *info_controller_, *moni_one_window_);
+      *column_, *info_, *Label5, *chat_, settings_, shell_, reception_, *map_core_, *moni_one_frames_,
+      static_cast<CycleControl&>(*this), static_cast<MapActions&>(*this), *info_controller_, *moni_one_window_);
 }
 
 void Form1::TakeMoniOneNewestOrCentre() { map::TakeMoniOneNewestOrCentre(reception_.stations, *map_core_); }

@@ -8,7 +8,6 @@ class Form1::ObjectWindow : public panels::ObjectSetupPort {
  public:
   explicit ObjectWindow(Form1& f) : f_(f) {}
 
-  void MakeObjectDue() override { f_.tick_.ResetObjectBeacon(); }
   void CentreOnObject() override {
     f_.map_core_->SetCentreMode(0);
     f_.ClearCentreOptions();
@@ -29,7 +28,9 @@ void Form1::WireObject() {
   if (!object_window_) object_window_ = std::make_unique<ObjectWindow>(*this);
   object_setup_ = std::make_unique<panels::ObjectSetup>(
       *object_, *tx_, *column_, settings_, static_cast<CycleControl&>(*this), static_cast<MapActions&>(*this),
-      static_cast<SettingsWriter&>(*this), *object_window_);
+      static_cast<SettingsWriter&>(*this), tick_, *object_window_);
+  // The TX switch turns the object's beacon off with the TX; the TX setup is made first.
+  tx_setup_->ConnectObjectBeacon(*object_setup_);
 }
 
 }  // namespace zeblon

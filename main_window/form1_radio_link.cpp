@@ -49,6 +49,9 @@ void Form1::AttachRadioLink() {
   // The terminal and the RAW list's TNC keys work on the link's own port.
   terminal_io_->SetPort(radio_link_->TncPort());
   raw_list_->SetPort(&radio_link_->TncPort());
+  // The TX setup works on the link itself, the GPS step on its GPS port.
+  tx_setup_->SetRadioLink(*radio_link_);
+  gps_step_->SetPort(radio_link_->GpsPort());
 }
 
 void Form1::RunReceivePass(reception::MonitorSource& source) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "panels/frames.h"
+#include "platform/wait.h"
 
 namespace zeblon::panels {
 
@@ -51,8 +52,23 @@ std::optional<long> AlarmAgeMinutes(const std::string& t, const reception::Local
 bool ReshowDue(double closedAt, double now) { return now - closedAt > kReshowSeconds; }
 
 EmergencyWindow::EmergencyWindow(EmergencyPanel& panel, reception::AlarmRecord& alarm, const std::string& mapZoneText,
-                                 MapActions& mapActions, EmergencyWindowPort& port)
-    : panel_(panel), alarm_(alarm), zone_(mapZoneText), map_actions_(mapActions), port_(port) {}
+                                 map::MapDisplay& map, MapActions& mapActions, AlarmSound& sound,
+                                 const std::function<reception::LocalTime()>& localClock,
+                                 const std::function<double()>& clock, EmergencyWindowPort& port)
+    : panel_(panel),
+      alarm_(alarm),
+      zone_(mapZoneText),
+      map_(map),
+      map_actions_(mapActions),
+      sound_(sound),
+      local_clock_(localClock),
+      clock_(clock),
+      port_(port) {}
+
+void EmergencyWindow::JumpToAlarm() {
+  map_.SetCentreMode(3);
+  map_.NoteMapMovedByUser(platform::WaitClockNow());
+}
 
 void EmergencyWindow::Fill() {
   const auto t = EmergencyTexts(alarm_, zone_);
@@ -66,9 +82,9 @@ void EmergencyWindow::Fill() {
 void EmergencyWindow::Show() {
   map_actions_.ClosePictureViewer();
   map_actions_.ClearCentreOptions();
-  port_.JumpToAlarm();
+  JumpToAlarm();
   Fill();
-  port_.PlaySound();
+  sound_.Play();
   panel_.show();
   panel_.raise();
   port_.Maximise();
@@ -77,17 +93,17 @@ void EmergencyWindow::Show() {
 }
 
 void EmergencyWindow::Centre() {
-  port_.JumpToAlarm();
+  JumpToAlarm();
   map_actions_.DrawMap();
 }
 
 void EmergencyWindow::Hide() {
   panel_.hide();
-  closedAt_ = port_.Clock();
+  closedAt_ = clock_();
 }
 
 void EmergencyWindow::Close() {
-  const auto age = AlarmAgeMinutes(alarm_.time, port_.Now());
+  const auto age = AlarmAgeMinutes(alarm_.time, local_clock_());
   if (!age || *age <= AlarmLimitMinutes(alarm_.comment)) {
     Hide();
     return;
@@ -104,7 +120,7 @@ void EmergencyWindow::Close() {
 
 void EmergencyWindow::ReshowTick() {
   if (!AlarmStands() || Shown() || !closedAt_) return;
-  if (!ReshowDue(*closedAt_, port_.Clock())) return;
+  if (!ReshowDue(*closedAt_, clock_())) return;
   closedAt_.reset();
   Fill();
   panel_.show();

@@ -1,17 +1,21 @@
 // The EMERGENCY window (Frame14): the last alarm's texts, the map jump to the
 // alarm position, closing for 30 seconds (or cancelling an old alarm as a false
 // alarm) and the re-show by the main cycle while the alarm stands. The texts and
-// the rules are plain functions; EmergencyWindow works on the frame, the map's
-// actions and its own port, so it runs without the main window.
+// the rules are plain functions; EmergencyWindow works on the frame, the map, the
+// map's actions, the alarm sound and the clocks it is given, and reaches the main
+// window itself through its own port.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "settings/map_actions.h"
+#include "map/map_display.h"
+#include "panels/alarm_sound.h"
 #include "reception/aprs_decode.h"
 #include "reception/station_record.h"
+#include "settings/map_actions.h"
 
 namespace zeblon::panels {
 
@@ -33,25 +37,25 @@ std::optional<long> AlarmAgeMinutes(const std::string& alarmTime, const receptio
 inline constexpr double kReshowSeconds = 30.0;
 bool ReshowDue(double closedAt, double now);
 
-// What the EMERGENCY window needs of the rest of the program besides the map's actions.
+// What the EMERGENCY window needs of the main window itself.
 class EmergencyWindowPort {
  public:
   virtual ~EmergencyWindowPort() = default;
-  // CentreMode 3: the next drawing centres on the alarm; the jump counts as the user's move of the map.
-  virtual void JumpToAlarm() = 0;
   virtual void Maximise() = 0;    // the main window maximised
   virtual void PumpEvents() = 0;  // pending window events run once
-  virtual void PlaySound() = 0;   // the alarm sound (silent on any failure)
   // Yes to "CANCEL THIS ALARM".
   virtual bool AskFalseAlarm() = 0;
-  virtual reception::LocalTime Now() const = 0;  // the local clock
-  virtual double Clock() const = 0;              // monotonic seconds
 };
 
 class EmergencyWindow {
  public:
+  // `map`: the map that jumps to the alarm; `sound`: the alarm sound (silent on
+  // any failure); `localClock`: the local date and time an alarm's age is taken
+  // by; `clock`: monotonic seconds, by which the window is shown again.
   EmergencyWindow(EmergencyPanel& panel, reception::AlarmRecord& alarm, const std::string& mapZoneText,
-                  MapActions& mapActions, EmergencyWindowPort& port);
+                  map::MapDisplay& map, MapActions& mapActions, AlarmSound& sound,
+                  const std::function<reception::LocalTime()>& localClock, const std::function<double()>& clock,
+                  EmergencyWindowPort& port);
 
   // ShowEmergencyWindow: an alarm came in.
   void Show();
@@ -68,11 +72,18 @@ class EmergencyWindow {
  private:
   void Fill();
   void Hide();
+  // CentreMode 3: the next drawing centres on the alarm. The jump counts as the
+  // user's move of the map: no GPS fix takes it back.
+  void JumpToAlarm();
 
   EmergencyPanel& panel_;
   reception::AlarmRecord& alarm_;
   const std::string& zone_;
+  map::MapDisplay& map_;
   MapActions& map_actions_;
+  AlarmSound& sound_;
+  const std::function<reception::LocalTime()>& local_clock_;
+  const std::function<double()>& clock_;
   EmergencyWindowPort& port_;
   std::optional<double> closedAt_;
 };

@@ -9,11 +9,14 @@ namespace zeblon::panels {
 
 namespace fs = std::filesystem;
 
-GpsStep::GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Settings& settings, platform::Label& line,
-                 ControlColumn& column, platform::CheckBox& autoAnswer, map::MapDisplay& map, GpsStepPort& port)
+GpsStep::GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Settings& settings, const ShellState& shell,
+                 platform::SerialPort& gpsPort, platform::Label& line, ControlColumn& column,
+                 platform::CheckBox& autoAnswer, map::MapDisplay& map, GpsStepPort& port)
     : gps_(gps),
       nav_(nav),
       settings_(settings),
+      shell_(shell),
+      gps_port_(&gpsPort),
       line_(line),
       column_(column),
       auto_answer_(autoAnswer),
@@ -25,11 +28,11 @@ void GpsStep::Read() {
   if (!links::GpsSourceSet(source)) return;
   // A map the user moved away counts as acted on now.
   map_.HoldMovedMap(platform::WaitClockNow());
-  const std::string app_folder = port_.AppFolder();
+  const std::string app_folder = shell_.AppFolder;
   links::GpsTickContext c;
   c.mapCentralMeridian = map_.state().MapCentralMeridian;
   c.mapFalseEasting = map_.state().MapFalseEasting;
-  c.dataFolder = port_.DataFolder();
+  c.dataFolder = shell_.DataFolder;
   c.navigationFolder =
       platform::ResolveOrSame(platform::WindowsPathToLinux("C:\\MAP\\" + settings_.MapSystem, app_folder));
   const QDateTime now = QDateTime::currentDateTime();
@@ -43,7 +46,7 @@ void GpsStep::Read() {
     if (p.is_relative()) p = fs::path(app_folder) / p;
     drop = platform::ResolveOrSame(p);
   }
-  platform::SerialPort* port = links::GpsPortNumber(source) > 0 ? &port_.GpsPort() : nullptr;
+  platform::SerialPort* port = links::GpsPortNumber(source) > 0 ? gps_port_ : nullptr;
   if (port != nullptr && !port->IsOpen() && !port_tried_) {
     // The start-up's link opens the GPS port; when it has not, the first read does, once.
     port_tried_ = true;

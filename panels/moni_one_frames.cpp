@@ -29,19 +29,20 @@ int MoniOneFrameWidthUnderMouse(int tpp_x, bool combo_holds_moni_one_call, int m
   return never_narrower ? std::max(standard, label) : label;
 }
 
-MoniOneFrames::MoniOneFrames(panels::ControlColumn& column, MoniOneFramesPort& port) : column_(column), port_(port) {
+MoniOneFrames::MoniOneFrames(panels::ControlColumn& column, const ShellState& shell, const Settings& settings)
+    : column_(column), shell_(shell), settings_(settings) {
   column_.Label10->installEventFilter(this);
   column_.Label11->installEventFilter(this);
 }
 
 void MoniOneFrames::RestoreWidths() {
-  column_.Frame5->resize(MoniOneFrameStandardWidth(port_.TwipsPerPixelX()), column_.Frame5->height());
-  column_.Frame9->resize(MoniOneLineStandardWidth(port_.TwipsPerPixelX()), column_.Frame9->height());
+  column_.Frame5->resize(MoniOneFrameStandardWidth(shell_.TwipsPerPixelX), column_.Frame5->height());
+  column_.Frame9->resize(MoniOneLineStandardWidth(shell_.TwipsPerPixelX), column_.Frame9->height());
 }
 
 void MoniOneFrames::Widen(QFrame& frame, const QWidget& label, int mouse_x, bool never_narrower) {
-  const int tpp = port_.TwipsPerPixelX();
-  const std::string call = port_.MoniOneCall();
+  const int tpp = shell_.TwipsPerPixelX;
+  const std::string& call = settings_.MoniOneCall;
   const int w = MoniOneFrameWidthUnderMouse(tpp, column_.Combo9->Text() == call, mouse_x * tpp, label.width() * tpp,
                                             never_narrower);
   frame.resize(w, frame.height());

@@ -5,9 +5,10 @@
 #pragma once
 
 #include <QObject>
-#include <string>
 
 #include "panels/control_column.h"
+#include "settings/settings.h"
+#include "settings/shell_state.h"
 
 namespace zeblon {
 
@@ -28,17 +29,10 @@ int MoniOneLineStandardWidth(int tpp_x);
 int MoniOneFrameWidthUnderMouse(int tpp_x, bool combo_holds_moni_one_call, int mouse_x_twips, int label_width_twips,
                                 bool never_narrower);
 
-// What the frames need of the rest of the program.
-class MoniOneFramesPort {
- public:
-  virtual ~MoniOneFramesPort() = default;
-  virtual int TwipsPerPixelX() const = 0;       // the screen's scale
-  virtual std::string MoniOneCall() const = 0;  // the watched station's call
-};
-
 class MoniOneFrames : public QObject {
  public:
-  MoniOneFrames(panels::ControlColumn& column, MoniOneFramesPort& port);
+  // `shell`: the screen's scale; `settings`: the watched station's call.
+  MoniOneFrames(panels::ControlColumn& column, const ShellState& shell, const Settings& settings);
 
   // Both frames at their standard width.
   void RestoreWidths();
@@ -50,7 +44,8 @@ class MoniOneFrames : public QObject {
   void Widen(QFrame& frame, const QWidget& label, int mouse_x, bool never_narrower);
 
   panels::ControlColumn& column_;
-  MoniOneFramesPort& port_;
+  const ShellState& shell_;
+  const Settings& settings_;
 };
 
 }  // namespace zeblon

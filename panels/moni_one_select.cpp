@@ -55,16 +55,18 @@ class MoniOneSelect::LabelClicks : public QObject {
 };
 
 MoniOneSelect::MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
-                             Settings& settings, reception::ReceptionState& reception, map::MapDisplay& map,
-                             CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
-                             MoniOneSelectPort& port)
+                             Settings& settings, const ShellState& shell, reception::ReceptionState& reception,
+                             map::MapDisplay& map, MoniOneFrames& frames, CycleControl& cycle, MapActions& mapActions,
+                             reception::InfoOpener& infoOpener, MoniOneSelectPort& port)
     : column_(column),
       info_(info),
       record_line_(recordLine),
       chat_(chat),
       settings_(settings),
+      shell_(shell),
       reception_(reception),
       map_(map),
+      frames_(frames),
       cycle_(cycle),
       map_actions_(mapActions),
       info_opener_(infoOpener),
@@ -87,10 +89,10 @@ void MoniOneSelect::SelectMoniOneStation(const std::string& call) {
   port_.UpdateReceptionSettings();
   // The track from the call's whole log (created when missing) and the later
   // reports of the call heard meanwhile; the log is written back with them.
-  reception_.stations.SelectWatched(port_.DataFolder(), call, column_.Check22->Value() == 1);
+  reception_.stations.SelectWatched(shell_.DataFolder, call, column_.Check22->Value() == 1);
   map::TakeMoniOneNewestOrCentre(reception_.stations, map_);
   // The settings file keeps the call; only its CALL= line changes.
-  PatchSettingsFile(port_.SettingsPath(), {{"CALL", call}}, false);
+  PatchSettingsFile(SettingsPath(shell_), {{"CALL", call}}, false);
   const std::string& newest =
       reception_.stations.MoniOneTrack()[static_cast<std::size_t>(reception_.stations.MoniOneCount())];
   if (!info_.isHidden()) record_line_.SetCaption(newest);
@@ -107,7 +109,7 @@ void MoniOneSelect::SelectMoniOneStation(const std::string& call) {
   if (!info_.isHidden() && reception_.stations.MoniOneCount() > 0)
     info_opener_.OpenOnReport(call, reception_.stations.MoniOneCount(), reception::InfoMode::MoniOne);
   chat_.Text2->setText(platform::ToQ(call));
-  port_.StationSelected();
+  if (internet_ != nullptr) internet_->MoniOneStationSelected();
   map_actions_.DrawMap();
   cycle_.StartCycle();  // the pause timer stays off
 }
@@ -134,7 +136,7 @@ void MoniOneSelect::TakeComboCall() {
 
 void MoniOneSelect::ComboEntered() {
   cycle_.ArmPause(6000);
-  port_.RestoreFrameWidths();
+  frames_.RestoreWidths();
   column_.Check27->SetValue(0);
   auto* combo = column_.Combo9;
   const std::string text = combo->Text();
@@ -158,7 +160,7 @@ bool MoniOneSelect::TakeChangedMoniOneCall() {
 }
 
 void MoniOneSelect::ListMoniOneLogs() {
-  for (const std::string& n : ListFileNames(reception::LogFolder(port_.DataFolder()), ".TXT", false, "_")) {
+  for (const std::string& n : ListFileNames(reception::LogFolder(shell_.DataFolder), ".TXT", false, "_")) {
     column_.Combo9->AddItem(n);
   }
 }

@@ -5,19 +5,21 @@
 
 #include <QObject>
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "settings/cycle_control.h"
+#include "internet/internet_wiring.h"
 #include "map/map_display.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
-#include "settings/map_actions.h"
+#include "panels/moni_one_frames.h"
 #include "reception/info_opener.h"
 #include "reception/reception_state.h"
+#include "settings/cycle_control.h"
+#include "settings/map_actions.h"
 #include "settings/settings.h"
+#include "settings/shell_state.h"
 
 class QEvent;
 
@@ -39,33 +41,34 @@ class MoniOneComboPick {
   std::string pick_;
 };
 
-// What the selection of the watched station needs of the rest of the program
-// besides the main cycle and the map.
+// What the selection of the watched station needs of the main window besides the
+// main cycle and the map.
 class MoniOneSelectPort {
  public:
   virtual ~MoniOneSelectPort() = default;
-  virtual std::filesystem::path DataFolder() const = 0;
-  virtual std::filesystem::path SettingsPath() const = 0;
   // The receive path's settings taken anew from the settings.
   virtual void UpdateReceptionSettings() = 0;
-  // The internet side learns of the new station (its area request anew).
-  virtual void StationSelected() = 0;
-  // The MONI 1 frames at their normal width.
-  virtual void RestoreFrameWidths() = 0;
 };
 
 // The MONI 1 call combo and the selection of the watched station. It works on the
 // control column's combo and MONI 1 boxes, the settings, the station store, the INFO
-// frame with its read-out line, the CHAT frame's call and the map's centre; it holds
-// and resumes the main cycle, draws and focuses the map, opens the INFO panel on the
-// watched station (from the MONI 1 labels too: a right press on any of them, a
-// double click on "MONI 1") and reaches the rest of the main window through its port.
+// frame with its read-out line, the CHAT frame's call, the map's centre, the MONI 1
+// read-out frames and the settings file in the program folder (`shell`, whose
+// data folder holds the logs); it holds and resumes the main cycle, draws and
+// focuses the map, opens the INFO panel on the watched station (from the MONI 1
+// labels too: a right press on any of them, a double click on "MONI 1"), tells the
+// internet side of a new station and reaches the main window through its port.
 class MoniOneSelect {
  public:
   MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
-                Settings& settings, reception::ReceptionState& reception, map::MapDisplay& map, CycleControl& cycle,
-                MapActions& mapActions, reception::InfoOpener& infoOpener, MoniOneSelectPort& port);
+                Settings& settings, const ShellState& shell, reception::ReceptionState& reception, map::MapDisplay& map,
+                MoniOneFrames& frames, CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
+                MoniOneSelectPort& port);
   ~MoniOneSelect();
+
+  // The internet side, which learns of a new station (its polls anew); it is made
+  // after the selection.
+  void ConnectInternet(InternetWiring& internet) { internet_ = &internet; }
 
   // Makes `call` (upper case, not empty) the station, restores its log into the
   // track with the later reports heard meanwhile, stores the call in the settings
@@ -100,8 +103,11 @@ class MoniOneSelect {
   platform::Label& record_line_;
   ChatFrame& chat_;
   Settings& settings_;
+  const ShellState& shell_;
   reception::ReceptionState& reception_;
   map::MapDisplay& map_;
+  MoniOneFrames& frames_;
+  InternetWiring* internet_ = nullptr;
   CycleControl& cycle_;
   MapActions& map_actions_;
   reception::InfoOpener& info_opener_;

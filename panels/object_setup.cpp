@@ -25,7 +25,8 @@ ObjectTaken TakeObjectEntries(const ObjectEntries& e) {
 }
 
 ObjectSetup::ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlColumn& column, Settings& settings,
-                         CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer, ObjectSetupPort& port)
+                         CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer,
+                         links::BeaconTiming& beacons, ObjectSetupPort& port)
     : frame_(frame),
       picker_(picker),
       column_(column),
@@ -33,6 +34,7 @@ ObjectSetup::ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlC
       cycle_(cycle),
       map_actions_(mapActions),
       writer_(writer),
+      beacons_(beacons),
       port_(port) {
   frame_.Command33->OnClick = [this] { Ok(); };
   frame_.Command31->OnClick = [this] { Delete(); };
@@ -61,7 +63,7 @@ void ObjectSetup::ObjMouseUp(int button) {
     }
     if (Trim(settings_.ObjectName).empty()) obj.SetValue(0);
     objectBeaconOn_ = obj.Value() == 1 ? 1 : 0;
-    if (objectBeaconOn_ == 1) port_.MakeObjectDue();
+    if (objectBeaconOn_ == 1) beacons_.ResetObjectBeacon();
     map_actions_.DrawMap();
     return;
   }
@@ -117,7 +119,7 @@ void ObjectSetup::Ok() {
   writer_.Write();  // the main cycle starts with it
   Close();
   map_actions_.DrawMap();
-  if (objectBeaconOn_ == 1) port_.MakeObjectDue();
+  if (objectBeaconOn_ == 1) beacons_.ResetObjectBeacon();
   cycle_.StartCycle();
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "links/beacon_timing.h"
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
 #include "settings/settings.h"
@@ -41,27 +42,36 @@ struct ObjectTaken {
 // case. Control bytes in the name, text and overlay become "_".
 ObjectTaken TakeObjectEntries(const ObjectEntries& entries);
 
-// What the object set-up needs of the rest of the program besides the main cycle
-// and the map's actions.
+// The own object's transmission as the TX switch turns it off with the TX.
+class ObjectBeaconSwitch {
+ public:
+  virtual ~ObjectBeaconSwitch() = default;
+  // TX switched off: the object is no longer transmitted.
+  virtual void StopBeacon() = 0;
+};
+
+// What the object set-up needs of the main window besides the main cycle, the
+// map's actions and the beacons' timing.
 class ObjectSetupPort {
  public:
   virtual ~ObjectSetupPort() = default;
-  virtual void MakeObjectDue() = 0;  // LastObjectBeacon at the origin: due at the next test
   // CentreMode 0, the centre options cleared, CentreOnObject 1.
   virtual void CentreOnObject() = 0;
   virtual void Refuse(const std::string& text) = 0;  // a bad entry told to the user
   virtual int MapLeft() const = 0;                   // the map picture's left edge
 };
 
-class ObjectSetup {
+class ObjectSetup : public ObjectBeaconSwitch {
  public:
   // `cycle`: held while the frame is open or typed in (both timers off), Timer1 on
   // again when it closes. The map drawing switches Timer1 on, but not when it
-  // centres on the object.
+  // centres on the object. `beacons`: the object's beacon made due at the next
+  // tick (its last beacon at the origin) whenever the object is transmitted anew.
   ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlColumn& column, Settings& settings,
-              CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer, ObjectSetupPort& port);
+              CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer, links::BeaconTiming& beacons,
+              ObjectSetupPort& port);
   // The picker goes home with the set-up, whatever the frame showed.
-  ~ObjectSetup();
+  ~ObjectSetup() override;
   ObjectSetup(const ObjectSetup&) = delete;
   ObjectSetup& operator=(const ObjectSetup&) = delete;
 
@@ -78,8 +88,7 @@ class ObjectSetup {
 
   // 1 while the own object is transmitted (OBJ ticked with a name and TX on).
   int ObjectBeaconOn() const { return objectBeaconOn_; }
-  // TX switched off: the object is no longer transmitted.
-  void StopBeacon() { objectBeaconOn_ = 0; }
+  void StopBeacon() override { objectBeaconOn_ = 0; }
 
  private:
   void Close();
@@ -92,6 +101,7 @@ class ObjectSetup {
   CycleControl& cycle_;
   MapActions& map_actions_;
   SettingsWriter& writer_;
+  links::BeaconTiming& beacons_;
   ObjectSetupPort& port_;
   int objectBeaconOn_ = 0;
 };

@@ -73,8 +73,9 @@ TemporaryNotice::TemporaryNotice(QWidget* window) : PanelFrame(window, "Frame21"
 }
 
 RawList::RawList(ListBox& list1, CheckBox& check3, CommandButton& command3, QWidget& picture1, TemporaryNotice& notice,
-                 reception::ReceptionState& reception, platform::SerialPort* port, CycleControl& cycle,
-                 MapActions& mapActions, reception::InfoOpener& info, RawListPort& listPort, QObject* parent)
+                 reception::ReceptionState& reception, platform::SerialPort* port, const Settings& settings,
+                 const ShellState& shell, CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& info,
+                 RawListPort& listPort, QObject* parent)
     : QObject(parent),
       list_(list1),
       check3_(check3),
@@ -82,6 +83,8 @@ RawList::RawList(ListBox& list1, CheckBox& check3, CommandButton& command3, QWid
       notice_(notice),
       reception_(reception),
       port_(port),
+      settings_(settings),
+      shell_(shell),
       cycle_(cycle),
       map_actions_(mapActions),
       info_(info),
@@ -135,7 +138,7 @@ void RawList::ShowStationLine(const std::string& call) {
 
 void RawList::ClearMoniAll() {
   cycle_.StopCycle();
-  list_port_.ClearStationDrawing();
+  if (drawing_ != nullptr) drawing_->ForgetMoniAll();
   reception_.ClearMoniAll();
   reception_.info.StepTo(0);
   list_.clearSelection();
@@ -168,7 +171,7 @@ void RawList::ListPressed(int button, int x, int y) {
     return;
   }
   if (button != 2 || !ScsTncLink()) return;
-  const TemporaryMode m = TemporaryModeFor(list_port_.RadioMode());
+  const TemporaryMode m = TemporaryModeFor(settings_.RadioMode);
   if (m.press.empty()) return;                  // no temporary mode for this radio mode: no notice either
   if (port_ != nullptr) port_->Write(m.press);  // refused quietly on a closed port
   Pause(0.1f);
@@ -178,7 +181,7 @@ void RawList::ListPressed(int button, int x, int y) {
   notice_.raise();
 }
 
-bool RawList::ScsTncLink() const { return InterfaceKindOf(list_port_.LinkInterfaceKind()) == InterfaceKind::ScsTnc; }
+bool RawList::ScsTncLink() const { return InterfaceKindOf(settings_.InterfaceKind) == InterfaceKind::ScsTnc; }
 
 void RawList::ListMoved(int buttons, int x, int y) {
   if ((buttons & 2) != 0 && ScsTncLink() && !notice_.isHidden()) PlaceNotice(x, y);
@@ -186,7 +189,7 @@ void RawList::ListMoved(int buttons, int x, int y) {
 
 void RawList::ListReleased(int button) {
   if (button != 2 || !ScsTncLink()) return;
-  const TemporaryMode m = TemporaryModeFor(list_port_.RadioMode());
+  const TemporaryMode m = TemporaryModeFor(settings_.RadioMode);
   if (m.release.empty()) return;
   if (port_ != nullptr) port_->Write(m.release);
   Pause(0.1f);
@@ -194,8 +197,8 @@ void RawList::ListReleased(int button) {
 }
 
 void RawList::PlaceNotice(int x, int y) {
-  const int tx = list_port_.TwipsPerPixelX();
-  const int ty = list_port_.TwipsPerPixelY();
+  const int tx = shell_.TwipsPerPixelX;
+  const int ty = shell_.TwipsPerPixelY;
   int left = 0, top = 0;
   TemporaryNoticePlace(tx, ty, list_.x(), list_.y(), x * tx, y * ty, left, top);
   notice_.move(left, top);

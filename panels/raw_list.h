@@ -8,11 +8,14 @@
 #include <QObject>
 #include <string>
 
-#include "settings/cycle_control.h"
 #include "panels/frames.h"
-#include "settings/map_actions.h"
 #include "reception/info_opener.h"
 #include "reception/reception_state.h"
+#include "settings/cycle_control.h"
+#include "settings/map_actions.h"
+#include "settings/settings.h"
+#include "settings/shell_state.h"
+#include "stations/station_layers.h"
 
 namespace platform {
 class SerialPort;
@@ -50,17 +53,10 @@ class TemporaryNotice : public PanelFrame {
   platform::Label* Label49;
 };
 
-// What the list needs of the rest of the program besides the main cycle and the map.
+// What the list needs of the main window itself.
 class RawListPort {
  public:
   virtual ~RawListPort() = default;
-  // The radio link's interface kind and radio mode, as the settings name them.
-  virtual int LinkInterfaceKind() const = 0;
-  virtual std::string RadioMode() const = 0;
-  // The drawing's call lists and counters forgotten.
-  virtual void ClearStationDrawing() = 0;
-  virtual int TwipsPerPixelX() const = 0;
-  virtual int TwipsPerPixelY() const = 0;
   // The frames that open on the list's place above the record line (INFO, WX
   // STATION, EMERGENCY) brought above the list that was just raised over the map.
   virtual void RaiseFramesOverList() = 0;
@@ -81,11 +77,13 @@ class RawList : public QObject, public RawListActions {
   Q_OBJECT
  public:
   // `reception`: the report log and the INFO panel's state; `port`: MSComm1 (the
-  // SCS TNC), or null; `info`: the INFO panel, opened on a clicked line's station.
+  // SCS TNC), or null; `settings`: the link's interface kind and radio mode;
+  // `shell`: the screen's twips per pixel; `info`: the INFO panel, opened on a
+  // clicked line's station.
   RawList(platform::ListBox& list1, platform::CheckBox& check3, platform::CommandButton& command3, QWidget& picture1,
           TemporaryNotice& notice, reception::ReceptionState& reception, platform::SerialPort* port,
-          CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& info, RawListPort& listPort,
-          QObject* parent = nullptr);
+          const Settings& settings, const ShellState& shell, CycleControl& cycle, MapActions& mapActions,
+          reception::InfoOpener& info, RawListPort& listPort, QObject* parent = nullptr);
 
   void Open() override;
   void ShowStationLine(const std::string& call) override;
@@ -93,6 +91,9 @@ class RawList : public QObject, public RawListActions {
   void ShowOrHideRawList();  // Check3, RAW
   // MSComm1 of another radio link (the window's link set anew).
   void SetPort(platform::SerialPort* port) { port_ = port; }
+  // The heard stations' drawing, whose MONI ALL call lists and counters CLEAR
+  // MONI ALL forgets with the log (the drawing is made after the list).
+  void ConnectStationDrawing(stations::StationPasses& drawing) { drawing_ = &drawing; }
   void ClearMoniAll();                               // Command3, CLR
   void HoldCycleWhileScrolling();                    // List1
   void ListPressed(int button, int x_px, int y_px);  // List1
@@ -116,6 +117,9 @@ class RawList : public QObject, public RawListActions {
   TemporaryNotice& notice_;
   reception::ReceptionState& reception_;
   platform::SerialPort* port_;  // MSComm1 (the SCS TNC)
+  const Settings& settings_;
+  const ShellState& shell_;
+  stations::StationPasses* drawing_ = nullptr;
   CycleControl& cycle_;
   MapActions& map_actions_;
   reception::InfoOpener& info_;

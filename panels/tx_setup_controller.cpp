@@ -11,7 +11,9 @@ using namespace platform;
 
 TxSetupController::TxSetupController(TxSetupPanel& panel, ControlColumn& column, InfoPanel& info, ChatFrame& chat,
                                      ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
-                                     CycleControl& cycle, MapActions& map, SettingsWriter& writer, TxSetupPort& port)
+                                     const std::function<void(int& hours, int& minutes)>& timeOfDay,
+                                     links::RadioLinkService& link, links::BeaconTiming& beacons, CycleControl& cycle,
+                                     MapActions& map, SettingsWriter& writer, WaitPointer& wait, TxSetupPort& port)
     : tx_(panel),
       column_(column),
       info_(info),
@@ -19,9 +21,13 @@ TxSetupController::TxSetupController(TxSetupPanel& panel, ControlColumn& column,
       object_(object),
       settings_(settings),
       gps_(gps),
+      time_of_day_(timeOfDay),
+      link_(&link),
+      beacons_(beacons),
       cycle_(cycle),
       map_(map),
       writer_(writer),
+      wait_(wait),
       port_(port) {}
 
 void TxSetupController::TakeStartValues(const links::StartValues& start) { identity_.TakeStartValues(start); }
@@ -31,13 +37,18 @@ void TxSetupController::TakeHfDualBox() { identity_.SetHfDualOn(tx_.Check2->Valu
 void TxSetupController::ToggleTransmitOrOpenTxSetup(int button) {
   auto* check6 = column_.Check6;
   if (button == 1) {
-    if (check6->Caption() == "TX !") port_.SendOwnBeacon();
+    if (check6->Caption() == "TX !") {
+      // The manual beacon waits for the transmit step under the hourglass.
+      wait_.ShowWaitPointer(true);
+      link_->SendBeacon(false);
+      wait_.ShowWaitPointer(false);
+    }
     map_.FocusMapWhenActive();
     if (check6->Value() != 1) {
       column_.Check7->SetValue(0);
       column_.Check18->SetValue(0);
       column_.SetObjCaptionGrey(true);
-      port_.ObjectBeaconOff();
+      if (object_beacon_ != nullptr) object_beacon_->StopBeacon();
       chat_.hide();
       info_.Command41->setEnabled(false);
       info_.Command23->setEnabled(false);
@@ -55,7 +66,7 @@ void TxSetupController::ToggleTransmitOrOpenTxSetup(int button) {
           chat_.Check16->SetValue(1);
         }
       }
-      port_.MakePositionBeaconDue();
+      beacons_.ResetPositionBeacon();
     }
     return;
   }
@@ -87,22 +98,23 @@ void TxSetupController::TxSetupOk() {
   const std::string radio_mode_label = links::RadioModeLabelFor(settings_.RadioMode, identity_.RadioModeLabel());
   identity_.TakeTxSetup(ok.txCall, ok.hfDualOn == 1, radio_mode_label);
   int hh = 0, mm = 0;
-  port_.TimeOfDay(hh, mm);
+  time_of_day_(hh, mm);
   column_.ShowClock(hh, mm, settings_.InterfaceKind, radio_mode_label, gps_.GpsTimeValid == 1);
 
   // The link step.
   tx_.fr4Command4->SetCaption("...");
   if (UsesPacketEngine(kind)) {
-    // The engine's link anew with the new call (no UI digipeater program here).
-    port_.RenewAgwRegistration(ok.txCall, settings_.DigiOn);
-  } else if (UsesSerialTnc(kind) && port_.TncPort().IsOpen()) {
+    // The engine's link anew with the new call; the UI digipeater's state goes
+    // nowhere, as no such program runs here.
+    link_->RenewRegistration(ok.txCall);
+  } else if (UsesSerialTnc(kind) && link_->TncPort().IsOpen()) {
     // A closed port (a TNC that failed at START) is skipped quietly.
     links::TncRunOptions o;
     o.portNumber = links::TncPortNumber(links::TncSettingsFrom(settings_, ok.hfDualOn == 1));
     o.closeAtEnd = false;
     o.maxPromptReads = 10;
     o.drainTimeoutMs = 2000;
-    links::RunTncCommandSet(links::TncResendSet(links::TncSettingsFrom(settings_, ok.hfDualOn == 1)), port_.TncPort(),
+    links::RunTncCommandSet(links::TncResendSet(links::TncSettingsFrom(settings_, ok.hfDualOn == 1)), link_->TncPort(),
                             o);
   }
 
@@ -129,7 +141,7 @@ void TxSetupController::TxSetupOk() {
   }
   identity_.RenewOwnEchoHeader();
   port_.SettingsTaken();
-  port_.MakePositionBeaconDue();
+  beacons_.ResetPositionBeacon();
   cycle_.StartCycle();
   map_.FocusMapWhenActive();
   ok_running_ = false;
@@ -143,7 +155,10 @@ void TxSetupController::SwitchIGate() {
   settings_.IGateOn = on;
   port_.MarkTitle({}, links::IGateTitleMark(on));
   writer_.Write();  // the main cycle starts with it
-  port_.AprsIsNow();
+  // The login starts (or the link closes) now; the duplicate list, aged only while
+  // logged in, is not aged by this extra step: a switch leaves the login unverified.
+  link_->AprsIsUpkeep();
+  link_->AprsIsTitleAndAgeing();
 }
 
 }  // namespace zeblon::panels

@@ -3,56 +3,64 @@
 // takes the entries (or refuses them), renews the link with the new call and
 // sets the window's TX controls anew. The IGATE box beside the switch acts at
 // once, as the OK would with it. The rules are in links/tx_setup.h; the
-// controller works on the panel and the controls it is given, holds the main
-// cycle and draws and focuses the map through the shared ports, and reaches the
-// rest of the main window through its own port. It owns the own station's TX
-// identity, which the OK changes and the rest of the program reads.
+// controller works on the panel and the controls it is given, the radio link
+// (the window's link of the moment, handed anew when the window sets another),
+// the main cycle's beacon timing and the own object's beacon; it holds the main
+// cycle, draws and focuses the map and writes the settings through the shared
+// ports, and reaches the main window itself (its title, size and texts) through
+// its own port. It owns the own station's TX identity, which the OK changes and
+// the rest of the program reads.
 #pragma once
 
 #include <QSize>
+#include <functional>
 #include <string>
 
-#include "settings/cycle_control.h"
+#include "links/beacon_timing.h"
 #include "links/gps_reader.h"
+#include "links/radio_link.h"
 #include "links/tx_identity.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
-#include "settings/map_actions.h"
+#include "panels/object_setup.h"
 #include "panels/tx_setup_panel.h"
-#include "platform/serial_port.h"
+#include "settings/cycle_control.h"
+#include "settings/map_actions.h"
 #include "settings/settings.h"
 #include "settings/settings_writer.h"
+#include "settings/wait_pointer.h"
 
 namespace zeblon::panels {
 
-// What the TX switch and the TX setup panel need of the rest of the program
-// besides the main cycle and the map.
+// What the TX switch and the TX setup panel need of the main window itself.
 class TxSetupPort {
  public:
   virtual ~TxSetupPort() = default;
-  virtual void TimeOfDay(int& hours, int& minutes) = 0;
-  // The link step: the TNC's port, and the packet engine's registration anew.
-  virtual platform::SerialPort& TncPort() = 0;
-  virtual void RenewAgwRegistration(const std::string& tx_call, int digi_on) = 0;
   // The title's digipeater mark (column 61, left alone when empty) and IGate field (76).
   virtual void MarkTitle(const std::string& digi_mark, const std::string& igate_mark) = 0;
-  // The APRS-IS link's login or logout by the IGate setting now, with the title's IGate field.
-  virtual void AprsIsNow() = 0;
   // After the OK: the receive side's settings (with the new echo header) and the texts follow.
   virtual void SettingsTaken() = 0;
-  // The own beacon now (TX box without interval), the next position beacon due at once.
-  virtual void SendOwnBeacon() = 0;
-  virtual void MakePositionBeaconDue() = 0;
-  virtual void ObjectBeaconOff() = 0;
   // The panel covers the window.
   virtual QSize WindowSize() const = 0;
 };
 
 class TxSetupController {
  public:
+  // `timeOfDay`: the local clock the OK's clock label shows; `link`: the radio
+  // link as it is now (SetRadioLink hands over another); `beacons`: the main
+  // cycle's beacon timing, whose next full tick finds the position beacon due
+  // after the TX switch and the OK; `wait`: the hourglass over the manual beacon.
   TxSetupController(TxSetupPanel& panel, ControlColumn& column, InfoPanel& info, ChatFrame& chat,
-                    ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps, CycleControl& cycle,
-                    MapActions& map, SettingsWriter& writer, TxSetupPort& port);
+                    ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
+                    const std::function<void(int& hours, int& minutes)>& timeOfDay, links::RadioLinkService& link,
+                    links::BeaconTiming& beacons, CycleControl& cycle, MapActions& map, SettingsWriter& writer,
+                    WaitPointer& wait, TxSetupPort& port);
+
+  // The radio link that the window set in place of the last one.
+  void SetRadioLink(links::RadioLinkService& link) { link_ = &link; }
+  // The own object's beacon, which the TX switch turns off with the TX (the
+  // object set-up is made after the controller).
+  void ConnectObjectBeacon(ObjectBeaconSwitch& object) { object_beacon_ = &object; }
 
   // The own station's TX identity, for reading.
   const links::TxIdentity& Identity() const { return identity_; }
@@ -83,9 +91,14 @@ class TxSetupController {
   // The IGate as it works: the setting, while the box is enabled.
   int IGateInEffect() const;
 
+  const std::function<void(int& hours, int& minutes)>& time_of_day_;
+  links::RadioLinkService* link_;
+  links::BeaconTiming& beacons_;
+  ObjectBeaconSwitch* object_beacon_ = nullptr;
   CycleControl& cycle_;
   MapActions& map_;
   SettingsWriter& writer_;
+  WaitPointer& wait_;
   TxSetupPort& port_;
   bool ok_running_ = false;
 };

@@ -19,4 +19,7 @@ struct ShellState {
   int CycleInterval = 6000;
 };
 
+// The settings file in the program folder.
+inline std::string SettingsPath(const ShellState& shell) { return shell.AppFolder + "/ZEBLON.INI"; }
+
 }  // namespace zeblon

@@ -26,8 +26,8 @@ static_assert(
     AllAbstract<CycleControl, WaitPointer, links::TickSteps, links::RadioLinkWindow, MapActions, panels::InfoPort,
                 panels::ChatPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener, SettingsWriter,
                 panels::TxSetupPort, panels::MoniOneSelectPort, panels::RawListPort, panels::EmergencyWindowPort,
-                panels::GpsStepPort, panels::ObjectSetupPort, StationControlsPort, MoniOneFramesPort,
-                panels::InternetBoxesPort, internet::InternetControls, internet::InternetWindow,
+                panels::GpsStepPort, panels::ObjectSetupPort, panels::ObjectBeaconSwitch, links::BeaconTiming,
+                StationControlsPort, panels::InternetBoxesPort, internet::InternetControls, internet::InternetWindow,
                 reception::ReceptionHost, map::MapPort, map::ToolPort, map::MapWidgetPort, map::MapPressTools,
                 map::MapDrawSteps, map::MapPictureSteps, map::WindowMap, StartWindowHost, stations::StationPassesWindow,
                 links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());

@@ -599,5 +599,20 @@ TEST_F(TxWindowTest, GpsReceiverOnItsPort) {
   form->ForTests().RadioLink().GpsPort().Close();
 }
 
+// A link set in place of the first one: the GPS step opens and reads the new
+// link's GPS port, not the port of the link that went with the change.
+TEST_F(TxWindowTest, GpsStepReadsThePortOfALinkSetAnew) {
+  if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
+  testing_support::PtyPair line(folder_, "COM3", "RECEIVER");
+  ASSERT_TRUE(line.ok());
+  Ini("4", "NMEA=3\r\nNBAUD=4800\r\n");
+  auto form = Start();
+  form->SetRadioLink(std::make_unique<links::LiveRadioLink>());
+  ASSERT_FALSE(form->ForTests().RadioLink().GpsPortOpen());
+  form->ForTests().GpsStep().Read();
+  EXPECT_TRUE(form->ForTests().RadioLink().GpsPortOpen());
+  form->ForTests().RadioLink().GpsPort().Close();
+}
+
 }  // namespace
 }  // namespace zeblon

@@ -52,13 +52,14 @@ class ObjectSetupTest : public ::testing::Test,
                         public CycleControl,
                         public MapActions,
                         public SettingsWriter,
+                        public links::BeaconTiming,
                         public ObjectSetupPort {
  protected:
   ObjectSetupTest() : column(&window), frame(&window), picker(&window) {
     settings.CentreNorth = 6580.5;
     settings.CentreEast = 401.25;
     settings.ObjectSymbolIndex = 37;
-    setup = std::make_unique<ObjectSetup>(frame, picker, column, settings, *this, *this, *this, *this);
+    setup = std::make_unique<ObjectSetup>(frame, picker, column, settings, *this, *this, *this, *this, *this);
     column.Check6->SetValue(1);
   }
   void Type(const std::string& name, const std::string& text, const std::string& symbol, const std::string& overlay) {
@@ -102,7 +103,9 @@ class ObjectSetupTest : public ::testing::Test,
   void ClearCentreOptions() override { ADD_FAILURE() << "ClearCentreOptions"; }
   void CentreMapOn(double, double) override { ADD_FAILURE() << "CentreMapOn"; }
   void Write() override { ++writes; }
-  void MakeObjectDue() override { ++dues; }
+  // The object's beacon made due; the position beacon is the TX switch's.
+  void ResetObjectBeacon() override { ++dues; }
+  void ResetPositionBeacon() override { ADD_FAILURE() << "ResetPositionBeacon"; }
   void CentreOnObject() override { ++centrings; }
   void Refuse(const std::string& t) override { refusals.push_back(t); }
   int MapLeft() const override { return 200; }

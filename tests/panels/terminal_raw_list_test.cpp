@@ -179,7 +179,13 @@ TEST_F(TncLine, TerminalTypesToTheTncAndShowsItsAnswers) {
 // the INFO panels opened, an SCS TNC (kind 5) in RPR 300.
 class FakeRawListWindow : public CycleControl, public MapActions, public reception::InfoOpener, public RawListPort {
  public:
-  int kind = 5, interval = 0, draws = 0, infos = 0;
+  FakeRawListWindow() {
+    settings.InterfaceKind = 5;
+    settings.RadioMode = "300R";
+  }
+  Settings settings;
+  ShellState shell;  // 15 twips per pixel
+  int interval = 0, draws = 0, infos = 0;
   bool running = true;
 
   void StopCycle() override { running = false; }
@@ -197,8 +203,6 @@ class FakeRawListWindow : public CycleControl, public MapActions, public recepti
   bool PictureViewerShown() const override { return false; }
   void ClearCentreOptions() override {}
   void CentreMapOn(double, double) override {}
-  int LinkInterfaceKind() const override { return kind; }
-  std::string RadioMode() const override { return "300R"; }
   bool OpenOnReport(const std::string&, int, reception::InfoMode) override {
     ++infos;
     return true;
@@ -208,9 +212,6 @@ class FakeRawListWindow : public CycleControl, public MapActions, public recepti
   bool OpenOnCall(const std::string&) override { return false; }
   void OpenOnWatchedStation() override {}
   void CloseInfoPanel() override {}
-  void ClearStationDrawing() override {}  // no drawing here
-  int TwipsPerPixelX() const override { return 15; }
-  int TwipsPerPixelY() const override { return 15; }
   void RaiseFramesOverList() override {}  // no frames here
 };
 
@@ -227,7 +228,8 @@ TEST_F(TncLine, RawListClearLookupAndTemporaryMode) {
   st.stations.Add(Record("AB1CD-9", "first"), reception::kMoniAllSlots);
   st.stations.Add(Record("AB1CD-9", "second"), reception::kMoniAllSlots);
   FakeRawListWindow fake;
-  RawList raw(*list1, *check3, *command3, *picture1, notice, st, &port_, fake, fake, fake, fake);
+  RawList raw(*list1, *check3, *command3, *picture1, notice, st, &port_, fake.settings, fake.shell, fake, fake, fake,
+              fake);
   window.show();
 
   check3->SetValue(1);
@@ -277,8 +279,8 @@ TEST_F(TncLine, RawListClearLookupAndTemporaryMode) {
   QMouseEvent lpress(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(vp, &lpress);
   Pump(50);
-  EXPECT_EQ(fake.infos, 2);  // the first line, clicked: the INFO panel again
-  fake.kind = 1;             // with the PK-232 nothing
+  EXPECT_EQ(fake.infos, 2);         // the first line, clicked: the INFO panel again
+  fake.settings.InterfaceKind = 1;  // with the PK-232 nothing
   raw.ListPressed(2, 40, 60);
   raw.ListReleased(2);
   EXPECT_EQ(TncReads(100), "");
