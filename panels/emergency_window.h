@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "links/cycle_tick.h"
 #include "settings/map_actions.h"
 #include "reception/aprs_decode.h"
 #include "reception/station_record.h"
@@ -48,7 +49,7 @@ class EmergencyWindowPort {
   virtual double Clock() const = 0;              // monotonic seconds
 };
 
-class EmergencyWindow {
+class EmergencyWindow : public links::EmergencyReshowStep {
  public:
   EmergencyWindow(EmergencyPanel& panel, reception::AlarmRecord& alarm, const std::string& mapZoneText,
                   MapActions& mapActions, EmergencyWindowPort& port);
@@ -60,7 +61,7 @@ class EmergencyWindow {
   // x: hidden for 30 s, or for an alarm older than its limit the false-alarm question.
   void Close();
   // The main cycle's step: shows the window again while the alarm stands.
-  void ReshowTick();
+  void ReshowTick() override;
 
   bool Shown() const;
   bool AlarmStands() const { return !alarm_.call.empty(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "links/cycle_tick.h"
 #include "settings/cycle_control.h"
 #include "map/map_display.h"
 #include "panels/control_column.h"
@@ -60,12 +61,12 @@ class MoniOneSelectPort {
 // and resumes the main cycle, draws and focuses the map, opens the INFO panel on the
 // watched station (from the MONI 1 labels too: a right press on any of them, a
 // double click on "MONI 1") and reaches the rest of the main window through its port.
-class MoniOneSelect {
+class MoniOneSelect : public links::MoniOneCallStep {
  public:
   MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                 Settings& settings, reception::ReceptionState& reception, map::MapDisplay& map, CycleControl& cycle,
                 MapActions& mapActions, reception::InfoOpener& infoOpener, MoniOneSelectPort& port);
-  ~MoniOneSelect();
+  ~MoniOneSelect() override;
 
   // Makes `call` (upper case, not empty) the station, restores its log into the
   // track with the later reports heard meanwhile, stores the call in the settings
@@ -79,7 +80,7 @@ class MoniOneSelect {
   void TakeComboCall();
   // The main cycle's step: a combo text other than the MONI 1 call is taken like
   // Enter; true when it was (the tick ends).
-  bool TakeChangedMoniOneCall();
+  bool TakeChangedMoniOneCall() override;
   // The combo's list filled with the calls of the MONI 1 logs.
   void ListMoniOneLogs();
   // Combo9's keys and focus changes, seen by the window's event filter; true when
