@@ -58,7 +58,7 @@ TickEnd CycleTick::Run(const TickInputs& in, const TickSteps& steps, CycleContro
   steps.window.PumpEvents();
   if (kind == InterfaceKind::ScsTnc) steps.radio.HfDualKeepAlive();
   if (steps.moniOneCall.TakeChangedMoniOneCall()) return TickEnd::MoniOneChange;
-  steps.window.MonitorListUpkeep();
+  steps.monitorList.ShowNewestLine();
   steps.emergency.ReshowTick();
   steps.web.PollTimeLimit();
   std::string slot;
@@ -72,7 +72,7 @@ TickEnd CycleTick::Run(const TickInputs& in, const TickSteps& steps, CycleContro
   if (steps.web.AreaWebPoll()) return TickEnd::AreaPoll;
 
   cycle.StopCycle();
-  steps.window.HideSavedMessages();
+  steps.chat.HideSavedMessages();
   if (!in.pictureMode) steps.map.DrawMap();
   steps.frames.RestoreWidths();
   messageRetryDue_ = objectBeaconDue_ = positionBeaconDue_ = false;
@@ -106,7 +106,7 @@ TickEnd CycleTick::Run(const TickInputs& in, const TickSteps& steps, CycleContro
     steps.radio.LinkUpkeep();
     steps.radio.DecodeReceivedTraffic();
   }
-  if (messageRetryDue_) steps.messages.SendPendingMessages();
+  if (messageRetryDue_) steps.chat.SendPendingMessages();
   if (radio) {
     if (in.objectBeaconOn && objectBeaconDue_) {
       steps.radio.SendObjectBeacon();

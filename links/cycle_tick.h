@@ -100,20 +100,24 @@ class GpsReadStep {  // the GPS step
   virtual ~GpsReadStep() = default;
   virtual void Read() = 0;  // the GPS source read (nothing when none is set)
 };
-class MessageRetryStep {  // the chat's message queue
+class ChatTickSteps {  // the chat with its message queue and SAVED MESSAGES
  public:
-  virtual ~MessageRetryStep() = default;
+  virtual ~ChatTickSteps() = default;
+  virtual void HideSavedMessages() = 0;    // before the redraw
   virtual void SendPendingMessages() = 0;  // the chat lines waiting or due for a retry
+};
+class MonitorListStep {  // the RAW list
+ public:
+  virtual ~MonitorListStep() = default;
+  virtual void ShowNewestLine() = 0;  // the RAW list at its newest line
 };
 
 // What only the window itself does in a tick.
 class WindowTickSteps {
  public:
   virtual ~WindowTickSteps() = default;
-  virtual void UpdateClockLabel() = 0;   // the clock label
-  virtual void PumpEvents() = 0;         // pending events, MainWindowActive
-  virtual void MonitorListUpkeep() = 0;  // the RAW list at its newest line
-  virtual void HideSavedMessages() = 0;  // before the redraw
+  virtual void UpdateClockLabel() = 0;  // the clock label
+  virtual void PumpEvents() = 0;        // pending events, MainWindowActive
 };
 
 // Who carries out the steps of one tick: each owner its own. The map is drawn
@@ -127,7 +131,8 @@ struct TickSteps {
   EmergencyReshowStep& emergency;
   FrameWidthStep& frames;
   GpsReadStep& gps;
-  MessageRetryStep& messages;
+  ChatTickSteps& chat;
+  MonitorListStep& monitorList;
   MapActions& map;
 };
 

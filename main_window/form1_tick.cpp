@@ -1,7 +1,6 @@
 // The main cycle's steps, each carried out by the module that owns it: the
 // radio link, the web polls, the panels, the map's actions. The window itself
-// carries out only what is its own: the clock label, its events, the RAW list
-// and the SAVED MESSAGES window it holds.
+// carries out only what is its own: its clock label and its events.
 #include <QCoreApplication>
 
 #include "main_window/form1.h"
@@ -14,8 +13,6 @@ class Form1::TickWindow : public links::WindowTickSteps {
 
   void UpdateClockLabel() override { f_.UpdateClockLabel(); }
   void PumpEvents() override { QCoreApplication::processEvents(); }
-  void MonitorListUpkeep() override { f_.List1->SetListIndex(f_.List1->ListCount() - 1); }
-  void HideSavedMessages() override { f_.saved_->hide(); }
 
  private:
   Form1& f_;
@@ -37,7 +34,8 @@ links::TickSteps Form1::CycleSteps() {
                           .emergency = *emergency_window_,
                           .frames = *moni_one_frames_,
                           .gps = *gps_step_,
-                          .messages = *chat_controller_,
+                          .chat = *chat_controller_,
+                          .monitorList = *raw_list_,
                           .map = static_cast<MapActions&>(*this)};
 }
 

@@ -62,7 +62,7 @@ class ChatPort {
 
 class ChatController : public QObject,
                        public panels::ChatActions,
-                       public links::MessageRetryStep,
+                       public links::ChatTickSteps,
                        private panels::ChatQueueWindow {
  public:
   // `column`: the CHAT box Check7 and the SHOW SAVED and DELETE SAVED buttons
@@ -90,8 +90,10 @@ class ChatController : public QObject,
   // OutgoingMessage is set: a message was queued and has not been sent yet.
   bool MessageWaiting() const { return waiting_; }
 
-  // The main cycle's retry pass (SendPendingMessages).
+  // The main cycle's retry pass (SendPendingMessages), and SAVED MESSAGES
+  // hidden before its redraw.
   void SendPendingMessages() override;
+  void HideSavedMessages() override;
   // The receive side's acknowledgements and replies; nothing while the own call
   // is not a valid one.
   void SendAprsMessage(const std::string& outgoing);

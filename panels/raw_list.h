@@ -8,6 +8,7 @@
 #include <QObject>
 #include <string>
 
+#include "links/cycle_tick.h"
 #include "settings/cycle_control.h"
 #include "panels/frames.h"
 #include "settings/map_actions.h"
@@ -77,7 +78,7 @@ class RawListActions {
   virtual void ShowStationLine(const std::string& call) = 0;
 };
 
-class RawList : public QObject, public RawListActions {
+class RawList : public QObject, public RawListActions, public links::MonitorListStep {
   Q_OBJECT
  public:
   // `reception`: the report log and the INFO panel's state; `port`: MSComm1 (the
@@ -89,6 +90,8 @@ class RawList : public QObject, public RawListActions {
 
   void Open() override;
   void ShowStationLine(const std::string& call) override;
+  // The main cycle's step: the list at its newest line.
+  void ShowNewestLine() override;
 
   void ShowOrHideRawList();  // Check3, RAW
   // MSComm1 of another radio link (the window's link set anew).

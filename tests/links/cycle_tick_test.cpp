@@ -20,7 +20,8 @@ struct Recorder : RadioTickSteps,
                   EmergencyReshowStep,
                   FrameWidthStep,
                   GpsReadStep,
-                  MessageRetryStep,
+                  ChatTickSteps,
+                  MonitorListStep,
                   MapActions,
                   CycleControl {
   std::vector<std::string> steps;
@@ -40,7 +41,7 @@ struct Recorder : RadioTickSteps,
     return steps;
   }
   TickEnd RunTick(const TickInputs& in) { return tick.Run(in, Owners(), *this); }
-  TickSteps Owners() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
+  TickSteps Owners() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 
   void Step(const char* name) { steps.push_back(name); }
   bool Ends(const char* name) {
@@ -61,7 +62,7 @@ struct Recorder : RadioTickSteps,
   }
   void HfDualKeepAlive() override { Step("hfdual"); }
   bool TakeChangedMoniOneCall() override { return Ends("moni1call"); }
-  void MonitorListUpkeep() override { Step("list"); }
+  void ShowNewestLine() override { Step("list"); }
   void ReshowTick() override { Step("emergency"); }
   bool PollTimeLimit() override {
     Step("polllimit");

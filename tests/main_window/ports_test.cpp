@@ -25,14 +25,14 @@ constexpr bool AllAbstract() {
 static_assert(
     AllAbstract<CycleControl, WaitPointer, links::RadioTickSteps, links::WebTickSteps, links::WindowTickSteps,
                 links::MoniOneCallStep, links::EmergencyReshowStep, links::FrameWidthStep, links::GpsReadStep,
-                links::MessageRetryStep, links::RadioLinkWindow, MapActions, panels::InfoPort, panels::ChatPort,
-                panels::ChatActions, panels::RawListActions, reception::InfoOpener, SettingsWriter, panels::TxSetupPort,
-                panels::MoniOneSelectPort, panels::RawListPort, panels::EmergencyWindowPort, panels::GpsStepPort,
-                panels::ObjectSetupPort, StationControlsPort, MoniOneFramesPort, panels::InternetBoxesPort,
-                internet::InternetControls, internet::InternetWindow, reception::ReceptionHost, map::MapPort,
-                map::ToolPort, map::MapWidgetPort, map::MapPressTools, map::MapDrawSteps, map::MapPictureSteps,
-                StartWindowHost, stations::StationPassesWindow, links::PauseNotice, links::AprsIsLinkWindow,
-                panels::ChatQueueWindow, ::talmor::RunWindow>());
+                links::ChatTickSteps, links::MonitorListStep, links::RadioLinkWindow, MapActions, panels::InfoPort,
+                panels::ChatPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener, SettingsWriter,
+                panels::TxSetupPort, panels::MoniOneSelectPort, panels::RawListPort, panels::EmergencyWindowPort,
+                panels::GpsStepPort, panels::ObjectSetupPort, StationControlsPort, MoniOneFramesPort,
+                panels::InternetBoxesPort, internet::InternetControls, internet::InternetWindow,
+                reception::ReceptionHost, map::MapPort, map::ToolPort, map::MapWidgetPort, map::MapPressTools,
+                map::MapDrawSteps, map::MapPictureSteps, StartWindowHost, stations::StationPassesWindow,
+                links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
 
 }  // namespace
 }  // namespace zeblon

@@ -16,12 +16,13 @@ class QuietTickSteps : public links::RadioTickSteps,
                        public links::EmergencyReshowStep,
                        public links::FrameWidthStep,
                        public links::GpsReadStep,
-                       public links::MessageRetryStep,
+                       public links::ChatTickSteps,
+                       public links::MonitorListStep,
                        public MapActions,
                        public CycleControl {
  public:
   // The tick's owners, all this object.
-  links::TickSteps Owners() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
+  links::TickSteps Owners() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 
   void AprsIsUpkeep() override {}
   void TitleFieldsAndAgeing() override {}
@@ -39,13 +40,13 @@ class QuietTickSteps : public links::RadioTickSteps,
   bool AreaWebPoll() override { return false; }
   void UpdateClockLabel() override {}
   void PumpEvents() override {}
-  void MonitorListUpkeep() override {}
-  void HideSavedMessages() override {}
   bool TakeChangedMoniOneCall() override { return false; }
   void ReshowTick() override {}
   void RestoreWidths() override {}
   void Read() override {}
+  void HideSavedMessages() override {}
   void SendPendingMessages() override {}
+  void ShowNewestLine() override {}
   void DrawMap() override {}
   bool WindowActive() const override { return true; }
   void FocusMapWhenActive() override {}
