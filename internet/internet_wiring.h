@@ -47,7 +47,8 @@ class ChatPanelRelay : public reception::ChatPanel {
   reception::ChatLines own_;
 };
 
-class InternetWiring {
+// The web's steps of the main cycle are carried out here (links::WebTickSteps).
+class InternetWiring : public links::WebTickSteps {
  public:
   // `host`: the window's receive host, the same the radio link's receive pass
   // decodes through (the web passes draw, alarm, send acknowledgements "mok" and
@@ -58,7 +59,7 @@ class InternetWiring {
   InternetWiring(reception::ReceptionState& state, reception::ReceptionHost& host, CycleControl& cycle,
                  internet::InternetControls& controls, internet::InternetWindow& window,
                  internet::WebSources sources = internet::WebSourcesFromEnvironment());
-  ~InternetWiring();
+  ~InternetWiring() override;
 
   internet::InternetSwitchState& SwitchState() { return switchState_; }
   internet::IonoState& Iono() { return iono_; }
@@ -73,11 +74,11 @@ class InternetWiring {
   // scan's step (true when it ran), the hourly ionosphere update and the two web
   // polls (the watched station's raw packets, the stations of the area), each
   // true when its request went out; the polls' time limit is PollTimeLimit.
-  void StopWebBrowser();
-  bool ScanStep();
-  bool IonosphereUpdate();
-  bool MoniOneWebPoll();
-  bool AreaWebPoll();
+  void StopWebBrowser() override;
+  bool ScanStep() override;
+  bool IonosphereUpdate() override;
+  bool MoniOneWebPoll() override;
+  bool AreaWebPoll() override;
 
   // The saved ionosphere values at start-up.
   void TakeSavedIono(double sunspotNumber, double kIndex, bool autoUpdate);
@@ -110,7 +111,7 @@ class InternetWiring {
 
   // The polls' time limit (InternetPollLimit): true when the polls were switched
   // off. They close the chat with MONI 1 internet support, with a radio or without.
-  bool PollTimeLimit();
+  bool PollTimeLimit() override;
 
  private:
   void Changed();

@@ -43,38 +43,38 @@ bool CycleTick::RunsGps(const std::string& g) const {
   return !(g.find("SAVE") != std::string::npos || g.size() <= 3);
 }
 
-TickEnd CycleTick::Run(const TickInputs& in, TickSteps& steps, CycleControl& cycle) {
+TickEnd CycleTick::Run(const TickInputs& in, const TickSteps& steps, CycleControl& cycle) {
   if (running_) return TickEnd::Reentered;
   RunningMark mark(running_);
   const InterfaceKind kind = InterfaceKindOf(in.interfaceKind);
   const bool radio = kind != InterfaceKind::NoRadio;
 
-  steps.StopWebBrowser();
-  if (IsGatingKind(in.interfaceKind)) steps.AprsIsUpkeep();  // the step tests the passcode
-  steps.AprsIsTitleAndAgeing();
-  if (kind == InterfaceKind::AgwLocal) steps.WatchUiDigipeater();
-  if (steps.InternetScanStep()) return TickEnd::ScanStep;
-  steps.UpdateClockLabel();
-  steps.PumpEvents();
-  if (kind == InterfaceKind::ScsTnc) steps.HfDualKeepAlive();
-  if (steps.TakeChangedMoniOneCall()) return TickEnd::MoniOneChange;
-  steps.MonitorListUpkeep();
-  steps.ReshowEmergencyWindow();
-  steps.PollTimeLimit();
+  steps.web.StopWebBrowser();
+  if (IsGatingKind(in.interfaceKind)) steps.radio.AprsIsUpkeep();  // the step tests the passcode
+  steps.radio.TitleFieldsAndAgeing();
+  if (kind == InterfaceKind::AgwLocal) steps.radio.WatchUiDigipeater();
+  if (steps.web.ScanStep()) return TickEnd::ScanStep;
+  steps.window.UpdateClockLabel();
+  steps.window.PumpEvents();
+  if (kind == InterfaceKind::ScsTnc) steps.radio.HfDualKeepAlive();
+  if (steps.moniOneCall.TakeChangedMoniOneCall()) return TickEnd::MoniOneChange;
+  steps.monitorList.ShowNewestLine();
+  steps.emergency.ReshowTick();
+  steps.web.PollTimeLimit();
   std::string slot;
   if (StatusSlotDue(in, slot)) {
-    steps.SendStatusBeacon();
+    steps.radio.SendBeacon(true);
     lastStatusSlot_ = slot;
     return TickEnd::StatusBeacon;
   }
-  if (steps.IonosphereUpdate()) return TickEnd::Ionosphere;
-  if (steps.MoniOneWebPoll()) return TickEnd::MoniOnePoll;
-  if (steps.AreaWebPoll()) return TickEnd::AreaPoll;
+  if (steps.web.IonosphereUpdate()) return TickEnd::Ionosphere;
+  if (steps.web.MoniOneWebPoll()) return TickEnd::MoniOnePoll;
+  if (steps.web.AreaWebPoll()) return TickEnd::AreaPoll;
 
   cycle.StopCycle();
-  steps.HideSavedMessages();
-  if (!in.pictureMode) steps.DrawMap();
-  steps.RestoreFrameWidths();
+  steps.chat.HideSavedMessages();
+  if (!in.pictureMode) steps.map.DrawMap();
+  steps.frames.RestoreWidths();
   messageRetryDue_ = objectBeaconDue_ = positionBeaconDue_ = false;
 
   if (in.chatOn) {
@@ -101,19 +101,19 @@ TickEnd CycleTick::Run(const TickInputs& in, TickSteps& steps, CycleControl& cyc
   cycle.SetCycleInterval(lastInterval_);
   cycle.StartCycle();
 
-  if (RunsGps(in.gpsSource)) steps.ReadGps();
+  if (RunsGps(in.gpsSource)) steps.gps.Read();
   if (radio) {
-    steps.RadioLinkUpkeep();
-    steps.DecodeReceivedTraffic();
+    steps.radio.LinkUpkeep();
+    steps.radio.DecodeReceivedTraffic();
   }
-  if (messageRetryDue_) steps.SendPendingMessages();
+  if (messageRetryDue_) steps.chat.SendPendingMessages();
   if (radio) {
     if (in.objectBeaconOn && objectBeaconDue_) {
-      steps.SendObjectBeacon();
+      steps.radio.SendObjectBeacon();
       lastObjectBeacon_ = Now();
     }
     if (positionBeaconDue_) {
-      steps.SendOwnBeacon();
+      steps.radio.SendBeacon(false);
       lastPositionBeacon_ = Now();
     }
   }

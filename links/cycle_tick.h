@@ -1,7 +1,7 @@
 // The main cycle's tick (RunCycleTick) as a plain object: the order of its
 // steps, the ones that end the tick early, the transmissions that are due and
-// the interval of the next tick. The steps that other modules build (the web
-// polls, the GPS reader, the APRS-IS upkeep, ...) are the window's TickSteps.
+// the interval of the next tick. Each step is carried out by the module that
+// owns it (the radio link, the web polls, the panels), handed in as TickSteps.
 //
 // The tick cannot run inside itself: an event pump of a step (or a wait of a
 // beacon that lets events run) that meets the next Timer1 event returns at once.
@@ -13,8 +13,9 @@
 #include <string>
 
 #include "links/beacon_timing.h"
-#include "settings/cycle_control.h"
 #include "reception/aprs_decode.h"
+#include "settings/cycle_control.h"
+#include "settings/map_actions.h"
 
 namespace zeblon::links {
 
@@ -47,36 +48,93 @@ struct TickInputs {
   std::string gpsSource;          // NMEA
 };
 
-// The steps, in the order the tick runs them, as the window carries them out.
-// Those returning bool end the tick when they return true.
-class TickSteps {
+// The tick's steps, grouped by the module that implements them. Those
+// returning bool end the tick when they return true (PollTimeLimit's answer
+// is not the tick's).
+
+// The radio link's steps (links::RadioLinkService).
+class RadioTickSteps {
  public:
-  virtual ~TickSteps() = default;
-  virtual void StopWebBrowser() = 0;          // the page loader stopped
-  virtual void AprsIsUpkeep() = 0;            // APRS-IS link upkeep and login
-  virtual void AprsIsTitleAndAgeing() = 0;    // IGate and log title fields, duplicate list ageing
-  virtual void WatchUiDigipeater() = 0;       // the engine's digipeater watched: kind 0 only
-  virtual bool InternetScanStep() = 0;        // count down; true when the scan step ran
-  virtual void UpdateClockLabel() = 0;        // the clock label
-  virtual void PumpEvents() = 0;              // pending events, MainWindowActive
-  virtual void HfDualKeepAlive() = 0;         // SCS TNC keep-alive: kind 5 only (it tests HfDualOn)
+  virtual ~RadioTickSteps() = default;
+  virtual void AprsIsUpkeep() = 0;           // APRS-IS link upkeep and login
+  virtual void TitleFieldsAndAgeing() = 0;   // IGate and log title fields, duplicate list ageing
+  virtual void WatchUiDigipeater() = 0;      // the engine's digipeater watched: kind 0 only
+  virtual void HfDualKeepAlive() = 0;        // SCS TNC keep-alive: kind 5 only (it tests HfDualOn)
+  virtual void LinkUpkeep() = 0;             // the packet engine's reconnect
+  virtual void DecodeReceivedTraffic() = 0;  // the radio's frames since the last tick
+  // The own beacon (`status`: the 20-minute status beacon) and the own object,
+  // each under the wait pointer while it waits for its transmit step.
+  virtual void SendBeacon(bool status) = 0;
+  virtual void SendObjectBeacon() = 0;
+};
+
+// The web's steps (InternetWiring, one layer up).
+class WebTickSteps {
+ public:
+  virtual ~WebTickSteps() = default;
+  virtual void StopWebBrowser() = 0;    // the page loader stopped
+  virtual bool ScanStep() = 0;          // count down; true when the scan step ran
+  virtual bool PollTimeLimit() = 0;     // the web polls switched off past their time limit (true)
+  virtual bool IonosphereUpdate() = 0;  // true when the hourly update was requested
+  virtual bool MoniOneWebPoll() = 0;    // true when the MONI 1 raw packets were requested
+  virtual bool AreaWebPoll() = 0;       // true when the area's stations were requested
+};
+
+// The panels' steps (panels stand above links), each implemented by its panel.
+class MoniOneCallStep {  // the MONI 1 selection
+ public:
+  virtual ~MoniOneCallStep() = default;
   virtual bool TakeChangedMoniOneCall() = 0;  // true when a changed MONI 1 call was taken
-  virtual void MonitorListUpkeep() = 0;       // the RAW list at its newest line
-  virtual void ReshowEmergencyWindow() = 0;   // EMERGENCY shown again while the alarm stands
-  virtual void PollTimeLimit() = 0;           // the web polls switched off past their time limit
-  virtual void SendStatusBeacon() = 0;        // the own beacon in status mode
-  virtual bool IonosphereUpdate() = 0;        // true when the hourly update was requested
-  virtual bool MoniOneWebPoll() = 0;          // true when the MONI 1 raw packets were requested
-  virtual bool AreaWebPoll() = 0;             // true when the area's stations were requested
-  virtual void HideSavedMessages() = 0;       // before the redraw
-  virtual void DrawMap() = 0;                 // unless a picture is shown (every drawing switches Timer1 on)
-  virtual void RestoreFrameWidths() = 0;      // the MONI 1 read-out frames at standard width
-  virtual void ReadGps() = 0;                 // the GPS source read
-  virtual void RadioLinkUpkeep() = 0;         // the packet engine's reconnect
-  virtual void DecodeReceivedTraffic() = 0;   // the radio's frames since the last tick
-  virtual void SendPendingMessages() = 0;     // the chat lines waiting or due for a retry
-  virtual void SendObjectBeacon() = 0;        // the own object, when due
-  virtual void SendOwnBeacon() = 0;           // the position beacon, when due
+};
+class EmergencyReshowStep {  // the EMERGENCY window
+ public:
+  virtual ~EmergencyReshowStep() = default;
+  virtual void ReshowTick() = 0;  // EMERGENCY shown again while the alarm stands
+};
+class FrameWidthStep {  // the MONI 1 read-out frames
+ public:
+  virtual ~FrameWidthStep() = default;
+  virtual void RestoreWidths() = 0;  // both frames at their standard width
+};
+class GpsReadStep {  // the GPS step
+ public:
+  virtual ~GpsReadStep() = default;
+  virtual void Read() = 0;  // the GPS source read (nothing when none is set)
+};
+class ChatTickSteps {  // the chat with its message queue and SAVED MESSAGES
+ public:
+  virtual ~ChatTickSteps() = default;
+  virtual void HideSavedMessages() = 0;    // before the redraw
+  virtual void SendPendingMessages() = 0;  // the chat lines waiting or due for a retry
+};
+class MonitorListStep {  // the RAW list
+ public:
+  virtual ~MonitorListStep() = default;
+  virtual void ShowNewestLine() = 0;  // the RAW list at its newest line
+};
+
+// What only the window itself does in a tick.
+class WindowTickSteps {
+ public:
+  virtual ~WindowTickSteps() = default;
+  virtual void UpdateClockLabel() = 0;  // the clock label
+  virtual void PumpEvents() = 0;        // pending events, MainWindowActive
+};
+
+// Who carries out the steps of one tick: each owner its own. The map is drawn
+// through the map's actions (unless a picture is shown; every drawing switches
+// Timer1 on).
+struct TickSteps {
+  RadioTickSteps& radio;
+  WebTickSteps& web;
+  WindowTickSteps& window;
+  MoniOneCallStep& moniOneCall;
+  EmergencyReshowStep& emergency;
+  FrameWidthStep& frames;
+  GpsReadStep& gps;
+  ChatTickSteps& chat;
+  MonitorListStep& monitorList;
+  MapActions& map;
 };
 
 class CycleTick : public BeaconTiming {
@@ -88,9 +146,9 @@ class CycleTick : public BeaconTiming {
   // Seconds on a monotonic clock; tests install their own.
   std::function<double()> clock;
 
-  // One tick: the steps through `steps`; Timer1 off for the redraw and on
-  // again with the next tick's interval through `cycle`.
-  TickEnd Run(const TickInputs& in, TickSteps& steps, CycleControl& cycle);
+  // One tick: the steps through their owners in `steps`; Timer1 off for the
+  // redraw and on again with the next tick's interval through `cycle`.
+  TickEnd Run(const TickInputs& in, const TickSteps& steps, CycleControl& cycle);
 
   // What the last full tick found due.
   bool MessageRetryDue() const { return messageRetryDue_; }

@@ -34,23 +34,21 @@ LiveRadioLink::LiveRadioLink() {
 LiveRadioLink::~LiveRadioLink() = default;
 
 void LiveRadioLink::Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
-                           RadioLinkWindow& window, reception::ReceptionHost& host) {
-  RadioLinkService::Attach(settings, reception, identity, window, host);
+                           const GpsReader& gps, reception::ChatPanel* chat, WaitPointer& wait, RadioLinkWindow& window,
+                           reception::ReceptionHost& host) {
+  RadioLinkService::Attach(settings, reception, identity, gps, chat, wait, window, host);
   rx_ = std::make_unique<RadioReceiver>(reception, host, *Chat());
   rx_->AttachEngine(engine_);
   rx_->SetNotice([this](const std::string& text) { Tell(text); });
   rx_->AttachTnc([this] { return TncReader().Read(); });
 }
 
-reception::ChatPanel* LiveRadioLink::Chat() {
-  reception::ChatPanel* lines = window_ != nullptr ? window_->ChatLines() : nullptr;
-  return lines != nullptr ? lines : &chat_;
-}
+reception::ChatPanel* LiveRadioLink::Chat() { return chat_ != nullptr ? chat_ : &ownChat_; }
 
 void LiveRadioLink::Tell(const std::string& text) {
   told_.push_back(text);
   // In the RAW list, where the traffic is watched; a box would stop the cycle.
-  window_->Notice(text);
+  ListNotice(text);
   host_->MonitorListChanged();
 }
 
@@ -89,7 +87,7 @@ void LiveRadioLink::SayEngineNotReached() {
 bool LiveRadioLink::ShowEngineNotice(EngineNotice kind, const std::string& text) {
   if (notice_ != EngineNotice::None) return false;  // said once until the engine answers
   notice_ = kind;
-  window_->EngineNotice(text);
+  TitleEngineNotice(text);
   return true;
 }
 
@@ -99,7 +97,7 @@ void LiveRadioLink::EngineAnswered() {
   const AgwAddress a = AgwAddressFor(*settings_);
   Tell(notice_ == EngineNotice::Lost ? std::string(kAgwLinkRestored) : EngineAnsweredText(a.host, a.port));
   notice_ = EngineNotice::None;
-  window_->EngineNotice(std::string());
+  TitleEngineNotice(std::string());
 }
 
 void LiveRadioLink::Close() {
@@ -169,7 +167,7 @@ void LiveRadioLink::SendOwnBeacon(bool status, bool aprsIsVerified) {
   b.symbolRow = table[index];
   b.overlay = s.TxOverlay;
   b.txTimestamp = s.TxTimestamp == 1;
-  b.gpsTimeValid = window_->GpsTimeValid();
+  b.gpsTimeValid = gps_->GpsTimeValid == 1;  // the computer's clock follows GPS time
   b.utcOffsetHours = UtcOffsetWholeHours(s);
   for (int i = 0; i < 6; ++i) {
     b.infoLines[i] = s.InfoLines[i + 1];
@@ -183,7 +181,7 @@ void LiveRadioLink::SendOwnBeacon(bool status, bool aprsIsVerified) {
   if (const auto info = beacon_.NextInfoField(b, ComputerClockNow(), status)) Transmit(*info);
 }
 
-void LiveRadioLink::SendObjectBeacon() {
+void LiveRadioLink::SendOwnObject() {
   const ObjectBeaconSettings o = ObjectBeaconSettingsFrom(*settings_, reception_->settings().mapCentralMeridian,
                                                           reception_->settings().mapFalseEasting);
   if (const auto info = ObjectInfoField(o, ComputerClockNow())) Transmit(*info);

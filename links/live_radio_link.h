@@ -22,7 +22,8 @@ class LiveRadioLink : public RadioLinkService {
   ~LiveRadioLink() override;
 
   void Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
-              RadioLinkWindow& window, reception::ReceptionHost& host) override;
+              const GpsReader& gps, reception::ChatPanel* chat, WaitPointer& wait, RadioLinkWindow& window,
+              reception::ReceptionHost& host) override;
   void BringUp() override;
   void Close() override;
   void Disconnect() override;
@@ -33,7 +34,7 @@ class LiveRadioLink : public RadioLinkService {
   void SendOwnBeacon(bool status, bool aprsIsVerified) override;
   // Nothing goes out without a user call, with the home position unset or without
   // an object name (links/object_beacon.h).
-  void SendObjectBeacon() override;
+  void SendOwnObject() override;
   // A failure is told in the title and the RAW list; the program goes on and the upkeep keeps
   // trying. Nothing else is started: the engine runs on its own.
   void RenewRegistration(const std::string& tx_call) override;
@@ -60,7 +61,7 @@ class LiveRadioLink : public RadioLinkService {
   void EngineAnswered();
 
   AgwTcpLink engine_;
-  reception::ChatLines chat_;
+  reception::ChatLines ownChat_;  // the chat lines when the window has none
   std::unique_ptr<RadioReceiver> rx_;
   OwnBeacon beacon_;
   std::vector<std::string> told_;

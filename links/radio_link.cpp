@@ -1,29 +1,45 @@
 #include "links/radio_link.h"
 
 #include "links/cycle_tick.h"
+#include "links/title_fields.h"
 #include "links/tnc_commands.h"
 #include "platform/wait.h"
+#include "reception/frame_assembly.h"
 #include "settings/interface_kind.h"
 
 namespace zeblon::links {
 
 void RadioLinkService::Attach(const Settings& settings, reception::ReceptionState& reception,
-                              const TxIdentity& identity, RadioLinkWindow& window, reception::ReceptionHost& host) {
+                              const TxIdentity& identity, const GpsReader& gps, reception::ChatPanel* chat,
+                              WaitPointer& wait, RadioLinkWindow& window, reception::ReceptionHost& host) {
   settings_ = &settings;
   reception_ = &reception;
   identity_ = &identity;
+  gps_ = &gps;
+  chat_ = chat;
+  wait_ = &wait;
   window_ = &window;
   host_ = &host;
   state_.AprsIs = std::make_unique<AprsIsLink>(static_cast<AprsIsLinkWindow&>(*this));
 }
 
 void RadioLinkService::Message(const std::string& text) {
-  window_->Notice(text);
+  ListNotice(text);
   host_->MonitorListChanged();
   window_->Note(text, "ZEBLON  APRS-IS");
 }
 
-void RadioLinkService::Notice(const std::string& text) { window_->Notice(text); }
+void RadioLinkService::Notice(const std::string& text) { ListNotice(text); }
+
+void AddLinkNotice(reception::MonitorLines& lines, const std::string& text) {
+  reception::AddToMonitorLines(lines, "*** " + text + "\r\n");
+}
+
+void RadioLinkService::ListNotice(const std::string& text) { AddLinkNotice(reception_->monitorLines, text); }
+
+void RadioLinkService::TitleEngineNotice(const std::string& text) {
+  window_->SetWindowTitle(WithLinkNotice(window_->WindowTitle(), text));
+}
 
 reception::GateHook RadioLinkService::IGateHook() {
   return state_.AprsIs->GateHookFor(InterfaceKindOf(settings_->InterfaceKind), identity_->TxCall());
@@ -31,7 +47,22 @@ reception::GateHook RadioLinkService::IGateHook() {
 
 void RadioLinkService::TitleFieldsAndAgeing() {
   AprsIsTitleAndAgeing();
-  window_->LogWriteTitleField(reception_->logWritesFailing, reception::IsDiskFull(reception_->logWriteError));
+  const std::string title = window_->WindowTitle();
+  const std::string marked =
+      WithLogWriteTitleField(title, reception_->logWritesFailing, reception::IsDiskFull(reception_->logWriteError));
+  if (marked != title) window_->SetWindowTitle(marked);
+}
+
+void RadioLinkService::SendBeacon(bool status) {
+  wait_->ShowWaitPointer(true);
+  SendOwnBeacon(status, AprsIsVerified());
+  wait_->ShowWaitPointer(false);
+}
+
+void RadioLinkService::SendObjectBeacon() {
+  wait_->ShowWaitPointer(true);
+  SendOwnObject();
+  wait_->ShowWaitPointer(false);
 }
 
 void RadioLinkService::HfDualKeepAlive() {
@@ -67,7 +98,7 @@ SerialTncReader& RadioLinkService::TncReader() {
     const int port =
         InterfaceKindOf(kind) == InterfaceKind::Pk232 ? settings_->TncComPort : static_cast<int>(settings_->ScsComPort);
     state_.TncReader = std::make_unique<SerialTncReader>(state_.MSComm1, TncKindName(kind), port,
-                                                         [this](const std::string& text) { window_->Notice(text); });
+                                                         [this](const std::string& text) { ListNotice(text); });
   }
   return *state_.TncReader;
 }

@@ -1,9 +1,11 @@
 // The radio link as the main window sees it: the service the window's start-up,
 // main cycle and shutdown call, the questions the link answers about itself
 // (engine up, TNC and GPS port open, APRS-IS verified), and the port through
-// which a link reaches the window it serves (the title, notices and messages).
-// The own station's TX identity is read from its owner, handed in at the
-// attach; what the receive pass reaches of the window (drawing, the panels it
+// which a link reaches the window it serves (its title, the program's end,
+// message boxes). The own station's TX identity, the GPS reader's time
+// validity and the chat lines are read from their owners, handed in at the
+// attach; the link's notes go into the RAW list's lines of the reception state
+// itself. What the receive pass reaches of the window (drawing, the panels it
 // opens) is the window's receive host, handed to the link apart. The minimal
 // link below does the least the window needs until a real link
 // (links/live_radio_link.h) replaces it.
@@ -14,12 +16,15 @@
 #include <utility>
 
 #include "links/aprs_is_link.h"
+#include "links/cycle_tick.h"
+#include "links/gps_reader.h"
 #include "links/serial_tnc_reader.h"
 #include "links/tx_identity.h"
 #include "platform/serial_port.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
+#include "settings/wait_pointer.h"
 
 namespace zeblon::links {
 
@@ -28,14 +33,10 @@ namespace zeblon::links {
 class RadioLinkWindow {
  public:
   virtual ~RadioLinkWindow() = default;
-  // The computer's clock follows GPS time (the GPS reader's GpsTimeValid): the
-  // beacon may carry its time stamp.
-  virtual bool GpsTimeValid() = 0;
-  // The window title the APRS-IS step writes its IGate field into.
+  // The window title the link writes its fields and notices into (the APRS-IS
+  // step's IGate field, the log field, the packet engine's notice).
   virtual std::string WindowTitle() = 0;
   virtual void SetWindowTitle(const std::string& title) = 0;
-  // The title's log field: whether the log files cannot be written, and why.
-  virtual void LogWriteTitleField(bool failing, bool diskFull) = 0;
   virtual void EndProgram(int code) = 0;  // the program ends at once, nothing saved
   // A message the user must see and answer (a message box). It stops the main
   // cycle while it is open: only for what the user's own action or the start-up
@@ -44,25 +45,24 @@ class RadioLinkWindow {
   // A message the user must see about what happened while nobody watched (a box
   // that is not modal): the main cycle and the links go on.
   virtual void Note(const std::string& text, const std::string& title) = 0;
-  virtual void Notice(const std::string& text) = 0;  // a note on the link's state
-  // The packet engine not reached or lost, said where the user looks; an empty
-  // text once it answers.
-  virtual void EngineNotice(const std::string& text) = 0;
-  // The chat window's lines; null: the link keeps lines of its own.
-  virtual reception::ChatPanel* ChatLines() = 0;
 };
 
-class RadioLinkService : private AprsIsLinkWindow {
+// The link carries out its own steps of the main cycle (RadioTickSteps).
+class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
  public:
   ~RadioLinkService() override = default;
-  // The settings, the reception state, the own station's TX identity (its
-  // owner, the TX setup, changes it; the link reads the call and the HF dual
-  // mode as they are now), the window the link works for and the window's
-  // receive host (the link's receive pass decodes through it, the link's notes
-  // refill the RAW list through it); the APRS-IS link is made here, telling the
-  // user through the window.
+  // The settings, the reception state (the link's notes go into its RAW list
+  // lines), the own station's TX identity (its owner, the TX setup, changes
+  // it; the link reads the call and the HF dual mode as they are now), the GPS
+  // reader (whether the computer's clock follows GPS time, as it is now), the
+  // chat window's lines (null: the link keeps lines of its own), the wait
+  // pointer its beacons go out under, the window the link works for and the
+  // window's receive host (the link's receive pass decodes through it, the
+  // link's notes refill the RAW list through it); the APRS-IS link is made
+  // here, telling the user through the window.
   virtual void Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
-                      RadioLinkWindow& window, reception::ReceptionHost& host);
+                      const GpsReader& gps, reception::ChatPanel* chat, WaitPointer& wait, RadioLinkWindow& window,
+                      reception::ReceptionHost& host);
   // The radio link of the interface kind and the GPS port, at start-up.
   virtual void BringUp() = 0;
   // The shutdown's close of the radio link by the interface kind: the TNC's last
@@ -72,16 +72,17 @@ class RadioLinkService : private AprsIsLinkWindow {
   // the close and its common wait.
   virtual void Disconnect() = 0;
   // The main cycle's steps of the link: the receive pass, the look at the
-  // packet engine's link (reconnecting a lost one), the own beacon (`status`:
-  // the 20-minute status beacon).
-  virtual void DecodeReceivedTraffic() {}
-  virtual void LinkUpkeep() {}
+  // packet engine's link (reconnecting a lost one).
+  void DecodeReceivedTraffic() override {}
+  void LinkUpkeep() override {}
+  // The own beacon (`status`: the 20-minute status beacon) and the own
+  // object's beacon as the link sends them; SendBeacon and SendObjectBeacon
+  // hold them under the wait pointer.
   virtual void SendOwnBeacon(bool status, bool aprsIsVerified) {
     (void)status;
     (void)aprsIsVerified;
   }
-  // The own object's beacon (SendObjectBeacon).
-  virtual void SendObjectBeacon() {}
+  virtual void SendOwnObject() {}
   // The TX setup OK with the packet engine (kinds 0 and 3): the link closed and
   // opened again with `tx_call` registered in place of the old call.
   virtual void RenewRegistration(const std::string& tx_call) { (void)tx_call; }
@@ -96,15 +97,21 @@ class RadioLinkService : private AprsIsLinkWindow {
 
   // The APRS-IS link's upkeep and login; the title's IGate field and the ageing
   // of the duplicate list.
-  void AprsIsUpkeep();
+  void AprsIsUpkeep() override;
   void AprsIsTitleAndAgeing();
   // The main cycle's title step: the IGate field with the duplicate list's
-  // ageing, and the log field.
-  void TitleFieldsAndAgeing();
+  // ageing, and the log field (whether the log files cannot be written, and why).
+  void TitleFieldsAndAgeing() override;
+  // The packet engine's own digipeater is another program's, which does not run
+  // here: there is nothing to watch.
+  void WatchUiDigipeater() override {}
   // The SCS TNC's keep-alive while HF dual mode is on.
-  void HfDualKeepAlive();
-  // The own beacon (`status`: the status beacon) by the APRS-IS login as it stands.
-  void SendBeacon(bool status) { SendOwnBeacon(status, AprsIsVerified()); }
+  void HfDualKeepAlive() override;
+  // The own beacon (`status`: the status beacon) by the APRS-IS login as it
+  // stands, and the own object's beacon: each waits for its transmit step
+  // under the wait pointer.
+  void SendBeacon(bool status) final;
+  void SendObjectBeacon() final;
   // The shutdown's last step on the ports: what MSComm1 and MSComm2 still hold
   // goes out, then they close. Bounded: a port whose line is stuck (flow control
   // held) gives up after two seconds.
@@ -141,6 +148,9 @@ class RadioLinkService : private AprsIsLinkWindow {
   const Settings* settings_ = nullptr;
   reception::ReceptionState* reception_ = nullptr;
   const TxIdentity* identity_ = nullptr;
+  const GpsReader* gps_ = nullptr;
+  reception::ChatPanel* chat_ = nullptr;  // the chat window's lines, or null
+  WaitPointer* wait_ = nullptr;
   RadioLinkWindow* window_ = nullptr;
   reception::ReceptionHost* host_ = nullptr;
   // The link's ports and their state, the link's own: the window and the tests
@@ -156,6 +166,13 @@ class RadioLinkService : private AprsIsLinkWindow {
   };
   LinkState state_;
 
+  // A note on the link's state (the APRS-IS server closed the link, the TNC's
+  // line went away): a line in the RAW monitor list.
+  void ListNotice(const std::string& text);
+  // The packet engine not reached or lost, said in the window title; an empty
+  // text once it answers.
+  void TitleEngineNotice(const std::string& text);
+
  private:
   // The APRS-IS link's settings as the settings, the passcode and the program's version are now.
   AprsIsSettings AprsIsSettingsNow() const;
@@ -164,6 +181,9 @@ class RadioLinkService : private AprsIsLinkWindow {
   void Message(const std::string& text) override;
   void Notice(const std::string& text) override;
 };
+
+// A note on a link's state as the RAW monitor list shows it.
+void AddLinkNotice(reception::MonitorLines& lines, const std::string& text);
 
 // The minimal radio link: the window starts with it until a real link is set.
 class MinimalRadioLink : public RadioLinkService {

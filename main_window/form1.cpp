@@ -148,11 +148,9 @@ void Form1::BuildControls() {
   cycle_->ConnectPause(*pause_notice_);
 }
 
-// The links' news are notes in the RAW list (an unverified APRS-IS login also
-// opens a box that is not modal: links/radio_link.cpp).
-void Form1::ShowLinkNotice(const std::string& text) {
-  reception::AddToMonitorLines(reception_.monitorLines, "*** " + text + "\r\n");
-}
+// The chat's news about the link are notes in the RAW list, as the radio link's
+// own are (links/radio_link.h).
+void Form1::ShowLinkNotice(const std::string& text) { links::AddLinkNotice(reception_.monitorLines, text); }
 
 // The window's side of the station controls' port (panels/station_controls.h).
 class Form1::StationWindow : public StationControlsPort {

@@ -139,9 +139,9 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   // A stored report of a heard station joins MONI ALL as its newest, as a receive
   // pass stores it (a window whose link has no receive path hears nothing else).
   void StoreHeardReport(const std::string& record);
-  // The main cycle's steps as the window carries them out, and one tick over
+  // The main cycle's steps with their owners as they are now, and one tick over
   // `in` through them (form1_tick.cpp).
-  links::TickSteps& CycleSteps();
+  links::TickSteps CycleSteps();
   links::TickEnd RunTick(const links::TickInputs& in);
   std::string SettingsPath() const { return zeblon::SettingsPath(shell_); }
   std::string TempFolderPath() const;
@@ -205,8 +205,8 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   // The main cycle's tick over the window's state.
   void RunCycleTick();  // Timer1
   void WireCycleTick();
-  class TickWindow;  // the main cycle's steps (form1_tick.cpp)
-  std::unique_ptr<links::TickSteps> tick_window_;
+  class TickWindow;  // the main cycle's steps of the window itself (form1_tick.cpp)
+  std::unique_ptr<links::WindowTickSteps> tick_window_;
   void UpdateClockLabel();
   // The hourglass over the window and the map while a step blocks the window
   // (a transmission's wait, a web request), the normal pointer again after it.
@@ -375,7 +375,7 @@ class Form1::TestAccess {
   // The window's receive path, its heard reports, its main cycle and the MONI 1 info.
   void RunReceivePass(reception::MonitorSource& source) { f_.RunReceivePass(source); }
   void StoreHeardReport(const std::string& record) { f_.StoreHeardReport(record); }
-  links::TickSteps& CycleSteps() { return f_.CycleSteps(); }
+  links::TickSteps CycleSteps() { return f_.CycleSteps(); }
   links::TickEnd RunTick(const links::TickInputs& in) { return f_.RunTick(in); }
 
  private:

@@ -1,7 +1,8 @@
 // The radio link joined to the main window: the window's side of the link's
-// port (links/radio_link.h), thin glue to the title, the notices and the chat
-// lines. The link's receive pass reaches the window through its receive host
-// (form1_reception.cpp).
+// port (links/radio_link.h), its title, the program's end and its message
+// boxes. The link's receive pass reaches the window through its receive host
+// (form1_reception.cpp); the GPS reader and the chat lines are handed to the
+// link as they are.
 #include "main_window/form1.h"
 #include "platform/message_box.h"
 #include "platform/qtext.h"
@@ -12,14 +13,8 @@ class Form1::LinkWindow : public links::RadioLinkWindow {
  public:
   explicit LinkWindow(Form1& f) : f_(f) {}
 
-  bool GpsTimeValid() override { return f_.gps_.GpsTimeValid == 1; }
   std::string WindowTitle() override { return platform::FromQ(f_.windowTitle()); }
   void SetWindowTitle(const std::string& title) override { f_.setWindowTitle(platform::ToQ(title)); }
-  void LogWriteTitleField(bool failing, bool diskFull) override {
-    const std::string title = WindowTitle();
-    const std::string marked = links::WithLogWriteTitleField(title, failing, diskFull);
-    if (marked != title) SetWindowTitle(marked);
-  }
   void EndProgram(int code) override { f_.end_program_(code); }
   void Message(const std::string& text, const std::string& title) override {
     platform::MsgBox(text, title, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
@@ -27,11 +22,6 @@ class Form1::LinkWindow : public links::RadioLinkWindow {
   void Note(const std::string& text, const std::string& title) override {
     platform::ShowNote(text, title, platform::MsgIcon::Exclamation, &f_);
   }
-  void Notice(const std::string& text) override { f_.ShowLinkNotice(text); }
-  void EngineNotice(const std::string& text) override {
-    f_.setWindowTitle(platform::ToQ(links::WithLinkNotice(platform::FromQ(f_.windowTitle()), text)));
-  }
-  reception::ChatPanel* ChatLines() override { return &f_.chat_controller_->Queue(); }
 
  private:
   Form1& f_;
@@ -45,7 +35,10 @@ void Form1::SetRadioLink(std::unique_ptr<links::RadioLinkService> s) {
 
 void Form1::AttachRadioLink() {
   if (!link_window_) link_window_ = std::make_unique<LinkWindow>(*this);
-  radio_link_->Attach(settings_, reception_, tx_setup_->Identity(), *link_window_, ReceptionWindowPort());
+  // The chat controller is made before the first attach (WireControls runs
+  // before it in the constructor): the link decodes into the chat window's lines.
+  radio_link_->Attach(settings_, reception_, tx_setup_->Identity(), gps_, &chat_controller_->Queue(),
+                      static_cast<WaitPointer&>(*this), *link_window_, ReceptionWindowPort());
   // The terminal and the RAW list's TNC keys work on the link's own port.
   terminal_io_->SetPort(radio_link_->TncPort());
   raw_list_->SetPort(&radio_link_->TncPort());

@@ -165,6 +165,8 @@ void ChatController::SendAprsMessage(const std::string& outgoing) {
   waiting_ = false;  // OutgoingMessage is handed on
 }
 
+void ChatController::HideSavedMessages() { saved_.hide(); }
+
 void ChatController::SendPendingMessages() {
   cycle_.StopCycle();
   waiting_ = false;

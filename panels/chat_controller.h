@@ -13,6 +13,7 @@
 #include <string>
 
 #include "settings/cycle_control.h"
+#include "links/cycle_tick.h"
 #include "links/tx_identity.h"
 #include "panels/chat.h"
 #include "panels/chat_actions.h"
@@ -59,7 +60,10 @@ class ChatPort {
   virtual void Notice(const std::string& text) = 0;
 };
 
-class ChatController : public QObject, public panels::ChatActions, private panels::ChatQueueWindow {
+class ChatController : public QObject,
+                       public panels::ChatActions,
+                       public links::ChatTickSteps,
+                       private panels::ChatQueueWindow {
  public:
   // `column`: the CHAT box Check7 and the SHOW SAVED and DELETE SAVED buttons
   // (Command24, Command25) beside it.
@@ -86,8 +90,10 @@ class ChatController : public QObject, public panels::ChatActions, private panel
   // OutgoingMessage is set: a message was queued and has not been sent yet.
   bool MessageWaiting() const { return waiting_; }
 
-  // The main cycle's retry pass (SendPendingMessages).
-  void SendPendingMessages();
+  // The main cycle's retry pass (SendPendingMessages), and SAVED MESSAGES
+  // hidden before its redraw.
+  void SendPendingMessages() override;
+  void HideSavedMessages() override;
   // The receive side's acknowledgements and replies; nothing while the own call
   // is not a valid one.
   void SendAprsMessage(const std::string& outgoing);

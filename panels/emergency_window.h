@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "links/cycle_tick.h"
 #include "map/map_display.h"
 #include "panels/alarm_sound.h"
 #include "reception/aprs_decode.h"
@@ -47,7 +48,7 @@ class EmergencyWindowPort {
   virtual bool AskFalseAlarm() = 0;
 };
 
-class EmergencyWindow {
+class EmergencyWindow : public links::EmergencyReshowStep {
  public:
   // `map`: the map that jumps to the alarm; `sound`: the alarm sound (silent on
   // any failure); `localClock`: the local date and time an alarm's age is taken
@@ -64,7 +65,7 @@ class EmergencyWindow {
   // x: hidden for 30 s, or for an alarm older than its limit the false-alarm question.
   void Close();
   // The main cycle's step: shows the window again while the alarm stands.
-  void ReshowTick();
+  void ReshowTick() override;
 
   bool Shown() const;
   bool AlarmStands() const { return !alarm_.call.empty(); }

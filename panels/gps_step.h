@@ -7,6 +7,7 @@
 
 #include <QRect>
 
+#include "links/cycle_tick.h"
 #include "links/gps_reader.h"
 #include "map/map_display.h"
 #include "panels/control_column.h"
@@ -27,7 +28,7 @@ class GpsStepPort {
   virtual void StackOverMap(QWidget& line) = 0;
 };
 
-class GpsStep {
+class GpsStep : public links::GpsReadStep {
  public:
   // `line`: the GPS-INFO line; `autoAnswer`: the CHAT frame's AUTO-A box; `map`:
   // the map whose projection the fixes take and whose centre mode they change;
@@ -40,7 +41,7 @@ class GpsStep {
   // The GPS port of the radio link that the window set in place of the last one.
   void SetPort(platform::SerialPort& gpsPort) { gps_port_ = &gpsPort; }
   // Reads the source the settings name (nothing without one) and applies the tick.
-  void Read();
+  void Read() override;
 
  private:
   links::GpsReader& gps_;

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include "links/cycle_tick.h"
 #include "panels/control_column.h"
 #include "settings/settings.h"
 #include "settings/shell_state.h"
@@ -29,13 +30,13 @@ int MoniOneLineStandardWidth(int tpp_x);
 int MoniOneFrameWidthUnderMouse(int tpp_x, bool combo_holds_moni_one_call, int mouse_x_twips, int label_width_twips,
                                 bool never_narrower);
 
-class MoniOneFrames : public QObject {
+class MoniOneFrames : public QObject, public links::FrameWidthStep {
  public:
   // `shell`: the screen's scale; `settings`: the watched station's call.
   MoniOneFrames(panels::ControlColumn& column, const ShellState& shell, const Settings& settings);
 
   // Both frames at their standard width.
-  void RestoreWidths();
+  void RestoreWidths() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

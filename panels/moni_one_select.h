@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "internet/internet_wiring.h"
+#include "links/cycle_tick.h"
 #include "map/map_display.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
@@ -58,13 +59,13 @@ class MoniOneSelectPort {
 // focuses the map, opens the INFO panel on the watched station (from the MONI 1
 // labels too: a right press on any of them, a double click on "MONI 1"), tells the
 // internet side of a new station and reaches the main window through its port.
-class MoniOneSelect {
+class MoniOneSelect : public links::MoniOneCallStep {
  public:
   MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                 Settings& settings, const ShellState& shell, reception::ReceptionState& reception, map::MapDisplay& map,
                 MoniOneFrames& frames, CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
                 MoniOneSelectPort& port);
-  ~MoniOneSelect();
+  ~MoniOneSelect() override;
 
   // The internet side, which learns of a new station (its polls anew); it is made
   // after the selection.
@@ -82,7 +83,7 @@ class MoniOneSelect {
   void TakeComboCall();
   // The main cycle's step: a combo text other than the MONI 1 call is taken like
   // Enter; true when it was (the tick ends).
-  bool TakeChangedMoniOneCall();
+  bool TakeChangedMoniOneCall() override;
   // The combo's list filled with the calls of the MONI 1 logs.
   void ListMoniOneLogs();
   // Combo9's keys and focus changes, seen by the window's event filter; true when

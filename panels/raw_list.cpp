@@ -121,6 +121,8 @@ void RawList::Open() {
   }
 }
 
+void RawList::ShowNewestLine() { list_.SetListIndex(list_.ListCount() - 1); }
+
 void RawList::ShowStationLine(const std::string& call) {
   cycle_.StopCycle();
   std::vector<std::string> lines;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <string>
 
+#include "links/cycle_tick.h"
 #include "panels/frames.h"
 #include "reception/info_opener.h"
 #include "reception/reception_state.h"
@@ -73,7 +74,7 @@ class RawListActions {
   virtual void ShowStationLine(const std::string& call) = 0;
 };
 
-class RawList : public QObject, public RawListActions {
+class RawList : public QObject, public RawListActions, public links::MonitorListStep {
   Q_OBJECT
  public:
   // `reception`: the report log and the INFO panel's state; `port`: MSComm1 (the
@@ -87,6 +88,8 @@ class RawList : public QObject, public RawListActions {
 
   void Open() override;
   void ShowStationLine(const std::string& call) override;
+  // The main cycle's step: the list at its newest line.
+  void ShowNewestLine() override;
 
   void ShowOrHideRawList();  // Check3, RAW
   // MSComm1 of another radio link (the window's link set anew).

@@ -11,8 +11,19 @@
 namespace zeblon::links {
 namespace {
 
-// Every step records its name; the steps named in `ending` end the tick.
-struct Recorder : TickSteps, CycleControl {
+// Every step records its name; the steps named in `ending` end the tick. One
+// object stands for every owner of the steps.
+struct Recorder : RadioTickSteps,
+                  WebTickSteps,
+                  WindowTickSteps,
+                  MoniOneCallStep,
+                  EmergencyReshowStep,
+                  FrameWidthStep,
+                  GpsReadStep,
+                  ChatTickSteps,
+                  MonitorListStep,
+                  MapActions,
+                  CycleControl {
   std::vector<std::string> steps;
   double now = 100000;
   std::vector<std::string> ending;
@@ -26,10 +37,11 @@ struct Recorder : TickSteps, CycleControl {
   }
   std::vector<std::string> Run(const TickInputs& in) {
     steps.clear();
-    tick.Run(in, *this, *this);
+    tick.Run(in, Owners(), *this);
     return steps;
   }
-  TickEnd RunTick(const TickInputs& in) { return tick.Run(in, *this, *this); }
+  TickEnd RunTick(const TickInputs& in) { return tick.Run(in, Owners(), *this); }
+  TickSteps Owners() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 
   void Step(const char* name) { steps.push_back(name); }
   bool Ends(const char* name) {
@@ -40,9 +52,9 @@ struct Recorder : TickSteps, CycleControl {
   }
   void StopWebBrowser() override { Step("browser"); }
   void AprsIsUpkeep() override { Step("aprsis"); }
-  void AprsIsTitleAndAgeing() override { Step("title"); }
+  void TitleFieldsAndAgeing() override { Step("title"); }
   void WatchUiDigipeater() override { Step("digi"); }
-  bool InternetScanStep() override { return Ends("scan"); }
+  bool ScanStep() override { return Ends("scan"); }
   void UpdateClockLabel() override { Step("clock"); }
   void PumpEvents() override {
     Step("events");
@@ -50,22 +62,31 @@ struct Recorder : TickSteps, CycleControl {
   }
   void HfDualKeepAlive() override { Step("hfdual"); }
   bool TakeChangedMoniOneCall() override { return Ends("moni1call"); }
-  void MonitorListUpkeep() override { Step("list"); }
-  void ReshowEmergencyWindow() override { Step("emergency"); }
-  void PollTimeLimit() override { Step("polllimit"); }
-  void SendStatusBeacon() override { Step("status"); }
+  void ShowNewestLine() override { Step("list"); }
+  void ReshowTick() override { Step("emergency"); }
+  bool PollTimeLimit() override {
+    Step("polllimit");
+    return false;
+  }
   bool IonosphereUpdate() override { return Ends("iono"); }
   bool MoniOneWebPoll() override { return Ends("moni1poll"); }
   bool AreaWebPoll() override { return Ends("areapoll"); }
   void HideSavedMessages() override { Step("hide7"); }
   void DrawMap() override { Step("draw"); }
-  void RestoreFrameWidths() override { Step("widths"); }
-  void ReadGps() override { Step("gps"); }
-  void RadioLinkUpkeep() override { Step("link"); }
+  void RestoreWidths() override { Step("widths"); }
+  void Read() override { Step("gps"); }
+  void LinkUpkeep() override { Step("link"); }
   void DecodeReceivedTraffic() override { Step("decode"); }
   void SendPendingMessages() override { Step("messages"); }
   void SendObjectBeacon() override { Step("object"); }
-  void SendOwnBeacon() override { Step("beacon"); }
+  void SendBeacon(bool status) override { Step(status ? "status" : "beacon"); }
+  // The map's other actions are not the tick's.
+  bool WindowActive() const override { return true; }
+  void FocusMapWhenActive() override {}
+  void ClosePictureViewer() override {}
+  bool PictureViewerShown() const override { return false; }
+  void ClearCentreOptions() override {}
+  void CentreMapOn(double, double) override {}
   // Timer1: "off" for the redraw, "on<interval>" after it.
   void StopCycle() override { steps.push_back("off"); }
   void StartCycle() override { steps.push_back("on" + std::to_string(interval)); }

@@ -1,6 +1,7 @@
 // The radio link's own steps of the main cycle and of the shutdown on a socat
 // pseudo-terminal pair: the SCS TNC's keep-alive in HF dual mode, the title's log
-// field told through the window port, and the bounded drain of a stuck port.
+// field written through the window port, the beacons under the wait pointer and
+// the bounded drain of a stuck port.
 #include "links/radio_link.h"
 
 #include <QElapsedTimer>
@@ -10,8 +11,8 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <optional>
-#include <utility>
+#include <string>
+#include <vector>
 
 #include "links/cycle_tick.h"
 #include "platform/process.h"
@@ -23,22 +24,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A window that does nothing but keep its title and the log field it was told.
+// A window that does nothing but keep its title.
 class QuietWindow : public RadioLinkWindow {
  public:
   std::string title = "ZEBLON";
-  std::optional<std::pair<bool, bool>> logField;
 
-  bool GpsTimeValid() override { return false; }
   std::string WindowTitle() override { return title; }
   void SetWindowTitle(const std::string& t) override { title = t; }
-  void LogWriteTitleField(bool failing, bool diskFull) override { logField = {failing, diskFull}; }
   void EndProgram(int) override {}
   void Message(const std::string&, const std::string&) override {}
   void Note(const std::string&, const std::string&) override {}
-  void Notice(const std::string&) override {}
-  void EngineNotice(const std::string&) override {}
-  reception::ChatPanel* ChatLines() override { return nullptr; }
+};
+
+// A wait pointer that keeps whether it is shown.
+class ShownPointer : public WaitPointer {
+ public:
+  bool shown = false;
+  void ShowWaitPointer(bool on) override { shown = on; }
 };
 
 class RadioLinkTest : public ::testing::Test {
@@ -46,7 +48,7 @@ class RadioLinkTest : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("zeblon_radio_link_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    link_.Attach(settings_, reception_, identity_, window_, host_);
+    link_.Attach(settings_, reception_, identity_, gps_, nullptr, wait_, window_, host_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -54,6 +56,8 @@ class RadioLinkTest : public ::testing::Test {
   Settings settings_;
   reception::ReceptionState reception_;
   TxIdentity identity_{settings_};  // the TX setup's: the HF dual mode
+  GpsReader gps_;
+  ShownPointer wait_;
   QuietWindow window_;
   reception::testing::FakeHost host_;
   MinimalRadioLink link_;
@@ -73,18 +77,36 @@ TEST_F(RadioLinkTest, TheKeepAliveGoesOutOnlyInHfDualMode) {
 }
 
 TEST_F(RadioLinkTest, TheTitleStepTellsTheWindowWhetherTheLogsAreWritten) {
+  // The log field from column 92 of the window title.
   struct Case {
     bool failing;
     int error;
-    std::pair<bool, bool> told;
-  } const cases[] = {{false, 0, {false, false}}, {true, ENOSPC, {true, true}}, {true, EACCES, {true, false}}};
+    std::string told;
+  } const cases[] = {{false, 0, ""}, {true, ENOSPC, "DISK FULL"}, {true, EACCES, "LOGS NOT WRITTEN"}};
   for (const Case& c : cases) {
     reception_.logWritesFailing = c.failing;
     reception_.logWriteError = c.error;
-    window_.logField.reset();
     link_.TitleFieldsAndAgeing();
-    EXPECT_EQ(window_.logField, c.told) << c.error;
+    EXPECT_EQ(window_.title.size() > 91 ? window_.title.substr(91) : std::string(), c.told) << c.error;
   }
+}
+
+// Each beacon waits for its transmit step under the wait pointer, and gives it back.
+TEST_F(RadioLinkTest, TheBeaconsGoOutUnderTheWaitPointer) {
+  struct BeaconLink : MinimalRadioLink {
+    const ShownPointer* pointer = nullptr;
+    std::vector<std::string> sent;  // each beacon, and whether the pointer was shown
+    void Sent(const std::string& beacon) { sent.push_back(beacon + (pointer->shown ? " waiting" : "")); }
+    void SendOwnBeacon(bool status, bool) override { Sent(status ? "status" : "own"); }
+    void SendOwnObject() override { Sent("object"); }
+  } link;
+  link.pointer = &wait_;
+  link.Attach(settings_, reception_, identity_, gps_, nullptr, wait_, window_, host_);
+  link.SendBeacon(true);
+  link.SendObjectBeacon();
+  link.SendBeacon(false);
+  EXPECT_EQ(link.sent, (std::vector<std::string>{"status waiting", "object waiting", "own waiting"}));
+  EXPECT_FALSE(wait_.shown);
 }
 
 TEST_F(RadioLinkTest, TheSerialDrainAtShutdownIsBounded) {

@@ -658,7 +658,7 @@ TEST_F(InfoPanelTest, TheMoniOneReadoutsWidenUnderTheMouse) {
   internet::InternetSwitchState& sw = form_->ForTests().Internet().SwitchState();
   sw.internetScanBusy = true;
   sw.scanCountdown = 5;
-  EXPECT_FALSE(form_->ForTests().CycleSteps().InternetScanStep());
+  EXPECT_FALSE(form_->ForTests().CycleSteps().web.ScanStep());
   EXPECT_EQ(sw.scanCountdown, 4);
   EXPECT_EQ(frame5->width(), standard);
   EXPECT_EQ(frame9->width(), line_standard);

@@ -682,10 +682,10 @@ TEST_F(InternetWindowTest, ThePollLimitClosesTheChatWithoutRadio) {
   check7->click();
   ASSERT_TRUE(chat->isVisible());
   ASSERT_EQ(check22->Value(), 1);  // the chat switched MONI 1 internet support on
-  form->ForTests().CycleSteps().PollTimeLimit();
+  form->ForTests().CycleSteps().web.PollTimeLimit();
   EXPECT_TRUE(chat->isVisible());  // within the limit
   form->ForTests().Internet().SwitchState().internetPollStart -= form->Shell().InternetPollLimit + 1;
-  form->ForTests().CycleSteps().PollTimeLimit();
+  form->ForTests().CycleSteps().web.PollTimeLimit();
   EXPECT_EQ(check22->Value(), 0);
   EXPECT_EQ(check7->Value(), 0);
   EXPECT_FALSE(chat->isVisible());

@@ -23,7 +23,9 @@ constexpr bool AllAbstract() {
 }
 
 static_assert(
-    AllAbstract<CycleControl, WaitPointer, links::TickSteps, links::RadioLinkWindow, MapActions, panels::InfoPort,
+    AllAbstract<CycleControl, WaitPointer, links::RadioTickSteps, links::WebTickSteps, links::WindowTickSteps,
+                links::MoniOneCallStep, links::EmergencyReshowStep, links::FrameWidthStep, links::GpsReadStep,
+                links::ChatTickSteps, links::MonitorListStep, links::RadioLinkWindow, MapActions, panels::InfoPort,
                 panels::ChatPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener, SettingsWriter,
                 panels::TxSetupPort, panels::MoniOneSelectPort, panels::RawListPort, panels::EmergencyWindowPort,
                 panels::GpsStepPort, panels::ObjectSetupPort, panels::ObjectBeaconSwitch, links::BeaconTiming,

@@ -234,7 +234,7 @@ TEST_F(TxWindowTest, TheTimeStampedBeaconWaitsForGpsTimeUnderTheHourglass) {
   const std::string plain = beacon([&] { form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(1); });
   ASSERT_EQ(plain.substr(0, 1), "=") << plain;
   EXPECT_EQ(plain.substr(20), " on the hill");
-  form->ForTests().CycleSteps().UpdateClockLabel();
+  form->ForTests().CycleSteps().window.UpdateClockLabel();
   EXPECT_EQ(clock->Caption()[5], ' ');
 
   // A drop file read: the clock follows GPS time; "!" behind the clock, and the
@@ -244,14 +244,14 @@ TEST_F(TxWindowTest, TheTimeStampedBeaconWaitsForGpsTimeUnderTheHourglass) {
                        Nmea("GPGGA,123520,5920.01,N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,"));
   form->ForTests().GpsStep().Read();
   ASSERT_EQ(form->ForTests().Gps().GpsTimeValid, 1);
-  form->ForTests().CycleSteps().UpdateClockLabel();
+  form->ForTests().CycleSteps().window.UpdateClockLabel();
   EXPECT_EQ(clock->Caption()[5], '!');
   const std::regex stamped("@[0-3][0-9][0-2][0-9][0-5][0-9]z");
-  const std::string own = beacon([&] { form->ForTests().CycleSteps().SendOwnBeacon(); });
+  const std::string own = beacon([&] { form->ForTests().CycleSteps().radio.SendBeacon(false); });
   ASSERT_GE(own.size(), 8u) << own;
   EXPECT_TRUE(std::regex_match(own.substr(0, 8), stamped)) << own;
   EXPECT_EQ(own.substr(8), plain.substr(1));  // the same position, symbol and info line
-  const std::string status = beacon([&] { form->ForTests().CycleSteps().SendStatusBeacon(); });
+  const std::string status = beacon([&] { form->ForTests().CycleSteps().radio.SendBeacon(true); });
   ASSERT_GE(status.size(), 8u) << status;
   EXPECT_TRUE(std::regex_match(status.substr(0, 8), stamped)) << status;
   EXPECT_EQ(status.substr(8), plain.substr(1, 19) + " ZEBLON  Digi active");
@@ -398,7 +398,7 @@ TEST_F(TxWindowTest, OkRenewsTheEngineLinkWithTheNewCall) {
     // The engine reads a new client's commands late; then the beacon goes out
     // from the new call.
     PumpUntil([] { return false; }, 1200);
-    form->ForTests().CycleSteps().SendOwnBeacon();
+    form->ForTests().CycleSteps().radio.SendBeacon(false);
     auto sent = [&] { return engine->output().find("[0L] AB1CD-12>ZEBL,WIDE1-1:") != std::string::npos; };
     PumpUntil(sent, 10000);
     EXPECT_TRUE(sent()) << engine->output();

@@ -121,7 +121,7 @@ class ChatThroughEngine : public ::testing::Test, public ChatQueueWindow {
     in.userCall = "N0CALL";
     in.chatOn = true;
     in.messageWaiting = waiting;
-    tick.Run(in, steps, steps);
+    tick.Run(in, steps.Owners(), steps);
   }
   void Hear(const std::string& packet) { dw->Feed(PacketAudio(dir, packet)); }
   bool Decoded(const std::function<bool()>& done, int ms = 15000) {
