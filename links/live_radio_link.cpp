@@ -34,9 +34,9 @@ LiveRadioLink::LiveRadioLink() {
 LiveRadioLink::~LiveRadioLink() = default;
 
 void LiveRadioLink::Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
-                           RadioLinkWindow& window, reception::ReceptionHost& host) {
-  RadioLinkService::Attach(settings, reception, identity, window, host);
-  rx_ = std::make_unique<RadioReceiver>(reception, host, *Chat());
+                           RadioLinkWindow& window, const reception::ReceptionPorts& ports) {
+  RadioLinkService::Attach(settings, reception, identity, window, ports);
+  rx_ = std::make_unique<RadioReceiver>(reception, ports, *Chat());
   rx_->AttachEngine(engine_);
   rx_->SetNotice([this](const std::string& text) { Tell(text); });
   rx_->AttachTnc([this] { return TncReader().Read(); });
@@ -51,7 +51,7 @@ void LiveRadioLink::Tell(const std::string& text) {
   told_.push_back(text);
   // In the RAW list, where the traffic is watched; a box would stop the cycle.
   window_->Notice(text);
-  host_->MonitorListChanged();
+  monitorList_->MonitorLinesChanged();
 }
 
 void LiveRadioLink::BringUp() {

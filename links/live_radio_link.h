@@ -22,7 +22,7 @@ class LiveRadioLink : public RadioLinkService {
   ~LiveRadioLink() override;
 
   void Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
-              RadioLinkWindow& window, reception::ReceptionHost& host) override;
+              RadioLinkWindow& window, const reception::ReceptionPorts& ports) override;
   void BringUp() override;
   void Close() override;
   void Disconnect() override;

@@ -8,18 +8,19 @@
 namespace zeblon::links {
 
 void RadioLinkService::Attach(const Settings& settings, reception::ReceptionState& reception,
-                              const TxIdentity& identity, RadioLinkWindow& window, reception::ReceptionHost& host) {
+                              const TxIdentity& identity, RadioLinkWindow& window,
+                              const reception::ReceptionPorts& ports) {
   settings_ = &settings;
   reception_ = &reception;
   identity_ = &identity;
   window_ = &window;
-  host_ = &host;
+  monitorList_ = &ports.monitorList;
   state_.AprsIs = std::make_unique<AprsIsLink>(static_cast<AprsIsLinkWindow&>(*this));
 }
 
 void RadioLinkService::Message(const std::string& text) {
   window_->Notice(text);
-  host_->MonitorListChanged();
+  monitorList_->MonitorLinesChanged();
   window_->Note(text, "ZEBLON  APRS-IS");
 }
 

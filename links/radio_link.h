@@ -3,8 +3,9 @@
 // (engine up, TNC and GPS port open, APRS-IS verified), and the port through
 // which a link reaches the window it serves (the title, notices and messages).
 // The own station's TX identity is read from its owner, handed in at the
-// attach; what the receive pass reaches of the window (drawing, the panels it
-// opens) is the window's receive host, handed to the link apart. The minimal
+// attach; what the receive pass reaches outside the link (the window, the
+// map, the main cycle, the panels it opens) are the reception ports, handed to
+// the link apart. The minimal
 // link below does the least the window needs until a real link
 // (links/live_radio_link.h) replaces it.
 #pragma once
@@ -57,12 +58,12 @@ class RadioLinkService : private AprsIsLinkWindow {
   ~RadioLinkService() override = default;
   // The settings, the reception state, the own station's TX identity (its
   // owner, the TX setup, changes it; the link reads the call and the HF dual
-  // mode as they are now), the window the link works for and the window's
-  // receive host (the link's receive pass decodes through it, the link's notes
-  // refill the RAW list through it); the APRS-IS link is made here, telling the
-  // user through the window.
+  // mode as they are now), the window the link works for and the reception
+  // ports (the link's receive pass decodes through them, the link's notes
+  // refill the RAW list through them); the APRS-IS link is made here, telling
+  // the user through the window.
   virtual void Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
-                      RadioLinkWindow& window, reception::ReceptionHost& host);
+                      RadioLinkWindow& window, const reception::ReceptionPorts& ports);
   // The radio link of the interface kind and the GPS port, at start-up.
   virtual void BringUp() = 0;
   // The shutdown's close of the radio link by the interface kind: the TNC's last
@@ -142,7 +143,7 @@ class RadioLinkService : private AprsIsLinkWindow {
   reception::ReceptionState* reception_ = nullptr;
   const TxIdentity* identity_ = nullptr;
   RadioLinkWindow* window_ = nullptr;
-  reception::ReceptionHost* host_ = nullptr;
+  reception::MonitorListView* monitorList_ = nullptr;  // the RAW list
   // The link's ports and their state, the link's own: the window and the tests
   // ask the questions above.
   struct LinkState {

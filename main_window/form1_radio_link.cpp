@@ -1,7 +1,7 @@
 // The radio link joined to the main window: the window's side of the link's
 // port (links/radio_link.h), thin glue to the title, the notices and the chat
-// lines. The link's receive pass reaches the window through its receive host
-// (form1_reception.cpp).
+// lines. The link's receive pass reaches the window and the panels through the
+// reception ports (form1_reception.cpp).
 #include "main_window/form1.h"
 #include "platform/message_box.h"
 #include "platform/qtext.h"
@@ -45,7 +45,7 @@ void Form1::SetRadioLink(std::unique_ptr<links::RadioLinkService> s) {
 
 void Form1::AttachRadioLink() {
   if (!link_window_) link_window_ = std::make_unique<LinkWindow>(*this);
-  radio_link_->Attach(settings_, reception_, tx_setup_->Identity(), *link_window_, ReceptionWindowPort());
+  radio_link_->Attach(settings_, reception_, tx_setup_->Identity(), *link_window_, PassPorts(*chat_controller_));
   // The terminal and the RAW list's TNC keys work on the link's own port.
   terminal_io_->SetPort(radio_link_->TncPort());
   raw_list_->SetPort(&radio_link_->TncPort());
@@ -54,7 +54,8 @@ void Form1::AttachRadioLink() {
 void Form1::RunReceivePass(reception::MonitorSource& source) {
   if (radio_link_->Chat() == nullptr) return;
   if (!fed_pass_) {
-    fed_pass_ = std::make_unique<reception::ReceivePass>(reception_, ReceptionWindowPort(), *radio_link_->Chat());
+    fed_pass_ =
+        std::make_unique<reception::ReceivePass>(reception_, PassPorts(*chat_controller_), *radio_link_->Chat());
   }
   reception_.receiveBuffer.assign(1, '\n');
   fed_pass_->Run(source);

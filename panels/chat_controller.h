@@ -20,6 +20,7 @@
 #include "panels/frames.h"
 #include "settings/map_actions.h"
 #include "reception/info_opener.h"
+#include "reception/reception_host.h"
 #include "reception/reception_state.h"
 
 namespace zeblon::internet {
@@ -59,7 +60,10 @@ class ChatPort {
   virtual void Notice(const std::string& text) = 0;
 };
 
-class ChatController : public QObject, public panels::ChatActions, private panels::ChatQueueWindow {
+class ChatController : public QObject,
+                       public panels::ChatActions,
+                       public reception::AprsMessageSender,
+                       private panels::ChatQueueWindow {
  public:
   // `column`: the CHAT box Check7 and the SHOW SAVED and DELETE SAVED buttons
   // (Command24, Command25) beside it.
@@ -88,9 +92,9 @@ class ChatController : public QObject, public panels::ChatActions, private panel
 
   // The main cycle's retry pass (SendPendingMessages).
   void SendPendingMessages();
-  // The receive side's acknowledgements and replies; nothing while the own call
-  // is not a valid one.
-  void SendAprsMessage(const std::string& outgoing);
+  // The receive side's acknowledgements and replies (reception::AprsMessageSender);
+  // nothing while the own call is not a valid one.
+  void SendAprsMessage(const std::string& outgoing) override;
   // QueueChatMessage: the two boxes' message as the newest pending line.
   void QueueChatMessage();
 

@@ -11,6 +11,7 @@
 
 #include "settings/map_actions.h"
 #include "reception/aprs_decode.h"
+#include "reception/reception_host.h"
 #include "reception/station_record.h"
 
 namespace zeblon::panels {
@@ -48,13 +49,13 @@ class EmergencyWindowPort {
   virtual double Clock() const = 0;              // monotonic seconds
 };
 
-class EmergencyWindow {
+class EmergencyWindow : public reception::EmergencyOpener {
  public:
   EmergencyWindow(EmergencyPanel& panel, reception::AlarmRecord& alarm, const std::string& mapZoneText,
                   MapActions& mapActions, EmergencyWindowPort& port);
 
-  // ShowEmergencyWindow: an alarm came in.
-  void Show();
+  // ShowEmergencyWindow: an alarm came in (reception::EmergencyOpener).
+  void Show() override;
   // MAP: the map centres on the alarm once more.
   void Centre();
   // x: hidden for 30 s, or for an alarm older than its limit the false-alarm question.

@@ -12,6 +12,7 @@
 #include "panels/frames.h"
 #include "settings/map_actions.h"
 #include "reception/info_opener.h"
+#include "reception/reception_host.h"
 #include "reception/reception_state.h"
 
 namespace platform {
@@ -77,7 +78,7 @@ class RawListActions {
   virtual void ShowStationLine(const std::string& call) = 0;
 };
 
-class RawList : public QObject, public RawListActions {
+class RawList : public QObject, public RawListActions, public reception::MonitorListView {
   Q_OBJECT
  public:
   // `reception`: the report log and the INFO panel's state; `port`: MSComm1 (the
@@ -89,6 +90,9 @@ class RawList : public QObject, public RawListActions {
 
   void Open() override;
   void ShowStationLine(const std::string& call) override;
+  // reception::MonitorListView: the list filled anew from the monitor lines,
+  // its newest line selected.
+  void MonitorLinesChanged() override;
 
   void ShowOrHideRawList();  // Check3, RAW
   // MSComm1 of another radio link (the window's link set anew).

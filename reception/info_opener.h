@@ -1,5 +1,6 @@
 // Opening the station INFO panel, as the chat, the MONI 1 selection, the RAW list
-// and the map's tools ask it of the INFO panel's controller, which implements it.
+// and the map's tools ask it of the INFO panel's controller, which implements it,
+// and the panel kept up with the receive passes' reports.
 // The panel's place in the stores is the reception state's InfoCursor.
 #pragma once
 
@@ -24,6 +25,19 @@ class InfoOpener {
   virtual bool OpenOnCall(const std::string& call) = 0;
   // The panel on the watched station's newest report, in its MONI 1 mode.
   virtual void OpenOnWatchedStation() = 0;
+};
+
+// The INFO panel kept up with the receive passes: a stored report of the
+// panel's station moved its place in the stores (InfoCursor), and the panel
+// shows it, as the panel's controller does.
+class InfoPanelUpdates {
+ public:
+  virtual ~InfoPanelUpdates() = default;
+  // The panel's record changed while the panel is shown: the WX STATION window
+  // for a weather record (WX INFO frame, Label5).
+  virtual void ShowWxInfoForRecord(const std::string& infoRecord) = 0;
+  // The panel's captions and record shown anew.
+  virtual void RefreshInfoPanel() = 0;
 };
 
 }  // namespace zeblon::reception
