@@ -222,8 +222,9 @@ void Form1::WireControls() {
   WireEmergency();
   WireInternet();  // internet switches, web polls, IONO DATA: form1_internet.cpp
   WireObject();
-  WireChat();                                 // CHAT, SAVED MESSAGES, the message queue and its sending: form1_chat.cpp
-  web_chat_sending_.Join(*chat_controller_);  // the web passes' acknowledgements and replies
+  WireChat();  // CHAT, SAVED MESSAGES, the message queue and its sending: form1_chat.cpp
+  // The web passes' acknowledgements and replies go out through the chat from now on.
+  web_chat_sending_.Join(*chat_controller_);
 
   // Station filters, display levels and distance alarms.
   alarm_distance_->OnOk = [this](int km) {
