@@ -219,23 +219,45 @@ inline std::vector<Packet> Packets(unsigned seed, int count) {
 
 // A reception host that does nothing and keeps one clock time: for runs that
 // time the decoding and storing alone.
-class QuietHost : public ReceptionHost {
+class QuietHost : public ReceptionHost,
+                  public MapActions,
+                  public CycleControl,
+                  public AprsMessageSender,
+                  public MonitorListView,
+                  public EmergencyOpener,
+                  public InfoPanelUpdates {
  public:
+  // It stands for every port the passes reach.
+  operator ReceptionPorts() { return {*this, *this, *this, *this, *this, *this, *this}; }
+
   LocalTime Now() override { return {2024, 5, 1, 12, 34, 0}; }
-  void DrawMap() override {}
-  void SetTimer1(bool) override {}
   void ConvertMapKmToLatLon(double, double, std::string& a, std::string& b) override { a = b = "-"; }
-  void SendAprsMessage(const std::string&) override {}
-  void MonitorListChanged() override {}
-  void ShowEmergencyWindow() override {}
-  void ShowWxInfoForRecord(const std::string&) override {}
-  void InfoPanelChanged() override {}
   void ShowDistanceAlarm(const DistanceAlarm&) override {}
   void Beep() override {}
   void FollowMoniOneStation() override {}
-  void ClosePictureViewer() override {}
-  bool PictureViewerShown() override { return false; }
   void AfterQuietPass() override {}
+
+  void DrawMap() override {}
+  bool WindowActive() const override { return false; }
+  void FocusMapWhenActive() override {}
+  void ClosePictureViewer() override {}
+  bool PictureViewerShown() const override { return false; }
+  void ClearCentreOptions() override {}
+  void CentreMapOn(double, double) override {}
+
+  void StopCycle() override {}
+  void StartCycle() override {}
+  void HoldCycle() override {}
+  void ArmPause(int) override {}
+  void StopWatchdog() override {}
+  int CycleInterval() const override { return 6000; }
+  void SetCycleInterval(int) override {}
+
+  void SendAprsMessage(const std::string&) override {}
+  void MonitorLinesChanged() override {}
+  void Show() override {}
+  void ShowWxInfoForRecord(const std::string&) override {}
+  void RefreshInfoPanel() override {}
 };
 
 // TNC2 lines as frames cut from the receive buffer (header line, CR LF, payload, CR).

@@ -13,29 +13,51 @@
 
 namespace zeblon_fuzz {
 
-class FuzzHost : public zeblon::reception::ReceptionHost {
+// Every port the passes reach, doing nothing but watching what goes on the air.
+class FuzzHost : public zeblon::reception::ReceptionHost,
+                 public zeblon::MapActions,
+                 public zeblon::CycleControl,
+                 public zeblon::reception::AprsMessageSender,
+                 public zeblon::reception::MonitorListView,
+                 public zeblon::reception::EmergencyOpener,
+                 public zeblon::reception::InfoPanelUpdates {
  public:
+  operator zeblon::reception::ReceptionPorts() { return {*this, *this, *this, *this, *this, *this, *this}; }
+
   zeblon::reception::LocalTime Now() override { return {2024, 5, 31, 23, 59, 0}; }
-  void DrawMap() override {}
-  void SetTimer1(bool) override {}
   void ConvertMapKmToLatLon(double, double, std::string& a, std::string& b) override {
     a = "N";
     b = "E";
   }
+  void ShowDistanceAlarm(const zeblon::reception::DistanceAlarm&) override {}
+  void Beep() override {}
+  void FollowMoniOneStation() override {}
+  void AfterQuietPass() override {}
+
+  void DrawMap() override {}
+  bool WindowActive() const override { return false; }
+  void FocusMapWhenActive() override {}
+  void ClosePictureViewer() override {}
+  bool PictureViewerShown() const override { return false; }
+  void ClearCentreOptions() override {}
+  void CentreMapOn(double, double) override {}
+
+  void StopCycle() override {}
+  void StartCycle() override {}
+  void HoldCycle() override {}
+  void ArmPause(int) override {}
+  void StopWatchdog() override {}
+  int CycleInterval() const override { return 6000; }
+  void SetCycleInterval(int) override {}
+
   void SendAprsMessage(const std::string& m) override {
     for (char c : m)
       if (static_cast<unsigned char>(c) < 32 || c == 127) std::abort();  // control bytes never go on the air
   }
-  void MonitorListChanged() override {}
-  void ShowEmergencyWindow() override {}
+  void MonitorLinesChanged() override {}
+  void Show() override {}
   void ShowWxInfoForRecord(const std::string&) override {}
-  void InfoPanelChanged() override {}
-  void ShowDistanceAlarm(const zeblon::reception::DistanceAlarm&) override {}
-  void Beep() override {}
-  void FollowMoniOneStation() override {}
-  void ClosePictureViewer() override {}
-  bool PictureViewerShown() override { return false; }
-  void AfterQuietPass() override {}
+  void RefreshInfoPanel() override {}
 };
 
 inline const std::filesystem::path& DataFolder() {

@@ -157,7 +157,7 @@ std::vector<AreaStation> AreaStationsOf(std::string_view answer) {
   return out;
 }
 
-int ParseAreaStations(std::string answer, reception::ReceptionState& state, reception::ReceptionHost& host,
+int ParseAreaStations(std::string answer, reception::ReceptionState& state, const reception::ReceptionPorts& ports,
                       InternetControls& controls, InternetWindow& window, const reception::SymbolTable& symbols) {
   const reception::ReceptionSettings& s = state.settings();
   const auto& log = state.stations.MoniAll();
@@ -229,14 +229,14 @@ int ParseAreaStations(std::string answer, reception::ReceptionState& state, rece
         if (reception::RecordView(log[static_cast<std::size_t>(i)]).CallView() == info.Call()) last = i;
       if (last > 0) {
         state.info.FollowReport(last, reception::InfoMode::MoniAll, log[static_cast<std::size_t>(last)]);
-        if (info.Visible()) host.ShowWxInfoForRecord(info.Record());
-        host.InfoPanelChanged();
+        if (info.Visible()) ports.info.ShowWxInfoForRecord(info.Record());
+        ports.info.RefreshInfoPanel();
         if (info.Visible()) window.ShowNewestInfoReport();
       }
     }
   }
   controls.HideNotice();
-  host.DrawMap();
+  ports.map.DrawMap();
   return added;
 }
 

@@ -35,7 +35,7 @@ std::vector<AreaStation> AreaStationsOf(std::string_view answer);
 // panel (a new report of its station shown with its newest-report button at
 // work, through `window`: the map's focus, MAP L); then the notice hidden
 // (`controls`) and the map redrawn. Returns the records added.
-int ParseAreaStations(std::string answer, reception::ReceptionState& state, reception::ReceptionHost& host,
+int ParseAreaStations(std::string answer, reception::ReceptionState& state, const reception::ReceptionPorts& ports,
                       InternetControls& controls, InternetWindow& window,
                       const reception::SymbolTable& symbols = reception::StandardSymbolTable());
 

@@ -260,7 +260,7 @@ LineOutcome DecodeInternetLine(std::string_view rawLine, std::string_view newest
 }
 
 void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSettings& s, reception::ChatPanel& chat,
-                           reception::ReceptionHost& host) {
+                           const reception::ReceptionPorts& ports) {
   const std::string_view body = l.v.payloadText;
   if (body.empty()) return;
   const std::string_view afterFirst = TrimView(body.substr(1));
@@ -303,9 +303,9 @@ void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSett
       }
     }
     if (!seen) {
-      if (s.toneOn) host.Beep();
+      if (s.toneOn) ports.window.Beep();
       chat.ScrollIn(chatLine, reception::kChatToUser);
-      const reception::LocalTime now = host.Now();
+      const reception::LocalTime now = ports.window.Now();
       std::string entry;
       AppendDigits(entry, now.year, 4);
       AppendDigits(entry, now.month, 2);
@@ -318,7 +318,7 @@ void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSett
       if (!chat.Visible()) chat.OpenForUser();
       if (numbered) {
         const std::string number = reception::WithoutControlBytes(Trim(AfterBrace(t)));
-        host.SendAprsMessage(":" + Pad9(reception::WithoutControlBytes(sender)) + ":mok" + number);
+        ports.messages.SendAprsMessage(":" + Pad9(reception::WithoutControlBytes(sender)) + ":mok" + number);
       }
     }
   }
@@ -328,9 +328,10 @@ void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSett
   }
 }
 
-InternetPass::InternetPass(reception::ReceptionState& state, reception::ReceptionHost& host, reception::ChatPanel& chat,
-                           InternetControls& controls, InternetWindow& window, const reception::SymbolTable& symbols)
-    : st_(state), host_(host), chat_(chat), controls_(controls), window_(window), symbols_(symbols) {}
+InternetPass::InternetPass(reception::ReceptionState& state, const reception::ReceptionPorts& ports,
+                           reception::ChatPanel& chat, InternetControls& controls, InternetWindow& window,
+                           const reception::SymbolTable& symbols)
+    : st_(state), ports_(ports), chat_(chat), controls_(controls), window_(window), symbols_(symbols) {}
 
 void InternetPass::Run(std::string& lines, const PassOptions& options) {
   level_ = 0;
@@ -362,7 +363,7 @@ LineOutcome InternetPass::ProcessLine(std::string_view raw) {
   const std::string newest(
       RecordView(st_.stations.MoniOneTrack()[static_cast<std::size_t>(st_.stations.MoniOneCount())]).Stamp());
   const LineOutcome outcome = DecodeInternetLine(raw, newest, ls, line_, [this](const InternetLine& l) {
-    HandleInternetMessage(l, st_.settings(), chat_, host_);
+    HandleInternetMessage(l, st_.settings(), chat_, ports_);
   });
   lastSource_ = line_.v.callText.str();
   if (outcome != LineOutcome::Record) return outcome;
@@ -411,7 +412,7 @@ void InternetPass::StoreRecord(const InternetLine& l) {
     level_ = std::max(level_, reception::kLevelMoniOne);
     if (sym.index == 101 || v.emergencyFlag == 1) {
       reception::MarkEmergency(record);
-      reception::RecordEmergency(st_, host_, parts, northText, eastText, northKm, eastKm, true);
+      reception::RecordEmergency(st_, ports_, parts, northText, eastText, northKm, eastKm, true);
       level_ = reception::kLevelEmergency;
     }
   }
@@ -427,24 +428,24 @@ void InternetPass::StoreRecord(const InternetLine& l) {
 
 void InternetPass::RefreshMoniOne(const InternetLine& l) {
   st_.stations.RenewNewest();
-  reception::MoniOneAlarmAndFollow(st_, host_, l.v.callText.str(), l.date, l.time);
+  reception::MoniOneAlarmAndFollow(st_, ports_, l.v.callText.str(), l.date, l.time);
 }
 
 void InternetPass::EndOfPass(const PassOptions& options) {
   const reception::ReceptionSettings& s = st_.settings();
-  if (level_ > 1 && s.toneOn) host_.Beep();
+  if (level_ > 1 && s.toneOn) ports_.window.Beep();
   // A report of the INFO panel's station: the panel follows it to the newest slot.
   if (!lastSource_.empty() && st_.info.StationReported(lastSource_, st_.stations, s.moniOneCall)) {
-    if (st_.info.Visible()) host_.ShowWxInfoForRecord(st_.info.Record());
-    host_.InfoPanelChanged();
+    if (st_.info.Visible()) ports_.info.ShowWxInfoForRecord(st_.info.Record());
+    ports_.info.RefreshInfoPanel();
     if (st_.info.Visible()) window_.ShowNewestInfoReport();
   }
-  host_.ClosePictureViewer();
+  ports_.map.ClosePictureViewer();
   controls_.HideNotice();
   if (level_ == reception::kLevelEmergency)
-    host_.ShowEmergencyWindow();
+    ports_.emergency.Show();
   else if (!options.scanBusy || !options.areaSupportOn)
-    host_.DrawMap();
+    ports_.map.DrawMap();
 }
 
 }  // namespace zeblon::internet

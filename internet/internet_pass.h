@@ -63,7 +63,7 @@ LineOutcome DecodeInternetLine(std::string_view rawLine, std::string_view newest
 // The message stage for one line whose payload starts with ":".
 // `chatLog` is the chat log file; a missing or unreadable one counts as empty.
 void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSettings& settings,
-                           reception::ChatPanel& chat, reception::ReceptionHost& host);
+                           reception::ChatPanel& chat, const reception::ReceptionPorts& ports);
 
 struct PassOptions {
   bool scanBusy = false;       // InternetScanBusy
@@ -75,7 +75,7 @@ class InternetPass {
   // At the end of a pass the notice over the map is hidden (`controls`) and a new
   // report of the INFO panel's station shown with the panel's newest-report
   // button at work (`window`: the map's focus, MAP L).
-  InternetPass(reception::ReceptionState& state, reception::ReceptionHost& host, reception::ChatPanel& chat,
+  InternetPass(reception::ReceptionState& state, const reception::ReceptionPorts& ports, reception::ChatPanel& chat,
                InternetControls& controls, InternetWindow& window,
                const reception::SymbolTable& symbols = reception::StandardSymbolTable());
 
@@ -99,7 +99,7 @@ class InternetPass {
   void EndOfPass(const PassOptions& options);
 
   reception::ReceptionState& st_;
-  reception::ReceptionHost& host_;
+  reception::ReceptionPorts ports_;
   reception::ChatPanel& chat_;
   InternetControls& controls_;
   InternetWindow& window_;

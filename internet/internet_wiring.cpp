@@ -6,12 +6,12 @@
 
 namespace zeblon {
 
-InternetWiring::InternetWiring(reception::ReceptionState& state, reception::ReceptionHost& host, CycleControl& cycle,
-                               internet::InternetControls& controls, internet::InternetWindow& window,
-                               internet::WebSources sources)
+InternetWiring::InternetWiring(reception::ReceptionState& state, const reception::ReceptionPorts& ports,
+                               CycleControl& cycle, internet::InternetControls& controls,
+                               internet::InternetWindow& window, internet::WebSources sources)
     : controls_(controls), window_(window), chat_(window) {
   switches_ = std::make_unique<internet::InternetSwitches>(switchState_, controls_, window_);
-  web_ = std::make_unique<internet::WebRequests>(state, host, chat_, switchState_, iono_, cycle, controls_, window_,
+  web_ = std::make_unique<internet::WebRequests>(state, ports, chat_, switchState_, iono_, cycle, controls_, window_,
                                                  std::move(sources));
 }
 

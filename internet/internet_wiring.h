@@ -50,13 +50,13 @@ class ChatPanelRelay : public reception::ChatPanel {
 // The web's steps of the main cycle are carried out here (links::WebTickSteps).
 class InternetWiring : public links::WebTickSteps {
  public:
-  // `host`: the window's receive host, the same the radio link's receive pass
-  // decodes through (the web passes draw, alarm, send acknowledgements "mok" and
-  // replies, and open the panels through it). The switches and the requests show
+  // `ports`: what the web passes reach, the same the radio link's receive pass
+  // decodes through (they draw, alarm, send acknowledgements "mok" and replies,
+  // and open the panels through them). The switches and the requests show
   // their state in `controls` and reach the rest of the window through `window`;
   // the polls hold the main cycle through `cycle`; the chat lines are the
   // window's while it has them.
-  InternetWiring(reception::ReceptionState& state, reception::ReceptionHost& host, CycleControl& cycle,
+  InternetWiring(reception::ReceptionState& state, const reception::ReceptionPorts& ports, CycleControl& cycle,
                  internet::InternetControls& controls, internet::InternetWindow& window,
                  internet::WebSources sources = internet::WebSourcesFromEnvironment());
   ~InternetWiring() override;

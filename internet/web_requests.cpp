@@ -7,11 +7,11 @@
 
 namespace zeblon::internet {
 
-WebRequests::WebRequests(reception::ReceptionState& state, reception::ReceptionHost& host, reception::ChatPanel& chat,
-                         InternetSwitchState& switches, IonoState& iono, CycleControl& cycle,
-                         InternetControls& controls, InternetWindow& window, WebSources sources)
+WebRequests::WebRequests(reception::ReceptionState& state, const reception::ReceptionPorts& ports,
+                         reception::ChatPanel& chat, InternetSwitchState& switches, IonoState& iono,
+                         CycleControl& cycle, InternetControls& controls, InternetWindow& window, WebSources sources)
     : st_(state),
-      host_(host),
+      ports_(ports),
       chat_(chat),
       sw_(switches),
       iono_(iono),
@@ -23,13 +23,13 @@ WebRequests::WebRequests(reception::ReceptionState& state, reception::ReceptionH
   pageLoader_.onNavigateError = [this](const std::string& url, const std::string&) { NavigateError(url); };
   areaLoader_.onPageComplete = [this](const std::string&, const std::string& text) { AreaAnswer(text); };
   areaLoader_.onNavigateError = [this](const std::string&, const std::string&) {
-    sw_.lastAreaRequestHhmm = HhmmOf(host_.Now());
+    sw_.lastAreaRequestHhmm = HhmmOf(ports_.window.Now());
     EndAreaQuery();
   };
 }
 
 std::string WebRequests::Clock() const {
-  const reception::LocalTime t = host_.Now();
+  const reception::LocalTime t = ports_.window.Now();
   return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
@@ -95,7 +95,7 @@ void WebRequests::RequestStationRawPackets() {
   window_.PumpEvents();
   const int count = st_.stations.MoniOneCount();
   const std::string newest = count > 0 ? st_.stations.MoniOneTrack()[static_cast<std::size_t>(count)] : std::string();
-  const reception::LocalTime now = host_.Now();
+  const reception::LocalTime now = ports_.window.Now();
   lastUrl_ = RawPacketsUrl(sources_, sw_.webSource, st_.settings().moniOneCall, PollHours(newest, now));
   sw_.lastRawRequestHhmm = HhmmOf(now);
   ++sw_.webRequestCount;
@@ -161,7 +161,7 @@ void WebRequests::FinishRawPage(bool decode, const std::string& lines) {
     PassOptions options;
     options.scanBusy = sw_.internetScanBusy;
     options.areaSupportOn = sw_.areaSupport;
-    InternetPass pass(st_, host_, chat_, controls_, window_);
+    InternetPass pass(st_, ports_, chat_, controls_, window_);
     pass.Run(webRawLines, options);
   }
   window_.ShowBusy(false);
@@ -170,9 +170,9 @@ void WebRequests::FinishRawPage(bool decode, const std::string& lines) {
 }
 
 void WebRequests::AreaAnswer(const std::string& text) {
-  sw_.lastAreaRequestHhmm = HhmmOf(host_.Now());
+  sw_.lastAreaRequestHhmm = HhmmOf(ports_.window.Now());
   if (text.size() > 100) {
-    ParseAreaStations(text, st_, host_, controls_, window_);
+    ParseAreaStations(text, st_, ports_, controls_, window_);
   }
   EndAreaQuery();
 }

@@ -27,7 +27,7 @@ namespace zeblon::internet {
 
 class WebRequests {
  public:
-  WebRequests(reception::ReceptionState& state, reception::ReceptionHost& host, reception::ChatPanel& chat,
+  WebRequests(reception::ReceptionState& state, const reception::ReceptionPorts& ports, reception::ChatPanel& chat,
               InternetSwitchState& switches, IonoState& iono, CycleControl& cycle, InternetControls& controls,
               InternetWindow& window, WebSources sources = WebSourcesFromEnvironment());
 
@@ -68,7 +68,7 @@ class WebRequests {
   std::string Clock() const;
 
   reception::ReceptionState& st_;
-  reception::ReceptionHost& host_;
+  reception::ReceptionPorts ports_;
   reception::ChatPanel& chat_;
   InternetSwitchState& sw_;
   IonoState& iono_;

@@ -35,9 +35,9 @@ LiveRadioLink::~LiveRadioLink() = default;
 
 void LiveRadioLink::Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
                            const GpsReader& gps, reception::ChatPanel* chat, WaitPointer& wait, RadioLinkWindow& window,
-                           reception::ReceptionHost& host) {
-  RadioLinkService::Attach(settings, reception, identity, gps, chat, wait, window, host);
-  rx_ = std::make_unique<RadioReceiver>(reception, host, *Chat());
+                           const reception::ReceptionPorts& ports) {
+  RadioLinkService::Attach(settings, reception, identity, gps, chat, wait, window, ports);
+  rx_ = std::make_unique<RadioReceiver>(reception, ports, *Chat());
   rx_->AttachEngine(engine_);
   rx_->SetNotice([this](const std::string& text) { Tell(text); });
   rx_->AttachTnc([this] { return TncReader().Read(); });
@@ -49,7 +49,7 @@ void LiveRadioLink::Tell(const std::string& text) {
   told_.push_back(text);
   // In the RAW list, where the traffic is watched; a box would stop the cycle.
   ListNotice(text);
-  host_->MonitorListChanged();
+  monitorList_->MonitorLinesChanged();
 }
 
 void LiveRadioLink::BringUp() {

@@ -23,7 +23,7 @@ class LiveRadioLink : public RadioLinkService {
 
   void Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
               const GpsReader& gps, reception::ChatPanel* chat, WaitPointer& wait, RadioLinkWindow& window,
-              reception::ReceptionHost& host) override;
+              const reception::ReceptionPorts& ports) override;
   void BringUp() override;
   void Close() override;
   void Disconnect() override;

@@ -11,7 +11,7 @@ namespace zeblon::links {
 
 void RadioLinkService::Attach(const Settings& settings, reception::ReceptionState& reception,
                               const TxIdentity& identity, const GpsReader& gps, reception::ChatPanel* chat,
-                              WaitPointer& wait, RadioLinkWindow& window, reception::ReceptionHost& host) {
+                              WaitPointer& wait, RadioLinkWindow& window, const reception::ReceptionPorts& ports) {
   settings_ = &settings;
   reception_ = &reception;
   identity_ = &identity;
@@ -19,13 +19,13 @@ void RadioLinkService::Attach(const Settings& settings, reception::ReceptionStat
   chat_ = chat;
   wait_ = &wait;
   window_ = &window;
-  host_ = &host;
+  monitorList_ = &ports.monitorList;
   state_.AprsIs = std::make_unique<AprsIsLink>(static_cast<AprsIsLinkWindow&>(*this));
 }
 
 void RadioLinkService::Message(const std::string& text) {
   ListNotice(text);
-  host_->MonitorListChanged();
+  monitorList_->MonitorLinesChanged();
   window_->Note(text, "ZEBLON  APRS-IS");
 }
 

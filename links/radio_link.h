@@ -5,8 +5,9 @@
 // message boxes). The own station's TX identity, the GPS reader's time
 // validity and the chat lines are read from their owners, handed in at the
 // attach; the link's notes go into the RAW list's lines of the reception state
-// itself. What the receive pass reaches of the window (drawing, the panels it
-// opens) is the window's receive host, handed to the link apart. The minimal
+// itself. What the receive pass reaches outside the link (the window, the map,
+// the main cycle, the panels it opens) are the reception ports, handed to the
+// link apart. The minimal
 // link below does the least the window needs until a real link
 // (links/live_radio_link.h) replaces it.
 #pragma once
@@ -57,12 +58,12 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // reader (whether the computer's clock follows GPS time, as it is now), the
   // chat window's lines (null: the link keeps lines of its own), the wait
   // pointer its beacons go out under, the window the link works for and the
-  // window's receive host (the link's receive pass decodes through it, the
-  // link's notes refill the RAW list through it); the APRS-IS link is made
-  // here, telling the user through the window.
+  // reception ports (the link's receive pass decodes through them, the link's
+  // notes refill the RAW list through them); the APRS-IS link is made here,
+  // telling the user through the window.
   virtual void Attach(const Settings& settings, reception::ReceptionState& reception, const TxIdentity& identity,
                       const GpsReader& gps, reception::ChatPanel* chat, WaitPointer& wait, RadioLinkWindow& window,
-                      reception::ReceptionHost& host);
+                      const reception::ReceptionPorts& ports);
   // The radio link of the interface kind and the GPS port, at start-up.
   virtual void BringUp() = 0;
   // The shutdown's close of the radio link by the interface kind: the TNC's last
@@ -152,7 +153,7 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   reception::ChatPanel* chat_ = nullptr;  // the chat window's lines, or null
   WaitPointer* wait_ = nullptr;
   RadioLinkWindow* window_ = nullptr;
-  reception::ReceptionHost* host_ = nullptr;
+  reception::MonitorListView* monitorList_ = nullptr;  // the RAW list
   // The link's ports and their state, the link's own: the window and the tests
   // ask the questions above.
   struct LinkState {

@@ -7,9 +7,9 @@ namespace zeblon::links {
 
 using reception::InterfaceKind;
 
-RadioReceiver::RadioReceiver(reception::ReceptionState& state, reception::ReceptionHost& host,
+RadioReceiver::RadioReceiver(reception::ReceptionState& state, const reception::ReceptionPorts& ports,
                              reception::ChatPanel& chat)
-    : st_(state), pass_(state, host, chat) {}
+    : st_(state), pass_(state, ports, chat) {}
 
 void RadioReceiver::AttachEngine(AgwTcpLink& link) {
   engine_ = &link;

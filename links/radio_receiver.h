@@ -30,7 +30,7 @@ std::string DroppedFramesText(std::size_t dropped);
 
 class RadioReceiver {
  public:
-  RadioReceiver(reception::ReceptionState& state, reception::ReceptionHost& host, reception::ChatPanel& chat);
+  RadioReceiver(reception::ReceptionState& state, const reception::ReceptionPorts& ports, reception::ChatPanel& chat);
 
   // The engine's link of kind 0 (this computer) or 3 (another computer): its
   // monitor texts join AgwTcpBuffer (kind 3) or wait one by one for the pass as

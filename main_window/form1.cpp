@@ -203,12 +203,15 @@ void Form1::WireControls() {
   moni_one_readouts_ = std::make_unique<panels::MoniOneReadoutLabels>(c, reception_);
   WireMoniOneSelect();
 
+  // The EMERGENCY window before the internet boxes, whose web passes open it.
+  WireEmergency();
   WireInternet();  // internet switches, web polls, IONO DATA: form1_internet.cpp
   // A new MONI 1 station renews the internet polls, which are made after the selection.
   moni_one_select_->ConnectInternet(Internet());
-  WireEmergency();
   WireObject();
   WireChat();  // CHAT, SAVED MESSAGES, the message queue and its sending: form1_chat.cpp
+  // The web passes' acknowledgements and replies go out through the chat from now on.
+  web_chat_sending_.Join(*chat_controller_);
 
   // Station filters, display levels and distance alarms.
   alarm_distance_->OnOk = [this](int km) {
@@ -256,13 +259,6 @@ void Form1::UpdateClockLabel() {
   int hh = 0, mm = 0;
   seams_.TimeOfDay(hh, mm);
   column_->ShowClock(hh, mm, settings_.InterfaceKind, tx_setup_->Identity().RadioModeLabel(), gps_.GpsTimeValid == 1);
-}
-
-void Form1::RefillMonitorList() {
-  const reception::MonitorLines& m = reception_.monitorLines;
-  List1->Clear();
-  for (int i = 0; i <= m.count && i < static_cast<int>(m.lines.size()); ++i) List1->AddItem(m.lines[i]);
-  List1->SetListIndex(List1->ListCount() - 1);
 }
 
 // The window's side of the station passes (stations/station_layers.h).
@@ -566,21 +562,6 @@ void Form1::OpenTerminal() {
   cycle_->StopAll();
   terminal_->move(0, 0);
   terminal_io_->Open();
-}
-
-void Form1::FollowMoniOneStation() {
-  if (gps_.GpsFixMoved != 0) return;
-  map_core_->SetCentreMode(1);
-  column_->Option2->setChecked(true);  // Option1 clears with it
-  column_->Option1->setChecked(false);
-}
-
-void Form1::AfterQuietPass() {
-  const links::QuietPassEnd end =
-      links::QuietPassEndFor(gps_.GpsFixMoved, gps_.GpsFixMovedBefore, isActiveWindow(), shell_.ColourDepth);
-  if (end.redraw) DrawMap();
-  // Typing in a text box keeps its focus.
-  if (end.focusMap && !map::TypingInTextBox()) Picture1->setFocus();
 }
 
 void Form1::Write() {

@@ -154,13 +154,7 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   // The distance-alarm notice (Frame12): filled and shown by the receive and
   // internet passes' alarms; the main window is maximised and the map focused.
   void ShowDistanceAlarm(const reception::DistanceAlarm& alarm);
-  // What the receive passes ask of the map (reception::ReceptionHost): after a MONI 1
-  // report the map follows the station unless the GPS fix moves the own position;
-  // a pass that drew nothing redraws for a GPS fix that moved or stopped and gives
-  // the map the focus.
-  void FollowMoniOneStation();
   bool PictureViewerShown() const override { return map_core_->state().PictureMode == 1; }
-  void AfterQuietPass();
   // A note on a link's state (the APRS-IS server closed the link, the TNC's line
   // went away): a line in the RAW monitor list.
   void ShowLinkNotice(const std::string& text);
@@ -211,7 +205,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   // The hourglass over the window and the map while a step blocks the window
   // (a transmission's wait, a web request), the normal pointer again after it.
   void ShowWaitPointer(bool on) override;
-  void RefillMonitorList();
   // The map picture takes the keyboard focus while the window is the active one.
   void FocusMapWhenActive() override;
   // The shared ports' other functions (form1_ports.cpp).
@@ -264,12 +257,19 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   links::NavigationState nav_;
   map::UserFiles user_files_;  // the POI and TRK files the map shows
   reception::ReceptionState reception_;
-  // The receive host of every receive pass, the radio link's and the internet's
-  // (form1_reception.cpp), made on first use; it outlives the passes
-  // that hold it.
+  // The window's own part of what every receive pass reaches, the radio link's
+  // and the internet's (form1_reception.cpp), made on first use; it outlives
+  // the passes that hold it.
   class ReceptionWindow;
   std::unique_ptr<reception::ReceptionHost> reception_window_;
-  reception::ReceptionHost& ReceptionWindowPort();
+  // The ports a receive pass holds: the window's part, the map's actions, the
+  // main cycle, the RAW list, the EMERGENCY window and the INFO panel, with
+  // `messages` the chat's sending. The RAW list, the EMERGENCY window and the
+  // INFO panel are made before the first pass is (WireControls).
+  reception::ReceptionPorts PassPorts(reception::AprsMessageSender& messages);
+  // The chat's sending as the web passes hold it: the internet boxes are made
+  // before the chat (its web send shows in their notice); the chat joins it.
+  reception::LaterMessageSender web_chat_sending_;
   map::OwnFiles own_temp_files_;
   reception::StoreLimits store_limits_;  // the speed test's
 

@@ -47,7 +47,7 @@ class Form1::InternetWindow : public panels::InternetBoxesPort {
 void Form1::WireInternet() {
   if (!internet_window_) internet_window_ = std::make_unique<InternetWindow>(*this);
   internet_boxes_ =
-      std::make_unique<panels::InternetBoxes>(*column_, *Text10, *iono_, reception_, ReceptionWindowPort(),
+      std::make_unique<panels::InternetBoxes>(*column_, *Text10, *iono_, reception_, PassPorts(web_chat_sending_),
                                               static_cast<CycleControl&>(*this), *internet_window_);
 }
 

@@ -1,8 +1,8 @@
 // The radio link joined to the main window: the window's side of the link's
 // port (links/radio_link.h), its title, the program's end and its message
-// boxes. The link's receive pass reaches the window through its receive host
-// (form1_reception.cpp); the GPS reader and the chat lines are handed to the
-// link as they are.
+// boxes. The link's receive pass reaches the window and the panels through the
+// reception ports (form1_reception.cpp); the GPS reader and the chat lines are
+// handed to the link as they are.
 #include "main_window/form1.h"
 #include "platform/message_box.h"
 #include "platform/qtext.h"
@@ -38,7 +38,7 @@ void Form1::AttachRadioLink() {
   // The chat controller is made before the first attach (WireControls runs
   // before it in the constructor): the link decodes into the chat window's lines.
   radio_link_->Attach(settings_, reception_, tx_setup_->Identity(), gps_, &chat_controller_->Queue(),
-                      static_cast<WaitPointer&>(*this), *link_window_, ReceptionWindowPort());
+                      static_cast<WaitPointer&>(*this), *link_window_, PassPorts(*chat_controller_));
   // The terminal and the RAW list's TNC keys work on the link's own port.
   terminal_io_->SetPort(radio_link_->TncPort());
   raw_list_->SetPort(&radio_link_->TncPort());
@@ -50,7 +50,8 @@ void Form1::AttachRadioLink() {
 void Form1::RunReceivePass(reception::MonitorSource& source) {
   if (radio_link_->Chat() == nullptr) return;
   if (!fed_pass_) {
-    fed_pass_ = std::make_unique<reception::ReceivePass>(reception_, ReceptionWindowPort(), *radio_link_->Chat());
+    fed_pass_ =
+        std::make_unique<reception::ReceivePass>(reception_, PassPorts(*chat_controller_), *radio_link_->Chat());
   }
   reception_.receiveBuffer.assign(1, '\n');
   fed_pass_->Run(source);

@@ -1,8 +1,11 @@
-// The window's receive host (reception/reception_host.h): what every receive
-// pass reaches of the main window, the radio link's and the internet's alike,
-// implemented once over the map, the RAW list and the panels.
+// What every receive pass reaches, the radio link's and the internet's alike:
+// the window's own part of it (reception/reception_host.h: the clock, the map's
+// read-out texts, the distance alarm, the beep, the map following MONI 1, the
+// focus after a quiet pass) and the ports of the map, the main cycle, the chat,
+// the RAW list, the EMERGENCY window and the INFO panel, handed as they are.
 #include "links/computer_clock.h"
 #include "main_window/form1.h"
+#include "map/map_controller.h"
 #include "map/readouts.h"
 
 namespace zeblon {
@@ -12,8 +15,6 @@ class Form1::ReceptionWindow : public reception::ReceptionHost {
   explicit ReceptionWindow(Form1& f) : f_(f) {}
 
   reception::LocalTime Now() override { return ComputerClockNow(); }
-  void DrawMap() override { f_.DrawMap(); }
-  void SetTimer1(bool on) override { on ? f_.cycle_->Start() : f_.cycle_->Stop(); }
   void ConvertMapKmToLatLon(double northKm, double eastKm, std::string& latText, std::string& lonText) override {
     // The read-out texts of the map (" 59:30.00"), not the position report's form.
     const reception::ReceptionSettings& s = f_.reception_.settings();
@@ -21,25 +22,39 @@ class Form1::ReceptionWindow : public reception::ReceptionHost {
     latText = p.latText;
     lonText = p.lonText;
   }
-  void SendAprsMessage(const std::string& outgoing) override { f_.chat_controller_->SendAprsMessage(outgoing); }
-  void MonitorListChanged() override { f_.RefillMonitorList(); }
-  void ShowEmergencyWindow() override { f_.emergency_window_->Show(); }
-  void ShowWxInfoForRecord(const std::string& record) override { f_.info_controller_->ShowWxInfoForRecord(record); }
-  void InfoPanelChanged() override { f_.info_controller_->RefreshInfoPanel(); }
   void ShowDistanceAlarm(const reception::DistanceAlarm& alarm) override { f_.ShowDistanceAlarm(alarm); }
   void Beep() override { f_.seams_.Beep(); }
-  void FollowMoniOneStation() override { f_.FollowMoniOneStation(); }
-  void ClosePictureViewer() override { f_.ClosePictureViewer(); }
-  bool PictureViewerShown() override { return f_.PictureViewerShown(); }
-  void AfterQuietPass() override { f_.AfterQuietPass(); }
+  // After a MONI 1 report the map follows the station unless the GPS fix moves
+  // the own position.
+  void FollowMoniOneStation() override {
+    if (f_.gps_.GpsFixMoved != 0) return;
+    f_.map_core_->SetCentreMode(1);
+    f_.column_->Option2->setChecked(true);  // Option1 clears with it
+    f_.column_->Option1->setChecked(false);
+  }
+  // A pass that drew nothing redraws for a GPS fix that moved or stopped, and
+  // gives the map the focus.
+  void AfterQuietPass() override {
+    const links::QuietPassEnd end = links::QuietPassEndFor(f_.gps_.GpsFixMoved, f_.gps_.GpsFixMovedBefore,
+                                                           f_.isActiveWindow(), f_.shell_.ColourDepth);
+    if (end.redraw) f_.DrawMap();
+    // Typing in a text box keeps its focus.
+    if (end.focusMap && !map::TypingInTextBox()) f_.Picture1->setFocus();
+  }
 
  private:
   Form1& f_;
 };
 
-reception::ReceptionHost& Form1::ReceptionWindowPort() {
+reception::ReceptionPorts Form1::PassPorts(reception::AprsMessageSender& messages) {
   if (!reception_window_) reception_window_ = std::make_unique<ReceptionWindow>(*this);
-  return *reception_window_;
+  return {*reception_window_,
+          static_cast<MapActions&>(*this),
+          static_cast<CycleControl&>(*this),
+          messages,
+          *raw_list_,
+          *emergency_window_,
+          *info_controller_};
 }
 
 }  // namespace zeblon

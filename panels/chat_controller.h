@@ -21,6 +21,7 @@
 #include "panels/frames.h"
 #include "settings/map_actions.h"
 #include "reception/info_opener.h"
+#include "reception/reception_host.h"
 #include "reception/reception_state.h"
 
 namespace zeblon::internet {
@@ -63,6 +64,7 @@ class ChatPort {
 class ChatController : public QObject,
                        public panels::ChatActions,
                        public links::ChatTickSteps,
+                       public reception::AprsMessageSender,
                        private panels::ChatQueueWindow {
  public:
   // `column`: the CHAT box Check7 and the SHOW SAVED and DELETE SAVED buttons
@@ -94,9 +96,9 @@ class ChatController : public QObject,
   // hidden before its redraw.
   void SendPendingMessages() override;
   void HideSavedMessages() override;
-  // The receive side's acknowledgements and replies; nothing while the own call
-  // is not a valid one.
-  void SendAprsMessage(const std::string& outgoing);
+  // The receive side's acknowledgements and replies (reception::AprsMessageSender);
+  // nothing while the own call is not a valid one.
+  void SendAprsMessage(const std::string& outgoing) override;
   // QueueChatMessage: the two boxes' message as the newest pending line.
   void QueueChatMessage();
 

@@ -15,6 +15,7 @@
 #include "map/map_display.h"
 #include "panels/alarm_sound.h"
 #include "reception/aprs_decode.h"
+#include "reception/reception_host.h"
 #include "reception/station_record.h"
 #include "settings/map_actions.h"
 
@@ -48,7 +49,7 @@ class EmergencyWindowPort {
   virtual bool AskFalseAlarm() = 0;
 };
 
-class EmergencyWindow : public links::EmergencyReshowStep {
+class EmergencyWindow : public links::EmergencyReshowStep, public reception::EmergencyOpener {
  public:
   // `map`: the map that jumps to the alarm; `sound`: the alarm sound (silent on
   // any failure); `localClock`: the local date and time an alarm's age is taken
@@ -58,8 +59,8 @@ class EmergencyWindow : public links::EmergencyReshowStep {
                   const std::function<reception::LocalTime()>& localClock, const std::function<double()>& clock,
                   EmergencyWindowPort& port);
 
-  // ShowEmergencyWindow: an alarm came in.
-  void Show();
+  // ShowEmergencyWindow: an alarm came in (reception::EmergencyOpener).
+  void Show() override;
   // MAP: the map centres on the alarm once more.
   void Centre();
   // x: hidden for 30 s, or for an alarm older than its limit the false-alarm question.

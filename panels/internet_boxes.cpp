@@ -23,10 +23,10 @@ void PaintBack(platform::ComboBox& combo, int colour) {
 }  // namespace
 
 InternetBoxes::InternetBoxes(ControlColumn& column, platform::TextBox& notice, IonoPanel& iono,
-                             reception::ReceptionState& reception, reception::ReceptionHost& host, CycleControl& cycle,
-                             InternetBoxesPort& port)
+                             reception::ReceptionState& reception, const reception::ReceptionPorts& ports,
+                             CycleControl& cycle, InternetBoxesPort& port)
     : column_(column), notice_(notice), iono_(iono), cycle_(cycle), port_(port) {
-  internet_ = std::make_unique<InternetWiring>(reception, host, cycle_, Controls(), port_);
+  internet_ = std::make_unique<InternetWiring>(reception, ports, cycle_, Controls(), port_);
   iono_data_ = std::make_unique<IonoData>(iono_, *internet_, cycle_, port_);
   WireBoxes();
 }

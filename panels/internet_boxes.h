@@ -46,9 +46,9 @@ class InternetBoxes : private internet::InternetControls {
   // `column`: the internet boxes, the CHAT and direct-only boxes and the MONI 1
   // combo (Combo9); `notice`: the web requests' notice over the map; `iono`: the
   // IONO DATA frame; `reception`: the state the web polls store their reports in;
-  // `host`: the window's receive host the web passes decode through.
+  // `ports`: what the web passes reach as they decode.
   InternetBoxes(ControlColumn& column, platform::TextBox& notice, IonoPanel& iono, reception::ReceptionState& reception,
-                reception::ReceptionHost& host, CycleControl& cycle, InternetBoxesPort& port);
+                const reception::ReceptionPorts& ports, CycleControl& cycle, InternetBoxesPort& port);
   ~InternetBoxes() override;
   InternetBoxes(const InternetBoxes&) = delete;
   InternetBoxes& operator=(const InternetBoxes&) = delete;

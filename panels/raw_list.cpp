@@ -112,6 +112,13 @@ void RawList::ShowOrHideRawList() {
   map_actions_.FocusMapWhenActive();
 }
 
+void RawList::MonitorLinesChanged() {
+  const reception::MonitorLines& m = reception_.monitorLines;
+  list_.Clear();
+  for (int i = 0; i <= m.count && i < static_cast<int>(m.lines.size()); ++i) list_.AddItem(m.lines[i]);
+  list_.SetListIndex(list_.ListCount() - 1);
+}
+
 void RawList::Open() {
   if (RawWindowShown != 0) return;
   if (check3_.Value() != 1) {

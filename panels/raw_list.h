@@ -11,6 +11,7 @@
 #include "links/cycle_tick.h"
 #include "panels/frames.h"
 #include "reception/info_opener.h"
+#include "reception/reception_host.h"
 #include "reception/reception_state.h"
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
@@ -74,7 +75,10 @@ class RawListActions {
   virtual void ShowStationLine(const std::string& call) = 0;
 };
 
-class RawList : public QObject, public RawListActions, public links::MonitorListStep {
+class RawList : public QObject,
+                public RawListActions,
+                public links::MonitorListStep,
+                public reception::MonitorListView {
   Q_OBJECT
  public:
   // `reception`: the report log and the INFO panel's state; `port`: MSComm1 (the
@@ -90,6 +94,9 @@ class RawList : public QObject, public RawListActions, public links::MonitorList
   void ShowStationLine(const std::string& call) override;
   // The main cycle's step: the list at its newest line.
   void ShowNewestLine() override;
+  // reception::MonitorListView: the list filled anew from the monitor lines,
+  // its newest line selected.
+  void MonitorLinesChanged() override;
 
   void ShowOrHideRawList();  // Check3, RAW
   // MSComm1 of another radio link (the window's link set anew).

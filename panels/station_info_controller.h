@@ -63,7 +63,7 @@ class InfoPort {
   virtual void WaitCursor(bool on) = 0;
 };
 
-class InfoController : public QObject, public reception::InfoOpener {
+class InfoController : public QObject, public reception::InfoOpener, public reception::InfoPanelUpdates {
  public:
   // `recordLine`: the read-out line Label5 along the window's foot. `settings`:
   // the language, the interface kind and the MONI 1 call as the settings hold
@@ -81,10 +81,11 @@ class InfoController : public QObject, public reception::InfoOpener {
   bool OpenOnPickedReport(const std::string& call, int index, reception::InfoMode mode) override;
   bool OpenOnCall(const std::string& call) override;
   void OpenOnWatchedStation() override;
-  // A receive pass stored a new report of the shown station.
-  void RefreshInfoPanel();
-  // The panel's record changed: the WX STATION window for a weather record.
-  void ShowWxInfoForRecord(const std::string& infoRecord);
+  // reception::InfoPanelUpdates: a receive pass stored a new report of the
+  // shown station; the panel's record changed: the WX STATION window for a
+  // weather record.
+  void RefreshInfoPanel() override;
+  void ShowWxInfoForRecord(const std::string& infoRecord) override;
 
   // The panel's buttons: newest, oldest, the held stepping buttons (button
   // numbers 1 left, 2 right), MAP, close, WX, the mode buttons (delete older or

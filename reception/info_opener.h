@@ -1,6 +1,7 @@
 // Opening the station INFO panel, as the chat, the MONI 1 selection, the RAW list
 // and the map's tools ask it of the INFO panel's controller, which implements it,
-// and closing it, as the map's PIC box and finder do.
+// and closing it, as the map's PIC box and finder do, and the panel kept up
+// with the receive passes' reports.
 // The panel's place in the stores is the reception state's InfoCursor.
 #pragma once
 
@@ -27,6 +28,19 @@ class InfoOpener {
   virtual void OpenOnWatchedStation() = 0;
   // The panel closed (its close button's step).
   virtual void CloseInfoPanel() = 0;
+};
+
+// The INFO panel kept up with the receive passes: a stored report of the
+// panel's station moved its place in the stores (InfoCursor), and the panel
+// shows it, as the panel's controller does.
+class InfoPanelUpdates {
+ public:
+  virtual ~InfoPanelUpdates() = default;
+  // The panel's record changed while the panel is shown: the WX STATION window
+  // for a weather record (WX INFO frame, Label5).
+  virtual void ShowWxInfoForRecord(const std::string& infoRecord) = 0;
+  // The panel's captions and record shown anew.
+  virtual void RefreshInfoPanel() = 0;
 };
 
 }  // namespace zeblon::reception

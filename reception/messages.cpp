@@ -16,9 +16,9 @@ std::string Pad9(std::string s) {
 
 bool AwaitsAck(int colour) { return colour > 250 && colour < 0x5FFF; }
 
-void LogChatLine(ChatPanel& chat, ReceptionHost& host, const ChatLogWriter& chatLog) {
+void LogChatLine(ChatPanel& chat, ReceptionHost& window, const ChatLogWriter& chatLog) {
   // A chat log that cannot be written loses this line only.
-  if (chatLog) chatLog(ChatLogLine(host.Now(), chat.Line(7)));
+  if (chatLog) chatLog(ChatLogLine(window.Now(), chat.Line(7)));
 }
 
 std::string DisplayLine(const std::string& sender, const std::string& message) {
@@ -76,8 +76,9 @@ std::string WithoutControlBytes(std::string_view text) {
 }
 
 // A message, acknowledgement or query to the user (APRS 1.0.1, chapter 14).
-void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& chat, ReceptionHost& host,
+void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& chat, const ReceptionPorts& ports,
                    const ChatLogWriter& chatLog) {
+  ReceptionHost& window = ports.window;
   const std::string message = Trim(v.payloadText);
   const std::string sender = v.callText.str();
   const MessageView fields(message);
@@ -91,7 +92,7 @@ void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& 
     const std::string display = DisplayLine(sender, message);
     if (IsDuplicate(chat, message, display)) return;
     chat.ScrollIn(display, kChatOthers);
-    LogChatLine(chat, host, chatLog);
+    LogChatLine(chat, window, chatLog);
     return;
   }
 
@@ -103,9 +104,9 @@ void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& 
   const std::string display = DisplayLine(sender, message);
   const bool duplicate = IsDuplicate(chat, message, display);
   if (!duplicate) {
-    if (s.toneOn) host.Beep();
+    if (s.toneOn) window.Beep();
     chat.ScrollIn(display, kChatToUser);
-    LogChatLine(chat, host, chatLog);
+    LogChatLine(chat, window, chatLog);
     if (!chat.Visible()) chat.OpenForUser();
   }
   // Under a call that cannot be a licensed one nothing goes out by itself: no
@@ -115,7 +116,7 @@ void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& 
   const std::size_t brace = display.find('{');
   if (mayAnswer && brace != std::string::npos) {
     const std::string number = WithoutControlBytes(Trim(std::string_view(display).substr(brace + 1)));
-    host.SendAprsMessage(":" + Pad9(cleanSender) + ":ack" + number);
+    ports.messages.SendAprsMessage(":" + Pad9(cleanSender) + ":ack" + number);
     if (s.autoAnswerOn && !duplicate && !cleanSender.empty()) {
       // Every answer carries "AA: " in front.
       const std::string answer = s.autoAnswerText.rfind("AA: ", 0) == 0 ? s.autoAnswerText : "AA: " + s.autoAnswerText;
@@ -145,8 +146,8 @@ void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& 
     const std::string outgoing = ":" + Pad9(cleanSender) + ":PATH = " + WithoutControlBytes(source) + " VIA " +
                                  WithoutControlBytes(via) + " TO " + WithoutControlBytes(v.destinationCall);
     chat.ScrollIn(Pad9(s.txCall) + outgoing, kChatPathReply);
-    host.SendAprsMessage(outgoing);
-    LogChatLine(chat, host, chatLog);
+    ports.messages.SendAprsMessage(outgoing);
+    LogChatLine(chat, window, chatLog);
   }
 }
 

@@ -50,8 +50,8 @@ using ChatLogWriter = std::function<void(std::string_view line)>;
 // Handles one frame whose payload has the message form. Nothing it does
 // depends on the chat log being writable. Under a user call that is not a valid
 // one (IsValidOwnCall) the message is shown but not acknowledged or answered.
-void HandleMessage(const FrameValues& v, const ReceptionSettings& settings, ChatPanel& chat, ReceptionHost& host,
-                   const ChatLogWriter& chatLog);
+void HandleMessage(const FrameValues& v, const ReceptionSettings& settings, ChatPanel& chat,
+                   const ReceptionPorts& ports, const ChatLogWriter& chatLog);
 
 // A line of the chat log _CHATLOG.TXT with its CR LF: the date YYYYMMDD, a blank
 // (a line logged as it was shown) or "<" (`rewritten`: written anew by DELETE

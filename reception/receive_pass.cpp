@@ -46,8 +46,9 @@ RecordSymbol CompleteSymbol(std::string_view symbolText, const reception::Symbol
   return r;
 }
 
-void RecordEmergency(ReceptionState& st, ReceptionHost& host, const RecordParts& parts, const std::string& northText,
-                     const std::string& eastText, double northKm, double eastKm, bool internet) {
+void RecordEmergency(ReceptionState& st, const ReceptionPorts& ports, const RecordParts& parts,
+                     const std::string& northText, const std::string& eastText, double northKm, double eastKm,
+                     bool internet) {
   AlarmRecord& a = st.alarm;
   a.call = parts.call;
   a.time = AlarmTimeText(parts.date, parts.time);
@@ -55,12 +56,12 @@ void RecordEmergency(ReceptionState& st, ReceptionHost& host, const RecordParts&
   a.eastText = eastText;
   a.latText.clear();
   a.lonText.clear();
-  host.ConvertMapKmToLatLon(northKm, eastKm, a.latText, a.lonText);
+  ports.window.ConvertMapKmToLatLon(northKm, eastKm, a.latText, a.lonText);
   a.comment = parts.comment;
   a.file = FindFileInFolder(LogFolder(st.settings().dataFolder), "_ALARM_.TXT");
   int error = 0;
   const bool ok = AppendToFile(a.file, AlarmBlock(a, st.settings().mapZoneText, internet), &error);
-  if (NoteLogWrite(st, ok, error)) host.MonitorListChanged();
+  if (NoteLogWrite(st, ok, error)) ports.monitorList.MonitorLinesChanged();
 }
 
 void AppendToReportLogs(ReceptionState& st, const std::string& record) {
@@ -132,14 +133,14 @@ void ReceptionState::ClearMoniAll() {
   monitorLines = MonitorLines{};
 }
 
-ReceivePass::ReceivePass(ReceptionState& state, ReceptionHost& host, ChatPanel& chat,
+ReceivePass::ReceivePass(ReceptionState& state, const ReceptionPorts& ports, ChatPanel& chat,
                          const reception::SymbolTable& symbols)
-    : st_(state), host_(host), chat_(chat), symbols_(symbols) {}
+    : st_(state), ports_(ports), chat_(chat), symbols_(symbols) {}
 
 void ReceivePass::Log(const std::filesystem::path& path, std::string_view bytes) {
   int error = 0;
   const bool ok = AppendToFile(path, bytes, &error);
-  if (NoteLogWrite(st_, ok, error)) host_.MonitorListChanged();
+  if (NoteLogWrite(st_, ok, error)) ports_.monitorList.MonitorLinesChanged();
 }
 
 namespace {
@@ -189,7 +190,7 @@ void ReceivePass::WriteOutLogs() {
   if (!failed && logsWritten) told = NoteLogWrite(st_, true, 0);
   for (PendingLog& log : logs_) log.bytes.clear();
   if (failed) appender_.CloseAll();
-  if (told) host_.MonitorListChanged();
+  if (told) ports_.monitorList.MonitorLinesChanged();
 }
 
 void ReceivePass::Run(MonitorSource& source) {
@@ -201,7 +202,7 @@ void ReceivePass::Run(MonitorSource& source) {
       pass.inPass_ = false;
       pass.WriteOutLogs();
       // Whichever way the pass ends, the main cycle runs on.
-      pass.host_.SetTimer1(true);
+      pass.ports_.cycle.StartCycle();
     }
   } end{*this};
   try {
@@ -209,7 +210,7 @@ void ReceivePass::Run(MonitorSource& source) {
   } catch (const std::exception&) {
     // A fault outside the work on one frame: what waits is dropped and the map redrawn.
     st_.receiveBuffer.clear();
-    host_.DrawMap();
+    ports_.map.DrawMap();
   }
 }
 
@@ -226,13 +227,13 @@ void ReceivePass::Turns(MonitorSource& source) {
     if (!text.empty()) {
       AddToMonitorLines(st_.monitorLines, text);
       st_.receiveBuffer += text;
-      host_.MonitorListChanged();
+      ports_.monitorList.MonitorLinesChanged();
       if (st_.settings().logsOn) Log(kLogRaw, text);
     }
 
     const FrameCut cut = CutFrame(st_.receiveBuffer);
     if (dry && cut.kind != FrameCut::Kind::Frame) {
-      host_.DrawMap();
+      ports_.map.DrawMap();
       return;
     }
     int level = kLevelNone;
@@ -243,11 +244,11 @@ void ReceivePass::Turns(MonitorSource& source) {
       st_.receiveBuffer.erase(0, 1);
     }
     if (cut.kind == FrameCut::Kind::Incomplete && st_.receiveBuffer.size() > 400) {
-      host_.DrawMap();
+      ports_.map.DrawMap();
       return;
     }
     if (cut.kind == FrameCut::Kind::Frame) {
-      host_.SetTimer1(false);
+      ports_.cycle.StopCycle();
       bool ownEcho = false;
       try {
         level = ProcessFrame(cut.frameText, &ownEcho);
@@ -275,12 +276,12 @@ int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho) {
   }
   if (header == HeaderOutcome::Drop) return kLevelNone;
   DecodeContext ctx;
-  ctx.now = host_.Now();
+  ctx.now = ports_.window.Now();
   ctx.utcOffsetHours = st_.settings().utcOffsetHours;
   ctx.mapCentralMeridian = st_.settings().mapCentralMeridian;
   ctx.mapFalseEasting = st_.settings().mapFalseEasting;
   ctx.onMessage = [this](const FrameValues& m) {
-    HandleMessage(m, st_.settings(), chat_, host_, [this](std::string_view line) { Log(kLogChat, line); });
+    HandleMessage(m, st_.settings(), chat_, ports_, [this](std::string_view line) { Log(kLogChat, line); });
   };
   const DecodeResult result = DecodePayload(v, ctx);
   if (result == DecodeResult::Malformed) {
@@ -318,7 +319,7 @@ int ReceivePass::StoreReport(FrameValues& v) {
     date = v.stampDate.str();
     time = v.stampTime.str();
   } else {
-    const LocalTime now = host_.Now();
+    const LocalTime now = ports_.window.Now();
     date = TwoDigits(now.year % 100) + TwoDigits(now.month) + TwoDigits(now.day);
     time = TwoDigits(now.hour) + TwoDigits(now.minute);
   }
@@ -349,7 +350,7 @@ int ReceivePass::StoreReport(FrameValues& v) {
 
   // Emergency.
   if (v.emergencyFlag == 1) {
-    RecordEmergency(st_, host_, parts, northText, eastText, northKm, eastKm, false);
+    RecordEmergency(st_, ports_, parts, northText, eastText, northKm, eastKm, false);
     level = kLevelEmergency;
   }
 
@@ -399,7 +400,7 @@ int ReceivePass::StoreReport(FrameValues& v) {
       alarm.frameCaption =
           "MONI ALL  < " + std::to_string(s.alarmDistanceKm) + " km  ALARM   " + AlarmTimeText(date, time);
       alarm.labelCaption = call + "    D = " + AlarmDistanceText(d) + " km !";
-      host_.ShowDistanceAlarm(alarm);
+      ports_.window.ShowDistanceAlarm(alarm);
     }
   }
 
@@ -407,7 +408,7 @@ int ReceivePass::StoreReport(FrameValues& v) {
   return level;
 }
 
-void MoniOneAlarmAndFollow(const ReceptionState& st, ReceptionHost& host, const std::string& call,
+void MoniOneAlarmAndFollow(const ReceptionState& st, const ReceptionPorts& ports, const std::string& call,
                            std::string_view date, std::string_view time) {
   const ReceptionSettings& s = st.settings();
   const MoniOneNewest& n = st.stations.Newest();
@@ -419,11 +420,11 @@ void MoniOneAlarmAndFollow(const ReceptionState& st, ReceptionHost& host, const 
       alarm.frameCaption =
           "MONI 1  < " + std::to_string(s.alarmDistanceKm) + " km  ALARM   " + AlarmTimeText(date, time);
       alarm.labelCaption = Printable(call) + "    D = " + AlarmDistanceText(d) + " km !";
-      host.ShowDistanceAlarm(alarm);
+      ports.window.ShowDistanceAlarm(alarm);
     }
   }
-  host.FollowMoniOneStation();
-  host.ClosePictureViewer();
+  ports.window.FollowMoniOneStation();
+  ports.map.ClosePictureViewer();
 }
 
 bool RewriteMoniOneLog(ReceptionState& st) {
@@ -440,8 +441,8 @@ void ReceivePass::MoniOneStage(const FrameValues& v, const RecordParts& parts, i
   // (the store takes the newest fields from it).
   st_.stations.AddWatched(parts.Build(true), s.smartLog, s.moniOneTrackLimit);
   RewriteMoniOneLog(st_);
-  MoniOneAlarmAndFollow(st_, host_, v.callText.str(), parts.date, parts.time);
-  if (s.toneOn) host_.Beep();
+  MoniOneAlarmAndFollow(st_, ports_, v.callText.str(), parts.date, parts.time);
+  if (s.toneOn) ports_.window.Beep();
   level = std::max(level, kLevelMoniOne);
 }
 
@@ -454,26 +455,26 @@ ReceivePass::Next ReceivePass::EndOfFrame(int frameLevel, const std::string& cal
   if (st_.passEventLevel == kLevelNone) {
     // A turn that brought neither text nor a frame would only repeat itself.
     if (progressed) return Next::Turn;
-    host_.SetTimer1(true);
-    host_.AfterQuietPass();
+    ports_.cycle.StartCycle();
+    ports_.window.AfterQuietPass();
     return Next::End;
   }
   // A report of the INFO panel's station: the panel follows it to the newest slot.
   if (frameLevel > kLevelNone && st_.info.StationReported(callText, st_.stations, st_.settings().moniOneCall)) {
-    if (st_.info.Visible()) host_.ShowWxInfoForRecord(st_.info.Record());
-    host_.InfoPanelChanged();
+    if (st_.info.Visible()) ports_.info.ShowWxInfoForRecord(st_.info.Record());
+    ports_.info.RefreshInfoPanel();
   }
   if (frameLevel == kLevelMoniOne) {
-    host_.ClosePictureViewer();
-    host_.DrawMap();
+    ports_.map.ClosePictureViewer();
+    ports_.map.DrawMap();
   }
-  if (frameLevel == kLevelEmergency) host_.ShowEmergencyWindow();
+  if (frameLevel == kLevelEmergency) ports_.emergency.Show();
   if (progressed) return Next::Turn;
-  if (!host_.PictureViewerShown()) {
-    host_.DrawMap();
+  if (!ports_.map.PictureViewerShown()) {
+    ports_.map.DrawMap();
     return Next::End;
   }
-  host_.AfterQuietPass();
+  ports_.window.AfterQuietPass();
   return Next::End;
 }
 

@@ -47,8 +47,9 @@ RecordSymbol CompleteSymbol(std::string_view symbolText, const reception::Symbol
 // The emergency of a report: the AlarmRecord filled and its block appended to
 // _ALARM_.TXT (internet: the block of an internet report). A failed write is
 // counted; the fields stay set.
-void RecordEmergency(ReceptionState& state, ReceptionHost& host, const RecordParts& parts, const std::string& northText,
-                     const std::string& eastText, double northKm, double eastKm, bool internet);
+void RecordEmergency(ReceptionState& state, const ReceptionPorts& ports, const RecordParts& parts,
+                     const std::string& northText, const std::string& eastText, double northKm, double eastKm,
+                     bool internet);
 
 // The _LOG_.TXT and _LOGL_.TXT lines of a stored record, when logging is on.
 void AppendToReportLogs(ReceptionState& state, const std::string& record);
@@ -65,12 +66,12 @@ bool RewriteMoniOneLog(ReceptionState& state);
 // when the alarm is on and the track's newest position lies within the alarm
 // distance of the user, then the map follows the station and the picture viewer
 // closes.
-void MoniOneAlarmAndFollow(const ReceptionState& state, ReceptionHost& host, const std::string& call,
+void MoniOneAlarmAndFollow(const ReceptionState& state, const ReceptionPorts& ports, const std::string& call,
                            std::string_view date, std::string_view time);
 
 class ReceivePass {
  public:
-  ReceivePass(ReceptionState& state, ReceptionHost& host, ChatPanel& chat,
+  ReceivePass(ReceptionState& state, const ReceptionPorts& ports, ChatPanel& chat,
               const reception::SymbolTable& symbols = reception::StandardSymbolTable());
 
   // One receive pass over the interface.
@@ -101,7 +102,7 @@ class ReceivePass {
   void Turns(MonitorSource& source);
 
   ReceptionState& st_;
-  ReceptionHost& host_;
+  ReceptionPorts ports_;
   ChatPanel& chat_;
   const reception::SymbolTable& symbols_;
   FrameValues frame_;     // the values of the frame at work, kept for their buffers

@@ -1,5 +1,6 @@
-// What the receive pass asks of the main window and the panels. The main
-// window implements these; tests use fakes.
+// What the receive passes ask of the main window, the map, the main cycle and
+// the panels: the window's own part (ReceptionHost), the small ports their
+// owners implement, and the chat lines. Tests use fakes.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 #include <vector>
 
 #include "reception/aprs_decode.h"
+#include "reception/info_opener.h"
+#include "settings/cycle_control.h"
+#include "settings/map_actions.h"
 
 namespace zeblon::reception {
 
@@ -19,30 +23,19 @@ struct DistanceAlarm {
   std::string labelCaption;  // "CALL    D = 3.4 km !"
 };
 
+// What a receive pass asks of the main window itself: its clock, the map's
+// read-out conversion, the distance alarm (which maximises the window), the
+// beep, the map's following of the watched station (the window's centring
+// options) and the focus after a quiet pass. Every other port a pass reaches is
+// implemented by its own owner (ReceptionPorts).
 class ReceptionHost {
  public:
   virtual ~ReceptionHost() = default;
 
   // The computer's local date and time.
   virtual LocalTime Now() = 0;
-  // DrawMap: every drawing switches Timer1 on at its end.
-  virtual void DrawMap() = 0;
-  virtual void SetTimer1(bool on) = 0;
   // The map procedure that turns map km into latitude and longitude texts.
   virtual void ConvertMapKmToLatLon(double northKm, double eastKm, std::string& latText, std::string& lonText) = 0;
-  // Sends one APRS message payload at once (":" + addressee padded to 9 + ":" + text).
-  virtual void SendAprsMessage(const std::string& outgoingMessage) = 0;
-
-  // Every step below changes what the user sees or hears: a host must implement
-  // each one (a window without the control gives it an empty body of its own).
-  // The RAW monitor list changed: refill List1 and select its newest line.
-  virtual void MonitorListChanged() = 0;
-  // Opens the EMERGENCY window for the last AlarmRecord (it redraws the map).
-  virtual void ShowEmergencyWindow() = 0;
-  // The INFO panel's record changed while the panel is shown (WX INFO frame, Label5).
-  virtual void ShowWxInfoForRecord(const std::string& infoRecord) = 0;
-  // The INFO panel's captions or record changed.
-  virtual void InfoPanelChanged() = 0;
   // Shows the alarm frame, maximises the main window and focuses the map.
   virtual void ShowDistanceAlarm(const DistanceAlarm& alarm) = 0;
   // The computer's beep (the passes ask only while the tone is on).
@@ -50,14 +43,64 @@ class ReceptionHost {
   // A MONI 1 report: while the GPS fix has not moved the map follows the
   // watched station (CentreMode 1, Option1 cleared, Option2 set).
   virtual void FollowMoniOneStation() = 0;
-  // PictureMode 0, Frame8 hidden.
-  virtual void ClosePictureViewer() = 0;
-  // PictureMode 1: the picture viewer lies over the map.
-  virtual bool PictureViewerShown() = 0;
   // The end of a pass that drew nothing: DrawMap when the GPS fix moved (or
   // stopped moving), and the focus to the map when the main window is active
   // or the screen has fewer than 16 bits per pixel.
   virtual void AfterQuietPass() = 0;
+};
+
+// The chat's sending of the passes' acknowledgements and replies.
+class AprsMessageSender {
+ public:
+  virtual ~AprsMessageSender() = default;
+  // Sends one APRS message payload at once (":" + addressee padded to 9 + ":" + text).
+  virtual void SendAprsMessage(const std::string& outgoing) = 0;
+};
+
+// The chat's sending for what is made before the chat itself: the main window
+// makes the internet boxes first (the chat's web send shows in their notice)
+// and joins the chat here once it is made. Nothing goes out before; no pass
+// runs before then either.
+class LaterMessageSender : public AprsMessageSender {
+ public:
+  void Join(AprsMessageSender& sender) { sender_ = &sender; }
+  void SendAprsMessage(const std::string& outgoing) override {
+    if (sender_ != nullptr) sender_->SendAprsMessage(outgoing);
+  }
+
+ private:
+  AprsMessageSender* sender_ = nullptr;
+};
+
+// The RAW monitor list (List1) over ReceptionState::monitorLines.
+class MonitorListView {
+ public:
+  virtual ~MonitorListView() = default;
+  // The monitor lines changed: the list is filled anew and its newest line selected.
+  virtual void MonitorLinesChanged() = 0;
+};
+
+// The EMERGENCY window.
+class EmergencyOpener {
+ public:
+  virtual ~EmergencyOpener() = default;
+  // Opens the window for the last AlarmRecord (it redraws the map).
+  virtual void Show() = 0;
+};
+
+// Everything a receive pass (the radio link's or the internet's) reaches
+// outside the reception state and the chat lines, each port handed over by its
+// owner: the window itself, the map's actions, the main cycle (every pass ends
+// with Timer1 on), the chat's sending, the RAW list, the EMERGENCY window and
+// the INFO panel. A pass keeps its own copy of these references.
+struct ReceptionPorts {
+  ReceptionHost& window;
+  MapActions& map;
+  CycleControl& cycle;
+  AprsMessageSender& messages;
+  MonitorListView& monitorList;
+  EmergencyOpener& emergency;
+  InfoPanelUpdates& info;
 };
 
 // The chat window's eight lines Text1(0..7), newest at 7, and its controls.

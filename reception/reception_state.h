@@ -1,6 +1,6 @@
 // The station store, buffers and settings of the receive pass. The main window holds
-// one ReceptionState; the pass works on it and reaches the windows through
-// ReceptionHost and ChatPanel.
+// one ReceptionState; the pass works on it and reaches the window and the panels
+// through ReceptionPorts and ChatPanel.
 #pragma once
 
 #include <filesystem>

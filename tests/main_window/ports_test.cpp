@@ -33,6 +33,9 @@ static_assert(
                 reception::ReceptionHost, map::MapPort, map::ToolPort, map::MapWidgetPort, map::MapPressTools,
                 map::MapDrawSteps, map::MapPictureSteps, map::WindowMap, StartWindowHost, stations::StationPassesWindow,
                 links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
+// What the receive passes reach besides the window's own part, each implemented by its owner.
+static_assert(AllAbstract<reception::AprsMessageSender, reception::MonitorListView, reception::EmergencyOpener,
+                          reception::InfoPanelUpdates>());
 
 }  // namespace
 }  // namespace zeblon

@@ -5,8 +5,9 @@
 // position; the tone beeps for a new MONI 1 report and a new message; the
 // picture viewer closes for a MONI 1 report and is not drawn over by other
 // reports; a pass that hears nothing redraws only for a GPS fix that moved or
-// stopped and gives the map the focus; the MONI 1 read-outs follow every change
-// of the store of heard stations.
+// stopped and gives the map the focus; a numbered message from the web poll is
+// acknowledged through the chat; the MONI 1 read-outs follow every change of
+// the store of heard stations.
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -292,6 +293,37 @@ TEST_F(ReceptionHooksTest, TheWebPollOfTheWatchedStationBeepsMovesItAndClosesThe
   EXPECT_NEAR(main_->CurrentSettings().CentreNorth, north, 0.001);
   EXPECT_NE(Caption("Label7").find(map::TrackedValueText(map::CutToWholeMetres(north))), std::string::npos)
       << Caption("Label7");
+}
+
+// A numbered message to the user in the web poll is acknowledged through the
+// chat's sending, which the web passes reach although the chat is made after
+// them: the acknowledgement goes out on the web send page.
+TEST_F(ReceptionHooksTest, TheWebPollAcknowledgesANumberedMessageThroughTheChat) {
+  const QDateTime utc = QDateTime::currentDateTimeUtc();
+  auto line = [&](int minutesAgo, const std::string& packet) {
+    return utc.addSecs(-60 * minutesAgo).toString("yyyy-MM-dd HH:mm:ss").toStdString() + ": " + packet + "\n";
+  };
+  server_.routes["/aprs/raw"] = testing_support::Route{200, "text/plain",
+                                                       line(10, std::string("SM5DEF>APRS,TCPIP*:") + kHome.payload) +
+                                                           line(4, "SM5DEF>APRS,TCPIP*::SM5XYZ   :seen on the web{7")};
+  server_.routes["/cgi-bin/sendmsg.cgi"] = testing_support::Route{200, "text/html", "ok"};
+  WatchByEnter("SM5DEF");
+
+  Find<platform::CheckBox>(*main_, "Check22")->SetValue(1);
+  links::TickInputs in;
+  in.interfaceKind = 4;
+  const QDateTime t = QDateTime::currentDateTime();
+  in.now = {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), 0};
+  in.userCall = "SM5XYZ";
+  ASSERT_EQ(main_->ForTests().RunTick(in), links::TickEnd::MoniOnePoll);
+  const auto acknowledged = [&] {
+    for (const std::string& target : server_.targets)
+      if (target.rfind("/cgi-bin/sendmsg.cgi?", 0) == 0 && target.find("tocall=SM5DEF&msg=mok7") != std::string::npos)
+        return true;
+    return false;
+  };
+  PumpUntil(acknowledged, 5000);
+  EXPECT_TRUE(acknowledged());
 }
 
 // The MONI 1 read-outs follow the store of heard stations at its every change,

@@ -13,7 +13,16 @@
 
 namespace zeblon::reception::testing {
 
-class FakeHost : public ReceptionHost {
+// Every port a receive pass reaches, in one fake: the window, the map, the main
+// cycle (Timer1), the chat's sending, the RAW list, the EMERGENCY window and the
+// INFO panel. It stands for the passes' ReceptionPorts wherever they are asked.
+class FakeHost : public ReceptionHost,
+                 public MapActions,
+                 public CycleControl,
+                 public AprsMessageSender,
+                 public MonitorListView,
+                 public EmergencyOpener,
+                 public InfoPanelUpdates {
  public:
   LocalTime now{2024, 5, 1, 12, 34, 0};
   int drawMaps = 0;
@@ -26,30 +35,52 @@ class FakeHost : public ReceptionHost {
   std::vector<std::string> sent;
   std::vector<DistanceAlarm> alarms;
 
+  operator ReceptionPorts() { return {*this, *this, *this, *this, *this, *this, *this}; }
+
+  // ReceptionHost
   LocalTime Now() override { return now; }
-  void DrawMap() override {
-    ++drawMaps;
-    timer1 = true;
-  }
-  void SetTimer1(bool on) override { timer1 = on; }
   void ConvertMapKmToLatLon(double northKm, double eastKm, std::string& lat, std::string& lon) override {
     lat = "LAT" + std::to_string(static_cast<long long>(northKm));
     lon = "LON" + std::to_string(static_cast<long long>(eastKm));
   }
+  void ShowDistanceAlarm(const DistanceAlarm& a) override { alarms.push_back(a); }
+  void Beep() override { ++beeps; }
+  void FollowMoniOneStation() override { ++follows; }
+  void AfterQuietPass() override { ++quietEnds; }
+
+  // MapActions: every drawing switches Timer1 on at its end.
+  void DrawMap() override {
+    ++drawMaps;
+    timer1 = true;
+  }
+  bool WindowActive() const override { return false; }
+  void FocusMapWhenActive() override {}
+  void ClosePictureViewer() override {}
+  bool PictureViewerShown() const override { return pictureShown; }
+  void ClearCentreOptions() override {}
+  void CentreMapOn(double, double) override {}
+
+  // CycleControl
+  void StopCycle() override { timer1 = false; }
+  void StartCycle() override { timer1 = true; }
+  void HoldCycle() override { timer1 = false; }
+  void ArmPause(int) override { timer1 = false; }
+  void StopWatchdog() override {}
+  int CycleInterval() const override { return 6000; }
+  void SetCycleInterval(int) override {}
+
+  // AprsMessageSender
   void SendAprsMessage(const std::string& m) override { sent.push_back(m); }
-  void ShowEmergencyWindow() override {
+  // MonitorListView
+  void MonitorLinesChanged() override {}
+  // EmergencyOpener
+  void Show() override {
     ++emergencyWindows;
     DrawMap();
   }
-  void ShowDistanceAlarm(const DistanceAlarm& a) override { alarms.push_back(a); }
-  void MonitorListChanged() override {}
+  // InfoPanelUpdates
   void ShowWxInfoForRecord(const std::string&) override {}
-  void InfoPanelChanged() override {}
-  void Beep() override { ++beeps; }
-  void FollowMoniOneStation() override { ++follows; }
-  void ClosePictureViewer() override {}
-  bool PictureViewerShown() override { return pictureShown; }
-  void AfterQuietPass() override { ++quietEnds; }
+  void RefreshInfoPanel() override {}
 };
 
 // A source that hands out prepared reads, one per turn, then nothing.
