@@ -329,8 +329,8 @@ void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSett
 }
 
 InternetPass::InternetPass(reception::ReceptionState& state, reception::ReceptionHost& host, reception::ChatPanel& chat,
-                           InternetControls& controls, InternetWindow& window, const reception::SymbolTable& symbols)
-    : st_(state), host_(host), chat_(chat), controls_(controls), window_(window), symbols_(symbols) {}
+                           InternetControls& controls, InfoNewestReport& info, const reception::SymbolTable& symbols)
+    : st_(state), host_(host), chat_(chat), controls_(controls), info_(info), symbols_(symbols) {}
 
 void InternetPass::Run(std::string& lines, const PassOptions& options) {
   level_ = 0;
@@ -437,7 +437,7 @@ void InternetPass::EndOfPass(const PassOptions& options) {
   if (!lastSource_.empty() && st_.info.StationReported(lastSource_, st_.stations, s.moniOneCall)) {
     if (st_.info.Visible()) host_.ShowWxInfoForRecord(st_.info.Record());
     host_.InfoPanelChanged();
-    if (st_.info.Visible()) window_.ShowNewestInfoReport();
+    if (st_.info.Visible()) info_.ShowNewestReport();
   }
   host_.ClosePictureViewer();
   controls_.HideNotice();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <string>
 
+#include "internet/internet_ports.h"
 #include "panels/control_column.h"
 
 namespace zeblon {
@@ -36,12 +37,12 @@ class MoniOneFramesPort {
   virtual std::string MoniOneCall() const = 0;  // the watched station's call
 };
 
-class MoniOneFrames : public QObject {
+class MoniOneFrames : public QObject, public internet::MoniOneFrameWidths {
  public:
   MoniOneFrames(panels::ControlColumn& column, MoniOneFramesPort& port);
 
   // Both frames at their standard width.
-  void RestoreWidths();
+  void RestoreWidths() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -6,6 +6,7 @@
 
 #include "geodesy/text.h"
 #include "platform/message_box.h"
+#include "platform/wait.h"
 #include "reception/receive_pass.h"
 #include "settings/interface_kind.h"
 
@@ -15,7 +16,8 @@ using namespace platform;
 
 InfoController::InfoController(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
                                reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
-                               CycleControl& cycle, MapActions& mapActions, panels::InfoPort& port)
+                               CycleControl& cycle, MapActions& mapActions, WaitPointer& waitPointer,
+                               const ShellState& shell, links::RadioTransmit& radio, panels::InfoPort& port)
     : panel_(panel),
       record_line_(recordLine),
       wx_(wx),
@@ -24,6 +26,9 @@ InfoController::InfoController(panels::InfoPanel& panel, platform::Label& record
       map_(map),
       cycle_(cycle),
       map_actions_(mapActions),
+      wait_pointer_(waitPointer),
+      shell_(shell),
+      radio_(radio),
       port_(port) {
   panels::InfoPanel& p = panel_;
   p.Command37->OnClick = [this] { ShowNewestReport(); };
@@ -46,9 +51,11 @@ InfoController::InfoController(panels::InfoPanel& panel, platform::Label& record
 
 InfoController::~InfoController() = default;
 
-void InfoController::ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList) {
+void InfoController::ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList,
+                                   reception::MoniOneSelection& moniOne) {
   chat_ = &chat;
   raw_list_ = &rawList;
+  moni_one_ = &moniOne;
 }
 
 bool InfoController::eventFilter(QObject* watched, QEvent* e) {
@@ -125,7 +132,7 @@ void InfoController::ShowInfoRecord(const std::string& record) {
 void InfoController::ShowWxInfoForRecord(const std::string& infoRecord) {
   // A weather report opens the window (unless the user closed it) and enables WX;
   // any other report closes it and disables WX.
-  if (!wx_.ShowForRecord(reception_.info.Call(), infoRecord, port_.ColourDepth())) {
+  if (!wx_.ShowForRecord(reception_.info.Call(), infoRecord, shell_.ColourDepth)) {
     panel_.Command20->setEnabled(false);
   } else if (!wx_.ClosedByUser()) {
     panel_.Command20->setEnabled(true);
@@ -184,7 +191,7 @@ void InfoController::StepHeld(panels::InfoStepKind kind) {
       ShowInfoRecord(panels::InfoSlotRecord(reception_));
     }
     button_released_ = 0;
-    port_.Pause(wait);
+    platform::PauseWithEvents(wait);
     // The release ends it; so does the panel's or the window's end meanwhile.
     if (button_released_ != 0 || panel_.isHidden()) break;
     // A window shut down meanwhile has stopped its cycle for good: it stays off,
@@ -306,7 +313,7 @@ void InfoController::WatchShownStation() {
   }
   const panels::InfoQuestion q = panels::MoniOneQuestion(call);
   if (MsgBox(q.text, q.title, MsgButtons::YesNo, MsgIcon::Exclamation, 1) == MsgResult::Yes) {
-    port_.SelectMoniOneStation(call);
+    moni_one_->SelectMoniOneStation(call);
     map_actions_.FocusMapWhenActive();
   }
   cycle_.StartCycle();
@@ -339,14 +346,14 @@ void InfoController::RecordLineReleased(int button) {
 }
 
 void InfoController::RetransmitStationPosition() {
-  port_.WaitCursor(true);
+  wait_pointer_.ShowWaitPointer(true);
   panels::RetransmitContext c = port_.RetransmitContextNow();
   c.mapCentralMeridian = reception_.settings().mapCentralMeridian;
   c.mapFalseEasting = reception_.settings().mapFalseEasting;
   if (const auto field = panels::RetransmittedReport(record_line_.Caption(), c)) {
-    port_.Transmit(*field);
+    radio_.Transmit(*field);
   }
-  port_.WaitCursor(false);
+  wait_pointer_.ShowWaitPointer(false);
   cycle_.StartCycle();
   QCoreApplication::processEvents();
 }

@@ -27,10 +27,12 @@ static_assert(
                 panels::ChatPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener, SettingsWriter,
                 panels::TxSetupPort, panels::MoniOneSelectPort, panels::RawListPort, panels::EmergencyWindowPort,
                 panels::GpsStepPort, panels::ObjectSetupPort, StationControlsPort, MoniOneFramesPort,
-                panels::InternetBoxesPort, internet::InternetControls, internet::InternetWindow,
-                reception::ReceptionHost, map::MapPort, map::ToolPort, map::MapWidgetPort, map::MapPressTools,
-                map::MapDrawSteps, map::MapPictureSteps, StartWindowHost, stations::StationPassesWindow,
-                links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
+                panels::ChatInternetSupport, internet::InternetControls, internet::InternetWindow,
+                internet::MoniOneFrameWidths, internet::InfoNewestReport, internet::SharedNotice,
+                reception::MoniOneSelection, links::RadioTransmit, reception::ReceptionHost, map::MapPort,
+                map::ToolPort, map::MapWidgetPort, map::MapPressTools, map::MapDrawSteps, map::MapPictureSteps,
+                StartWindowHost, stations::StationPassesWindow, links::PauseNotice, links::AprsIsLinkWindow,
+                panels::ChatQueueWindow, ::talmor::RunWindow>());
 
 }  // namespace
 }  // namespace zeblon
