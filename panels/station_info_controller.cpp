@@ -145,7 +145,7 @@ void InfoController::RefreshInfoPanel() {
   const reception::InfoCursor& info = reception_.info;
   if (!info.Visible() || panel_.isHidden()) return;
   ShowStepCaptions();
-  record_line_.SetCaption(panels::RecordOfLabelText(info.LabelText()));
+  record_line_.SetCaption(panels::RecordLineReport(info));
 }
 
 void InfoController::OpenOnWatchedStation() {
@@ -207,7 +207,7 @@ void InfoController::StepHeld(panels::InfoStepKind kind) {
 
 void InfoController::CentreOrRescaleMap(int button) {
   if (button == 1) {
-    const std::string record = record_line_.Caption();
+    const std::string record = panels::RecordLineReport(reception_.info);
     const reception::RecordView shown(record);
     map_actions_.CentreMapOn(shown.NorthKm(), shown.EastKm());
     map_actions_.DrawMap();
@@ -306,7 +306,7 @@ void InfoController::SearchSamePlace(bool forward) {
 
 void InfoController::WatchShownStation() {
   cycle_.StopCycle();
-  const std::string call = panels::RecordCall(record_line_.Caption());
+  const std::string call = panels::RecordCall(panels::RecordLineReport(reception_.info));
   if (call.empty() || panels::InfoShowsMoniOne(reception_)) {
     cycle_.StartCycle();
     return;
@@ -350,7 +350,7 @@ void InfoController::RetransmitStationPosition() {
   panels::RetransmitContext c = port_.RetransmitContextNow();
   c.mapCentralMeridian = reception_.settings().mapCentralMeridian;
   c.mapFalseEasting = reception_.settings().mapFalseEasting;
-  if (const auto field = panels::RetransmittedReport(record_line_.Caption(), c)) {
+  if (const auto field = panels::RetransmittedReport(panels::RecordLineReport(reception_.info), c)) {
     radio_.Transmit(*field);
   }
   wait_pointer_.ShowWaitPointer(false);
