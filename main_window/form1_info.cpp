@@ -14,8 +14,6 @@ class Form1::InfoWindow : public panels::InfoPort {
 
   bool ShutDown() const override { return f_.shutdown_done_; }
   void ApplyTexts() override { f_.ApplyLanguageTexts(); }
-  void HideScales() override { f_.scales_->hide(); }
-  void MoniOneNewestChanged() override { f_.TakeMoniOneNewestOrCentre(); }
   panels::RetransmitContext RetransmitContextNow() const override {
     panels::RetransmitContext c;
     c.userCall = f_.settings_.UserCall;
@@ -49,7 +47,7 @@ void Form1::WireInfoPanel() {
   // The chat, the RAW list and the MONI 1 selection it asks are handed over once
   // they are made (WireChat).
   info_controller_ = std::make_unique<panels::InfoController>(
-      *info_, *Label5, *wx_, reception_, settings_, *map_core_, static_cast<CycleControl&>(*this),
+      *info_, *Label5, *scales_, *wx_, reception_, settings_, *map_core_, static_cast<CycleControl&>(*this),
       static_cast<MapActions&>(*this), static_cast<WaitPointer&>(*this), shell_, *link_transmit_, *info_window_);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "geodesy/text.h"
+#include "map/moni_one_centre.h"
 #include "platform/message_box.h"
 #include "platform/wait.h"
 #include "reception/receive_pass.h"
@@ -14,12 +15,14 @@ namespace zeblon::panels {
 
 using namespace platform;
 
-InfoController::InfoController(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
-                               reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
-                               CycleControl& cycle, MapActions& mapActions, WaitPointer& waitPointer,
-                               const ShellState& shell, links::RadioTransmit& radio, panels::InfoPort& port)
+InfoController::InfoController(panels::InfoPanel& panel, platform::Label& recordLine, QWidget& scales,
+                               panels::WxStationPanel& wx, reception::ReceptionState& reception,
+                               const Settings& settings, map::MapDisplay& map, CycleControl& cycle,
+                               MapActions& mapActions, WaitPointer& waitPointer, const ShellState& shell,
+                               links::RadioTransmit& radio, panels::InfoPort& port)
     : panel_(panel),
       record_line_(recordLine),
+      scales_(scales),
       wx_(wx),
       reception_(reception),
       settings_(settings),
@@ -112,7 +115,7 @@ void InfoController::OpenInfoPanel(const std::string& call, int index, bool moni
   ShowStepCaptions();
   panel_.show();
   panel_.raise();
-  port_.HideScales();
+  scales_.hide();
   port_.ApplyTexts();
 }
 
@@ -273,7 +276,9 @@ void InfoController::DeleteTrackPositions(bool older) {
     cycle_.StartCycle();
     return;
   }
-  if (!older) port_.MoniOneNewestChanged();
+  // Newer positions went: the MONI 1 fields from the track's newest record, and
+  // the map centre on it (one without a position takes the map centre).
+  if (!older) map::TakeMoniOneNewestOrCentre(reception_.stations, map_);
   reception_.info.Hide();  // InfoCall stays
   panel_.hide();
   map_.SetMapLock(0);
@@ -295,7 +300,7 @@ void InfoController::SearchSamePlace(bool forward) {
     panel_.show();
     panel_.raise();
   }
-  port_.HideScales();
+  scales_.hide();
   if (!forward) ShowWxInfoForRecord(record);
   record_line_.SetCaption(record);
   port_.ApplyTexts();

@@ -51,12 +51,6 @@ class InfoPort {
   virtual bool ShutDown() const = 0;
   // The window's captions and tooltips in the language of the settings.
   virtual void ApplyTexts() = 0;
-  // The scale marks beside the map hidden (the panel covers them).
-  virtual void HideScales() = 0;
-  // After newer positions of the watched station went: the MONI 1 fields from
-  // the track's newest record, and the map centre on it (one without a position
-  // takes the map centre).
-  virtual void MoniOneNewestChanged() = 0;
   // The retransmission: the own calls, the clock and the UTC offset (the map
   // values come from the reception state).
   virtual RetransmitContext RetransmitContextNow() const = 0;
@@ -64,11 +58,12 @@ class InfoPort {
 
 class InfoController : public QObject, public reception::InfoOpener, public internet::InfoNewestReport {
  public:
-  // `recordLine`: the read-out line Label5 along the window's foot. `settings`:
+  // `recordLine`: the read-out line Label5 along the window's foot; `scales`: the
+  // scale marks beside the map, which the panel covers. `settings`:
   // the language, the interface kind and the MONI 1 call as the settings hold
   // them. `map`: its scale, metres per pixel, selected place and MapLock.
   // `shell`: the screen's colour depth; `radio`: the retransmission's transmit step.
-  InfoController(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
+  InfoController(panels::InfoPanel& panel, platform::Label& recordLine, QWidget& scales, panels::WxStationPanel& wx,
                  reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
                  CycleControl& cycle, MapActions& mapActions, WaitPointer& waitPointer, const ShellState& shell,
                  links::RadioTransmit& radio, panels::InfoPort& port);
@@ -125,6 +120,7 @@ class InfoController : public QObject, public reception::InfoOpener, public inte
 
   panels::InfoPanel& panel_;
   platform::Label& record_line_;
+  QWidget& scales_;
   panels::WxStationPanel& wx_;
   reception::ReceptionState& reception_;
   const Settings& settings_;
