@@ -30,7 +30,7 @@ void Form1::WireChat() {
       static_cast<MapActions&>(*this), *info_controller_, settings_, shell_, *internet_boxes_, *link_transmit_,
       *chat_host_);
   // The chat is made after the INFO panel and the internet boxes, which ask it.
-  info_controller_->ConnectPanels(*chat_controller_, *raw_list_, *moni_one_select_);
+  info_controller_->ConnectPanels(*chat_controller_, *raw_list_, *moni_one_select_, tx_setup_->Identity());
   internet_boxes_->ConnectChat(*chat_, chat_controller_->Queue(), chat_controller_->Web());
 }
 

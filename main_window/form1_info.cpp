@@ -4,8 +4,6 @@
 // the window's panels, settings, map and shared ports.
 #include "main_window/form1.h"
 
-#include "geodesy/text.h"
-
 namespace zeblon {
 
 class Form1::InfoWindow : public panels::InfoPort {
@@ -14,14 +12,6 @@ class Form1::InfoWindow : public panels::InfoPort {
 
   bool ShutDown() const override { return f_.shutdown_done_; }
   void ApplyTexts() override { f_.ApplyLanguageTexts(); }
-  panels::RetransmitContext RetransmitContextNow() const override {
-    panels::RetransmitContext c;
-    c.userCall = f_.settings_.UserCall;
-    c.txCall = f_.tx_setup_->Identity().EffectiveCall();
-    c.now = ComputerClockNow();
-    c.utcOffsetHours = UtcOffsetWholeHours(f_.settings_);
-    return c;
-  }
 
  private:
   Form1& f_;
@@ -44,8 +34,8 @@ void Form1::WireInfoPanel() {
   wx_->OnReportShown = [this] { FocusMapWhenActive(); };
   if (!info_window_) info_window_ = std::make_unique<InfoWindow>(*this);
   if (!link_transmit_) link_transmit_ = std::make_unique<LinkTransmit>(*this);
-  // The chat, the RAW list and the MONI 1 selection it asks are handed over once
-  // they are made (WireChat).
+  // The chat, the RAW list and the MONI 1 selection it asks and the TX setup's
+  // call are handed over once they are made (WireChat).
   info_controller_ = std::make_unique<panels::InfoController>(
       *info_, *Label5, *scales_, *wx_, reception_, settings_, *map_core_, static_cast<CycleControl&>(*this),
       static_cast<MapActions&>(*this), static_cast<WaitPointer&>(*this), shell_, *link_transmit_, *info_window_);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "geodesy/text.h"
+#include "links/computer_clock.h"
 #include "map/moni_one_centre.h"
 #include "platform/message_box.h"
 #include "platform/wait.h"
@@ -55,10 +56,11 @@ InfoController::InfoController(panels::InfoPanel& panel, platform::Label& record
 InfoController::~InfoController() = default;
 
 void InfoController::ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList,
-                                   reception::MoniOneSelection& moniOne) {
+                                   reception::MoniOneSelection& moniOne, const links::TxIdentity& tx) {
   chat_ = &chat;
   raw_list_ = &rawList;
   moni_one_ = &moniOne;
+  tx_ = &tx;
 }
 
 bool InfoController::eventFilter(QObject* watched, QEvent* e) {
@@ -352,7 +354,11 @@ void InfoController::RecordLineReleased(int button) {
 
 void InfoController::RetransmitStationPosition() {
   wait_pointer_.ShowWaitPointer(true);
-  panels::RetransmitContext c = port_.RetransmitContextNow();
+  panels::RetransmitContext c;
+  c.userCall = settings_.UserCall;
+  c.txCall = tx_->EffectiveCall();
+  c.now = ComputerClockNow();
+  c.utcOffsetHours = UtcOffsetWholeHours(settings_);
   c.mapCentralMeridian = reception_.settings().mapCentralMeridian;
   c.mapFalseEasting = reception_.settings().mapFalseEasting;
   if (const auto field = panels::RetransmittedReport(panels::RecordLineReport(reception_.info), c)) {

@@ -23,6 +23,7 @@
 
 #include "internet/internet_ports.h"
 #include "links/radio_transmit.h"
+#include "links/tx_identity.h"
 #include "map/map_display.h"
 #include "panels/chat_actions.h"
 #include "panels/frames.h"
@@ -51,9 +52,6 @@ class InfoPort {
   virtual bool ShutDown() const = 0;
   // The window's captions and tooltips in the language of the settings.
   virtual void ApplyTexts() = 0;
-  // The retransmission: the own calls, the clock and the UTC offset (the map
-  // values come from the reception state).
-  virtual RetransmitContext RetransmitContextNow() const = 0;
 };
 
 class InfoController : public QObject, public reception::InfoOpener, public internet::InfoNewestReport {
@@ -69,9 +67,11 @@ class InfoController : public QObject, public reception::InfoOpener, public inte
                  links::RadioTransmit& radio, panels::InfoPort& port);
   ~InfoController() override;
   // The chat, the RAW list and the MONI 1 selection, which hold this panel's
-  // opener and are made after it: handed over once, before the panel's CHAT,
-  // PING, RAW and MONI1 buttons work.
-  void ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList, reception::MoniOneSelection& moniOne);
+  // opener and are made after it, and the TX setup's call the retransmission
+  // goes out under: handed over once, before the panel's CHAT, PING, RAW and
+  // MONI1 buttons and the record line work.
+  void ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList, reception::MoniOneSelection& moniOne,
+                     const links::TxIdentity& tx);
 
   // reception::InfoOpener
   bool OpenOnReport(const std::string& call, int index, reception::InfoMode mode) override;
@@ -134,6 +134,7 @@ class InfoController : public QObject, public reception::InfoOpener, public inte
   panels::ChatActions* chat_ = nullptr;
   panels::RawListActions* raw_list_ = nullptr;
   reception::MoniOneSelection* moni_one_ = nullptr;
+  const links::TxIdentity* tx_ = nullptr;
   int button_released_ = 0;  // ButtonReleased of the held stepping buttons
 };
 
