@@ -89,7 +89,9 @@ struct FuzzSettings {
 };
 
 // The window the internet passes end in: its boxes and notice show nothing.
-class FuzzInternetWindow : public zeblon::internet::InternetControls, public zeblon::internet::InternetWindow {
+class FuzzInternetWindow : public zeblon::internet::InternetControls,
+                           public zeblon::internet::InternetWindow,
+                           public zeblon::internet::InfoNewestReport {
  public:
   void ShowNotice(const std::string&, int) override {}
   void HideNotice() override {}
@@ -103,17 +105,10 @@ class FuzzInternetWindow : public zeblon::internet::InternetControls, public zeb
   void MapCentre(double& latitude, double& longitude) override { latitude = longitude = 0; }
   void WriteSettings() override {}
   void ShowIono(const zeblon::internet::IonoOutcome&) override {}
-  void ShowBusy(bool) override {}
   void PumpEvents() override {}
-  void DrawMap() override {}
-  void FocusMap() override {}
-  void SelectMoniOneCall() override {}
-  void RestoreMoniOneFrames() override {}
-  double PollLimitSeconds() const override { return 900; }
-  void ShowNewestInfoReport() override {}
+  void ShowNewestReport() override {}
   double ClockSeconds() const override { return 0; }
   int Hhmm() const override { return 1200; }
-  zeblon::reception::ChatPanel* ChatLines() override { return nullptr; }
 };
 
 }  // namespace zeblon_fuzz

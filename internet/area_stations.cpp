@@ -158,7 +158,7 @@ std::vector<AreaStation> AreaStationsOf(std::string_view answer) {
 }
 
 int ParseAreaStations(std::string answer, reception::ReceptionState& state, const reception::ReceptionPorts& ports,
-                      InternetControls& controls, InternetWindow& window, const reception::SymbolTable& symbols) {
+                      InternetControls& controls, InfoNewestReport& infoPanel, const reception::SymbolTable& symbols) {
   const reception::ReceptionSettings& s = state.settings();
   const auto& log = state.stations.MoniAll();
   int added = 0;
@@ -231,7 +231,7 @@ int ParseAreaStations(std::string answer, reception::ReceptionState& state, cons
         state.info.FollowReport(last, reception::InfoMode::MoniAll, log[static_cast<std::size_t>(last)]);
         if (info.Visible()) ports.info.ShowWxInfoForRecord(info.Record());
         ports.info.RefreshInfoPanel();
-        if (info.Visible()) window.ShowNewestInfoReport();
+        if (info.Visible()) infoPanel.ShowNewestReport();
       }
     }
   }

@@ -33,10 +33,10 @@ std::vector<AreaStation> AreaStationsOf(std::string_view answer);
 // ParseAreaStations: the stations of the answer into MONI ALL (duplicates and
 // older reports of a call dropped), the logs, the prune and the sort, the INFO
 // panel (a new report of its station shown with its newest-report button at
-// work, through `window`: the map's focus, MAP L); then the notice hidden
+// work, through `info`: the map's focus, MAP L); then the notice hidden
 // (`controls`) and the map redrawn. Returns the records added.
 int ParseAreaStations(std::string answer, reception::ReceptionState& state, const reception::ReceptionPorts& ports,
-                      InternetControls& controls, InternetWindow& window,
+                      InternetControls& controls, InfoNewestReport& info,
                       const reception::SymbolTable& symbols = reception::StandardSymbolTable());
 
 }  // namespace zeblon::internet

@@ -329,9 +329,9 @@ void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSett
 }
 
 InternetPass::InternetPass(reception::ReceptionState& state, const reception::ReceptionPorts& ports,
-                           reception::ChatPanel& chat, InternetControls& controls, InternetWindow& window,
+                           reception::ChatPanel& chat, InternetControls& controls, InfoNewestReport& info,
                            const reception::SymbolTable& symbols)
-    : st_(state), ports_(ports), chat_(chat), controls_(controls), window_(window), symbols_(symbols) {}
+    : st_(state), ports_(ports), chat_(chat), controls_(controls), info_(info), symbols_(symbols) {}
 
 void InternetPass::Run(std::string& lines, const PassOptions& options) {
   level_ = 0;
@@ -438,7 +438,7 @@ void InternetPass::EndOfPass(const PassOptions& options) {
   if (!lastSource_.empty() && st_.info.StationReported(lastSource_, st_.stations, s.moniOneCall)) {
     if (st_.info.Visible()) ports_.info.ShowWxInfoForRecord(st_.info.Record());
     ports_.info.RefreshInfoPanel();
-    if (st_.info.Visible()) window_.ShowNewestInfoReport();
+    if (st_.info.Visible()) info_.ShowNewestReport();
   }
   ports_.map.ClosePictureViewer();
   controls_.HideNotice();

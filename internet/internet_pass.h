@@ -74,9 +74,9 @@ class InternetPass {
  public:
   // At the end of a pass the notice over the map is hidden (`controls`) and a new
   // report of the INFO panel's station shown with the panel's newest-report
-  // button at work (`window`: the map's focus, MAP L).
+  // button at work (`info`: the map's focus, MAP L).
   InternetPass(reception::ReceptionState& state, const reception::ReceptionPorts& ports, reception::ChatPanel& chat,
-               InternetControls& controls, InternetWindow& window,
+               InternetControls& controls, InfoNewestReport& info,
                const reception::SymbolTable& symbols = reception::StandardSymbolTable());
 
   // Decodes webRawLines, consuming whole lines from its front (a last line
@@ -102,7 +102,7 @@ class InternetPass {
   reception::ReceptionPorts ports_;
   reception::ChatPanel& chat_;
   InternetControls& controls_;
-  InternetWindow& window_;
+  InfoNewestReport& info_;
   const reception::SymbolTable& symbols_;
   InternetLine line_;
   int level_ = 0;

@@ -1,14 +1,15 @@
-// What the internet layer reaches outside itself, as two ports: the controls
-// the internet boxes show their state in (implemented by the boxes) and the
-// rest of the main window (implemented by the window). The main cycle's
-// timers it reaches through CycleControl.
+// What the internet layer reaches outside itself: the controls the internet
+// boxes show their state in (implemented by the boxes), the main window's events
+// and clock (implemented by the window), and the small interfaces of the panels
+// around it, each implemented by its owner. The main cycle's timers, the wait
+// pointer, the map's actions and the shell's values it is handed as they are
+// (settings/).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "internet/ionosphere.h"
-#include "reception/reception_host.h"
 
 namespace zeblon::internet {
 
@@ -39,39 +40,51 @@ class InternetControls {
   virtual void SetComboText(const std::string& text) = 0;
   // The map centre in degrees, for the area query.
   virtual void MapCentre(double& latitude, double& longitude) = 0;
-  // The settings file written with the ionosphere values as they are now
-  // (Form1.WriteSettingsFile, which switches Timer1 on).
+  // The ionosphere values as they are now put into the settings, and the
+  // settings file written (the main cycle starts with it).
   virtual void WriteSettings() = 0;
   // Text17, Text18 and Label46 after a parse of an ionosphere page.
   virtual void ShowIono(const IonoOutcome& outcome) = 0;
 };
 
-// The rest of the main window as the internet layer reaches it.
+// What the internet layer needs of the main window itself: its events and its
+// clock.
 class InternetWindow {
  public:
   virtual ~InternetWindow() = default;
-  // The wait pointer over the window and the map picture, or the normal one.
-  virtual void ShowBusy(bool busy) = 0;
   // The window's events handled before the next step.
   virtual void PumpEvents() = 0;
-  virtual void DrawMap() = 0;
-  // The map picture takes the focus while the window is the active one.
-  virtual void FocusMap() = 0;
-  // The call in the MONI 1 combo selected, as the Enter key in the combo selects it.
-  virtual void SelectMoniOneCall() = 0;
-  // The MONI 1 read-out frames back at their standard width.
-  virtual void RestoreMoniOneFrames() = 0;
-  // How long the web polls may run, in seconds (InternetPollLimit).
-  virtual double PollLimitSeconds() const = 0;
-  // The INFO panel's newest-report button (Command37) at work: a pass stored a
-  // new report of the shown station while the panel is open.
-  virtual void ShowNewestInfoReport() = 0;
   // The local time: seconds since midnight, and HHMM.
   virtual double ClockSeconds() const = 0;
   virtual int Hhmm() const = 0;
-  // The chat window's lines, the radio link's; null while there are none (the
-  // internet layer keeps lines of its own then).
-  virtual reception::ChatPanel* ChatLines() = 0;
+};
+
+// The MONI 1 read-out frames, which the scan puts back at their standard width
+// before each of its steps; the frames implement it.
+class MoniOneFrameWidths {
+ public:
+  virtual ~MoniOneFrameWidths() = default;
+  virtual void RestoreWidths() = 0;
+};
+
+// The INFO panel's newest-report button (Command37) at work, as a pass that
+// stored a new report of the shown station while the panel is open asks it
+// (the map's focus, MAP L); the INFO panel's controller implements it.
+class InfoNewestReport {
+ public:
+  virtual ~InfoNewestReport() = default;
+  virtual void ShowNewestReport() = 0;
+};
+
+// The notice over the map as another request than the web polls shows it too (a
+// chat message's web send, internet/message_web_send.h), which implements it.
+class SharedNotice {
+ public:
+  virtual ~SharedNotice() = default;
+  // The notice shows this request's text (its sending or its failure).
+  virtual bool ShowsNotice() const = 0;
+  // A web poll put its own text into the notice.
+  virtual void NoticeTaken() = 0;
 };
 
 }  // namespace zeblon::internet

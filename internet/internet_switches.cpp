@@ -55,7 +55,7 @@ void InternetSwitches::MoniOneSupportChanged() {
     st_.internetPollStart = window_.ClockSeconds();
     st_.webRequestCount = 0;
   }
-  window_.FocusMap();
+  map_.FocusMapWhenActive();
 }
 
 void InternetSwitches::AreaSupportChanged() {
@@ -69,9 +69,9 @@ void InternetSwitches::AreaSupportChanged() {
     NormalColours();
     st_.internetPollStart = window_.ClockSeconds();
     st_.webRequestCount = 0;
-    window_.DrawMap();
+    map_.DrawMap();
   }
-  window_.FocusMap();
+  map_.FocusMapWhenActive();
 }
 
 void InternetSwitches::ScanClicked() {
@@ -95,7 +95,7 @@ void InternetSwitches::ScanClicked() {
   controls_.SetComboText(NextScanCall(controls_.StoredCalls(), controls_.ComboText()));
   window_.PumpEvents();
   SetMoniOneSupport(true);
-  window_.SelectMoniOneCall();
+  moniOne_.TakeComboCall();
 }
 
 bool InternetSwitches::Tick() {

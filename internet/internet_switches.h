@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "internet/internet_ports.h"
+#include "reception/moni_one_selection.h"
+#include "settings/map_actions.h"
 
 namespace zeblon::internet {
 
@@ -33,8 +35,11 @@ struct InternetSwitchState {
 
 class InternetSwitches {
  public:
-  InternetSwitches(InternetSwitchState& state, InternetControls& controls, InternetWindow& window)
-      : st_(state), controls_(controls), window_(window) {}
+  // The map is drawn and focused after a switch (`map`); the scan takes the next
+  // call through the MONI 1 selection (`moniOne`).
+  InternetSwitches(InternetSwitchState& state, InternetControls& controls, InternetWindow& window, MapActions& map,
+                   reception::MoniOneSelection& moniOne)
+      : st_(state), controls_(controls), window_(window), map_(map), moniOne_(moniOne) {}
 
   void SetMoniOneSupport(bool on);  // Check22.Value = on
   void SetAreaSupport(bool on);     // Check23.Value = on
@@ -58,6 +63,8 @@ class InternetSwitches {
   InternetSwitchState& st_;
   InternetControls& controls_;
   InternetWindow& window_;
+  MapActions& map_;
+  reception::MoniOneSelection& moniOne_;
 };
 
 // The call that follows `current` in the list (wrapping; the first entry after

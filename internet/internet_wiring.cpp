@@ -8,11 +8,12 @@ namespace zeblon {
 
 InternetWiring::InternetWiring(reception::ReceptionState& state, const reception::ReceptionPorts& ports,
                                CycleControl& cycle, internet::InternetControls& controls,
-                               internet::InternetWindow& window, internet::WebSources sources)
-    : controls_(controls), window_(window), chat_(window) {
-  switches_ = std::make_unique<internet::InternetSwitches>(switchState_, controls_, window_);
-  web_ = std::make_unique<internet::WebRequests>(state, ports, chat_, switchState_, iono_, cycle, controls_, window_,
-                                                 std::move(sources));
+                               const InternetSurroundings& around, internet::WebSources sources)
+    : controls_(controls), around_(around) {
+  switches_ = std::make_unique<internet::InternetSwitches>(switchState_, controls_, around_.window, around_.map,
+                                                           around_.moniOne);
+  web_ = std::make_unique<internet::WebRequests>(state, ports, chat_, switchState_, iono_, cycle, controls_,
+                                                 around_.window, around_.waitPointer, around_.info, std::move(sources));
 }
 
 InternetWiring::~InternetWiring() = default;
@@ -55,8 +56,8 @@ void InternetWiring::ToggleWebSource() {
 }
 
 bool InternetWiring::PollTimeLimit() {
-  const double now = window_.ClockSeconds();
-  const double limit = window_.PollLimitSeconds();
+  const double now = around_.window.ClockSeconds();
+  const double limit = static_cast<double>(around_.shell.InternetPollLimit);
   if (!(std::fabs(switchState_.internetPollStart - now) > limit)) return false;
   if (!switchState_.moniOneSupport && !switchState_.areaSupport) return false;
   switches_->SetAreaSupport(false);
@@ -68,27 +69,27 @@ bool InternetWiring::PollTimeLimit() {
 void InternetWiring::StopWebBrowser() { web_->StopPageLoader(); }
 
 bool InternetWiring::ScanStep() {
-  if (switchState_.internetScanBusy) window_.RestoreMoniOneFrames();
+  if (switchState_.internetScanBusy) around_.moniOneFrames.RestoreWidths();
   const bool stepped = switches_->Tick();
   if (stepped) Changed();
   return stepped;
 }
 
 bool InternetWiring::IonosphereUpdate() {
-  const double now = window_.ClockSeconds();
+  const double now = around_.window.ClockSeconds();
   if (!web_->IonoUpdateDue(now)) return false;
   web_->StartHourlyIonoUpdate(now);
   return true;
 }
 
 bool InternetWiring::MoniOneWebPoll() {
-  if (!web_->RawPollDue(window_.Hhmm())) return false;
+  if (!web_->RawPollDue(around_.window.Hhmm())) return false;
   web_->StartRawPoll();
   return true;
 }
 
 bool InternetWiring::AreaWebPoll() {
-  if (!web_->AreaPollDue(window_.Hhmm())) return false;
+  if (!web_->AreaPollDue(around_.window.Hhmm())) return false;
   web_->StartAreaPoll();
   return true;
 }

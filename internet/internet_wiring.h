@@ -11,7 +11,11 @@
 #include "internet/ionosphere.h"
 #include "internet/web_polls.h"
 #include "settings/cycle_control.h"
+#include "settings/map_actions.h"
+#include "settings/shell_state.h"
+#include "settings/wait_pointer.h"
 #include "links/cycle_tick.h"
+#include "reception/moni_one_selection.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
 
@@ -21,10 +25,11 @@ class WebRequests;
 
 namespace zeblon {
 
-// The chat lines of the radio link when the window has them, else lines of its own.
+// The chat window's lines (the radio link's) once they are connected, lines of
+// its own until then.
 class ChatPanelRelay : public reception::ChatPanel {
  public:
-  explicit ChatPanelRelay(internet::InternetWindow& window) : window_(window) {}
+  void Connect(reception::ChatPanel& lines) { lines_ = &lines; }
 
   std::string Line(int index) override { return Chat().Line(index); }
   int Colour(int index) override { return Chat().Colour(index); }
@@ -39,12 +44,21 @@ class ChatPanelRelay : public reception::ChatPanel {
   void Acknowledge(const std::string& number) override { Chat().Acknowledge(number); }
 
  private:
-  reception::ChatPanel& Chat() {
-    if (reception::ChatPanel* c = window_.ChatLines()) return *c;
-    return own_;
-  }
-  internet::InternetWindow& window_;
+  reception::ChatPanel& Chat() { return lines_ != nullptr ? *lines_ : own_; }
+  reception::ChatPanel* lines_ = nullptr;
   reception::ChatLines own_;
+};
+
+// What the station data from the web works with around it, each handed over by
+// its owner.
+struct InternetSurroundings {
+  internet::InternetWindow& window;      // the window's events and clock
+  WaitPointer& waitPointer;              // over the web requests
+  MapActions& map;                       // drawn and focused after a switch
+  const ShellState& shell;               // the polls' time limit (InternetPollLimit)
+  reception::MoniOneSelection& moniOne;  // the scan takes the combo's call
+  internet::MoniOneFrameWidths& moniOneFrames;
+  internet::InfoNewestReport& info;  // a pass's new report of the INFO panel's station
 };
 
 // The web's steps of the main cycle are carried out here (links::WebTickSteps).
@@ -53,13 +67,15 @@ class InternetWiring : public links::WebTickSteps {
   // `ports`: what the web passes reach, the same the radio link's receive pass
   // decodes through (they draw, alarm, send acknowledgements "mok" and replies,
   // and open the panels through them). The switches and the requests show
-  // their state in `controls` and reach the rest of the window through `window`;
-  // the polls hold the main cycle through `cycle`; the chat lines are the
-  // window's while it has them.
+  // their state in `controls` and reach the window and the panels around them
+  // through `around`; the polls hold the main cycle through `cycle`.
   InternetWiring(reception::ReceptionState& state, const reception::ReceptionPorts& ports, CycleControl& cycle,
-                 internet::InternetControls& controls, internet::InternetWindow& window,
+                 internet::InternetControls& controls, const InternetSurroundings& around,
                  internet::WebSources sources = internet::WebSourcesFromEnvironment());
   ~InternetWiring() override;
+  // The chat window's lines, made after the wiring: the web passes' messages
+  // go there from now on (lines of the wiring's own until then).
+  void ConnectChatLines(reception::ChatPanel& lines) { chat_.Connect(lines); }
 
   internet::InternetSwitchState& SwitchState() { return switchState_; }
   internet::IonoState& Iono() { return iono_; }
@@ -105,7 +121,7 @@ class InternetWiring : public links::WebTickSteps {
   // The polls' time limit starts again from now, with no request counted (a chat
   // message that needs the web switches the support on, or keeps it on).
   void RestartPollLimit() {
-    switchState_.internetPollStart = window_.ClockSeconds();
+    switchState_.internetPollStart = around_.window.ClockSeconds();
     switchState_.webRequestCount = 0;
   }
 
@@ -117,7 +133,7 @@ class InternetWiring : public links::WebTickSteps {
   void Changed();
 
   internet::InternetControls& controls_;
-  internet::InternetWindow& window_;
+  InternetSurroundings around_;
   internet::InternetSwitchState switchState_;
   internet::IonoState iono_;
   ChatPanelRelay chat_;

@@ -2,8 +2,8 @@
 
 namespace zeblon::internet {
 
-WebMessageQueue::WebMessageQueue(InternetControls& controls, InternetWindow& window, CycleControl& cycle)
-    : controls_(controls), window_(window), cycle_(cycle) {
+WebMessageQueue::WebMessageQueue(InternetControls& controls, WaitPointer& waitPointer, CycleControl& cycle)
+    : controls_(controls), wait_(waitPointer), cycle_(cycle) {
   settle_.setSingleShot(true);
   failureShown_.setSingleShot(true);
   QObject::connect(&settle_, &QTimer::timeout, [this] { Next(); });
@@ -18,7 +18,7 @@ void WebMessageQueue::Send(const std::string& url, Done done) {
   queue_.push_back({url, std::move(done)});
   if (!busy_) {
     busy_ = true;
-    window_.ShowBusy(true);
+    wait_.ShowWaitPointer(true);
     cycle_.StopCycle();
     failureShown_.stop();
     controls_.ShowNotice(kSendingNotice, 0x00C0C0);
@@ -34,7 +34,7 @@ void WebMessageQueue::Next() {
     // The last page is in: the window goes on.
     busy_ = false;
     if (!failureShown_.isActive()) HideNotice();
-    window_.ShowBusy(false);
+    wait_.ShowWaitPointer(false);
     cycle_.StartCycle();
     return;
   }

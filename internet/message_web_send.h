@@ -13,30 +13,31 @@
 #include "internet/internet_ports.h"
 #include "settings/cycle_control.h"
 #include "platform/page_fetcher.h"
+#include "settings/wait_pointer.h"
 
 namespace zeblon::internet {
 
 inline constexpr int kNoticeRed = 0x0000FF;  // platform colour value (blue * 65536 + green * 256 + red)
 inline constexpr const char* kSendingNotice = "SENDING CHAT MESSAGE VIA INTERNET...";
 
-class WebMessageQueue {
+class WebMessageQueue : public SharedNotice {
  public:
   // The outcome of one send: true when the page loaded; `reason` says why not.
   using Done = std::function<void(bool sent, const std::string& reason)>;
 
-  // Shows its sends in the notice of `controls` under the wait pointer of
-  // `window`, the main cycle held meanwhile.
-  WebMessageQueue(InternetControls& controls, InternetWindow& window, CycleControl& cycle);
+  // Shows its sends in the notice of `controls` under the wait pointer, the main
+  // cycle held meanwhile.
+  WebMessageQueue(InternetControls& controls, WaitPointer& waitPointer, CycleControl& cycle);
 
   // Queues the address of one message; `done` follows its load.
   void Send(const std::string& url, Done done);
   bool Busy() const { return busy_; }
   std::size_t Waiting() const { return queue_.size(); }
   // True while the notice shows this queue's text (sending or a failure).
-  bool ShowsNotice() const { return noticeShown_; }
+  bool ShowsNotice() const override { return noticeShown_; }
   // Another request put its own text into the notice: this queue no longer
   // hides it (the next send shows its own again).
-  void NoticeTaken() {
+  void NoticeTaken() override {
     noticeShown_ = false;
     failureShown_.stop();
   }
@@ -59,7 +60,7 @@ class WebMessageQueue {
   void HideNotice();
 
   InternetControls& controls_;
-  InternetWindow& window_;
+  WaitPointer& wait_;
   CycleControl& cycle_;
   platform::PageFetcher fetcher_;
   std::deque<Item> queue_;

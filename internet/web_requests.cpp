@@ -9,7 +9,8 @@ namespace zeblon::internet {
 
 WebRequests::WebRequests(reception::ReceptionState& state, const reception::ReceptionPorts& ports,
                          reception::ChatPanel& chat, InternetSwitchState& switches, IonoState& iono,
-                         CycleControl& cycle, InternetControls& controls, InternetWindow& window, WebSources sources)
+                         CycleControl& cycle, InternetControls& controls, InternetWindow& window,
+                         WaitPointer& waitPointer, InfoNewestReport& info, WebSources sources)
     : st_(state),
       ports_(ports),
       chat_(chat),
@@ -18,6 +19,8 @@ WebRequests::WebRequests(reception::ReceptionState& state, const reception::Rece
       cycle_(cycle),
       controls_(controls),
       window_(window),
+      wait_(waitPointer),
+      info_(info),
       sources_(std::move(sources)) {
   pageLoader_.onPageComplete = [this](const std::string& url, const std::string& text) { PageComplete(url, text); };
   pageLoader_.onNavigateError = [this](const std::string& url, const std::string&) { NavigateError(url); };
@@ -50,7 +53,7 @@ bool WebRequests::IonoUpdateDue(double clockSeconds) const {
 
 void WebRequests::StartRawPoll() {
   cycle_.StopCycle();
-  window_.ShowBusy(true);
+  wait_.ShowWaitPointer(true);
   controls_.ShowNotice("COLLECTING INTERNET DATA (MONI 1) ...", kNoticeGreen);
   window_.PumpEvents();
   RequestStationRawPackets();
@@ -58,7 +61,7 @@ void WebRequests::StartRawPoll() {
 
 void WebRequests::StartAreaPoll() {
   cycle_.StopCycle();
-  window_.ShowBusy(true);
+  wait_.ShowWaitPointer(true);
   controls_.ShowNotice("COLLECTING INTERNET DATA (MONI ALL) ...", kNoticeViolet);
   window_.PumpEvents();
   RequestAreaStations();
@@ -161,10 +164,10 @@ void WebRequests::FinishRawPage(bool decode, const std::string& lines) {
     PassOptions options;
     options.scanBusy = sw_.internetScanBusy;
     options.areaSupportOn = sw_.areaSupport;
-    InternetPass pass(st_, ports_, chat_, controls_, window_);
+    InternetPass pass(st_, ports_, chat_, controls_, info_);
     pass.Run(webRawLines, options);
   }
-  window_.ShowBusy(false);
+  wait_.ShowWaitPointer(false);
   controls_.HideNotice();
   cycle_.StartCycle();
 }
@@ -172,14 +175,14 @@ void WebRequests::FinishRawPage(bool decode, const std::string& lines) {
 void WebRequests::AreaAnswer(const std::string& text) {
   sw_.lastAreaRequestHhmm = HhmmOf(ports_.window.Now());
   if (text.size() > 100) {
-    ParseAreaStations(text, st_, ports_, controls_, window_);
+    ParseAreaStations(text, st_, ports_, controls_, info_);
   }
   EndAreaQuery();
 }
 
 void WebRequests::EndAreaQuery() {
   controls_.HideNotice();
-  window_.ShowBusy(false);
+  wait_.ShowWaitPointer(false);
   cycle_.StartCycle();
 }
 

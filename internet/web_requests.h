@@ -22,6 +22,7 @@
 #include "internet/web_polls.h"
 #include "settings/cycle_control.h"
 #include "platform/page_fetcher.h"
+#include "settings/wait_pointer.h"
 
 namespace zeblon::internet {
 
@@ -29,7 +30,8 @@ class WebRequests {
  public:
   WebRequests(reception::ReceptionState& state, const reception::ReceptionPorts& ports, reception::ChatPanel& chat,
               InternetSwitchState& switches, IonoState& iono, CycleControl& cycle, InternetControls& controls,
-              InternetWindow& window, WebSources sources = WebSourcesFromEnvironment());
+              InternetWindow& window, WaitPointer& waitPointer, InfoNewestReport& info,
+              WebSources sources = WebSourcesFromEnvironment());
 
   // The due tests of the main cycle.
   bool RawPollDue(int hhmm) const;
@@ -75,6 +77,8 @@ class WebRequests {
   CycleControl& cycle_;
   InternetControls& controls_;
   InternetWindow& window_;
+  WaitPointer& wait_;
+  InfoNewestReport& info_;
   WebSources sources_;
   platform::PageFetcher pageLoader_;  // WebBrowser1
   platform::PageFetcher areaLoader_;  // Inet1

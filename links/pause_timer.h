@@ -10,7 +10,7 @@ namespace zeblon::links {
 // Timer2 off and on restarts its count, so a burst of events postpones the resumption.
 void ArmPause(QTimer& timer1, QTimer& timer2, int interval_ms);
 
-// The internet notice the pause's end may close; the main window implements it.
+// The internet notice the pause's end may close; the internet boxes implement it.
 class PauseNotice {
  public:
   virtual ~PauseNotice() = default;

@@ -73,25 +73,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
 Form1::~Form1() { cycle_->StopAll(); }
 
-// The internet notice over the map, as the pause's end sees it.
-class Form1::PauseNoticeWindow : public links::PauseNotice {
- public:
-  explicit PauseNoticeWindow(Form1& f) : f_(f) {}
-
-  bool Shown() const override { return !f_.Text10->isHidden(); }
-  // The watchdog of the web poll leaves a chat message's web send alone.
-  bool OtherRequestsNotice() const override {
-    return f_.chat_controller_ != nullptr && f_.chat_controller_->WebSendNoticeShown();
-  }
-  void EndInternetSupport() override {
-    f_.column_->Check22->SetValue(0);
-    f_.Text10->hide();
-  }
-
- private:
-  Form1& f_;
-};
-
 void Form1::BuildControls() {
   QWidget* f = this;
   // --- The map and what lies over it.
@@ -140,12 +121,11 @@ void Form1::BuildControls() {
   trk_ = new panels::TrkPanel(f);
   tx_ = new panels::TxSetupPanel(f, shell_.AppFolder);
 
-  // Timers: the main cycle and the one-shot pause.
+  // Timers: the main cycle and the one-shot pause (its end sees the internet
+  // boxes' notice: WireInternet).
   cycle_ = new links::MainCycle(this);
   Timer1 = cycle_->Timer1();
   Timer2 = cycle_->Timer2();
-  pause_notice_ = std::make_unique<PauseNoticeWindow>(*this);
-  cycle_->ConnectPause(*pause_notice_);
 }
 
 // The chat's news about the link are notes in the RAW list, as the radio link's
@@ -528,7 +508,12 @@ void Form1::ApplyLanguageTexts() {
       st.mapBaseFolder = map_core_->state().MapBaseFolder;
       st.mapZoneText = map_core_->state().MapZoneText;
       st.check16Value = chat_->Check16->Value();
-      st.label19Caption = info_->Label19->Caption();
+      // The step buttons' tooltips follow the INFO mode; until the panel first
+      // opens it shows its design captions, the deleting ones.
+      const reception::InfoMode mode = reception_.info.Mode();
+      st.label19Caption =
+          reception::InfoCursor::CaptionsOf(mode == reception::InfoMode::None ? reception::InfoMode::MoniOne : mode)
+              .label;
       for (int i = 0; i < 6; ++i) st.comboTexts[i] = scales_->combos[i]->Text();
       SetToolTips(*this, shell::Tooltips(lang - 10, st));
       break;

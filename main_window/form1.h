@@ -187,6 +187,8 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   void WireInfoPanel();            // form1_info.cpp
   class InfoWindow;                // the INFO panel's port into the window (form1_info.cpp)
   std::unique_ptr<panels::InfoPort> info_window_;
+  class LinkTransmit;  // the radio link's transmit step for the INFO panel and the chat (form1_info.cpp)
+  std::unique_ptr<links::RadioTransmit> link_transmit_;
   std::unique_ptr<panels::InfoController> info_controller_;
   // The MONI 1 comment and distance frames that widen under the mouse.
   std::unique_ptr<MoniOneFrames> moni_one_frames_;
@@ -275,8 +277,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
 
   links::MainCycle* cycle_ = nullptr;
   links::CycleTick tick_;
-  class PauseNoticeWindow;  // the internet notice as the pause's end sees it (form1.cpp)
-  std::unique_ptr<links::PauseNotice> pause_notice_;
   std::unique_ptr<panels::ControlColumn> column_;
   panels::ScaleBar* scales_ = nullptr;
   platform::TextBox* Text10 = nullptr;  // the internet notice over the map
@@ -289,8 +289,8 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   class StationWindow;  // the station controls' port into the window (form1.cpp)
   std::unique_ptr<StationControlsPort> station_window_;
   std::unique_ptr<StationControls> station_controls_;
-  class InternetWindow;  // the internet boxes' port into the window (form1_internet.cpp)
-  std::unique_ptr<panels::InternetBoxesPort> internet_window_;
+  class InternetWindow;  // the window's events and clock as the internet layer sees them (form1_internet.cpp)
+  std::unique_ptr<internet::InternetWindow> internet_window_;
   std::unique_ptr<panels::InternetBoxes> internet_boxes_;
   class StationPassesWindow;  // the station passes' port into the window (form1.cpp)
   std::unique_ptr<stations::StationPassesWindow> station_passes_window_;

@@ -6,9 +6,11 @@
 
 #include "geodesy/text.h"
 #include "internet/message_web_send.h"
+#include "links/computer_clock.h"
 #include "links/message_sender.h"
 #include "panels/saved_messages.h"
 #include "platform/qtext.h"
+#include "platform/wait.h"
 #include "reception/messages.h"
 #include "reception/station_record.h"
 #include "settings/interface_kind.h"
@@ -32,7 +34,8 @@ ChatController::ChatController(panels::ChatFrame& chat, panels::SavedMessagesPan
                                panels::ControlColumn& column, std::unique_ptr<internet::WebMessageQueue> web,
                                const reception::ReceptionState& reception, const links::TxIdentity& tx,
                                CycleControl& cycle, MapActions& map, reception::InfoOpener& info,
-                               panels::ChatPort& port)
+                               const Settings& settings, const ShellState& shell, panels::ChatInternetSupport& internet,
+                               links::RadioTransmit& radio, panels::ChatPort& port)
     : chat_(chat),
       saved_(saved),
       check7_(*column.Check7),
@@ -41,6 +44,10 @@ ChatController::ChatController(panels::ChatFrame& chat, panels::SavedMessagesPan
       cycle_(cycle),
       map_(map),
       info_(info),
+      settings_(settings),
+      shell_(shell),
+      internet_(internet),
+      radio_(radio),
       port_(port) {
   web_ = std::move(web);
   // The lines and boxes in the program's fixed-pitch font, so the columns stand under the header.
@@ -101,9 +108,7 @@ std::string ChatController::AnswerTextSent() const { return panels::TypedTextToD
 
 bool ChatController::WebSendNoticeShown() const { return web_->ShowsNotice(); }
 
-void ChatController::WebNoticeTaken() { web_->NoticeTaken(); }
-
-bool ChatController::NoRadio() const { return InterfaceKindOf(port_.InterfaceKind()) == InterfaceKind::NoRadio; }
+bool ChatController::NoRadio() const { return InterfaceKindOf(settings_.InterfaceKind) == InterfaceKind::NoRadio; }
 
 void ChatController::FocusInput() {
   if (NoRadio()) return;
@@ -129,8 +134,8 @@ void ChatController::ShowLines() {
 }
 
 void ChatController::Log(const std::string& line) {
-  const reception::LocalTime t = port_.Now();
-  const std::filesystem::path dataFolder = port_.DataFolder();
+  const reception::LocalTime t = ComputerClockNow();
+  const std::filesystem::path dataFolder = std::filesystem::path(shell_.DataFolder);
   if (!reception::AppendToFile(reception::ChatLogPath(dataFolder), reception::ChatLogLine(t, line)))
     port_.Notice("CANNOT WRITE THE CHAT LOG " + reception::ChatLogPath(dataFolder).string());
 }
@@ -140,13 +145,13 @@ void ChatController::Log(const std::string& line) {
 
 panels::ChatQueue::Sent ChatController::Send(const std::string& outgoing, long lineId) {
   links::MessageLink l;
-  l.interfaceKind = port_.InterfaceKind();
+  l.interfaceKind = static_cast<int>(settings_.InterfaceKind);
   l.hfDualOn = tx_.HfDualOn();
-  l.transmit = [this](const std::string& info) { return port_.Transmit(info); };
-  l.writeTnc = [this](const std::string& bytes) { return port_.WriteTnc(bytes); };
-  l.pause = [this](float seconds) { port_.PauseSeconds(seconds); };
+  l.transmit = [this](const std::string& info) { return radio_.Transmit(info); };
+  l.writeTnc = [this](const std::string& bytes) { return radio_.WriteTnc(bytes); };
+  l.pause = [this](float seconds) { ::platform::Pause(seconds); };
   l.web = [this, lineId](const std::string& out) {
-    const std::string url = port_.WebSendUrl(tx_.EffectiveCall(), out);
+    const std::string url = internet_.WebSendUrl(tx_.EffectiveCall(), out);
     web_->Send(url, [this, lineId](bool sent, const std::string&) {
       if (lineId != 0) queue_.WebOutcome(lineId, sent);
     });
@@ -233,12 +238,12 @@ void ChatController::ShowOrHideChat() {
   chat_.show();
   chat_.raise();
   FocusInput();
-  port_.StopScan();
+  internet_.StopScan();
   if (NoRadio()) {
     chat_.Check16->SetValue(0);
     chat_.Text2->SetText(reception_.settings().moniOneCall);
     chat_.Text2->setEnabled(false);
-    port_.StartMoniOneSupport();
+    internet_.StartMoniOneSupport();
   }
   port_.ApplyTexts();
 }
@@ -257,7 +262,7 @@ bool ChatController::SwitchAutoAnswer() {
     chat_.Check16->SetValue(0);  // runs the box's handler again, which switches the answer off
     return false;
   }
-  const int twips = port_.TwipsPerPixelX();
+  const int twips = shell_.TwipsPerPixelX;
   const int tpp = twips > 0 ? twips : 15;
   ::platform::CheckBox* box = chat_.Check16;
   if (box->Value() == 1) {
@@ -286,7 +291,7 @@ void ChatController::ShowSavedMessages() {
   cycle_.StopCycle();
   cycle_.SetCycleInterval(30000);  // the next full tick closes the window
   cycle_.StartCycle();
-  const panels::SavedLog log = panels::ShowSavedLog(reception::ChatLogPath(port_.DataFolder()));
+  const panels::SavedLog log = panels::ShowSavedLog(reception::ChatLogPath(std::filesystem::path(shell_.DataFolder)));
   if (!log.ok) port_.Notice(log.error);
   std::string shown;
   shown.reserve(log.text.size());
@@ -306,9 +311,9 @@ void ChatController::ShowSavedMessages() {
 void ChatController::DeleteSavedMessages() {
   std::vector<std::string> lines;
   for (int i = 0; i < 8; ++i) lines.push_back(queue_.At(i).text);
-  const std::filesystem::path dataFolder = port_.DataFolder();
+  const std::filesystem::path dataFolder = std::filesystem::path(shell_.DataFolder);
   std::string error;
-  const reception::LocalTime t = port_.Now();
+  const reception::LocalTime t = ComputerClockNow();
   if (!panels::DeleteSavedLog(reception::ChatLogPath(dataFolder), lines, t, &error)) port_.Notice(error);
   saved_.hide();
   map_.FocusMapWhenActive();

@@ -2,8 +2,10 @@
 // the queueing of own messages, the retry pass of the main cycle and the sending
 // of every message (radio or web send page), the automatic answer, the chat log.
 // It works on the two frames and the CHAT box it is given, holds and resumes the
-// main cycle and focuses the map through the shared ports, and reaches the rest
-// of the main window through its own port; the logic is in panels/chat.h,
+// main cycle and focuses the map through the shared ports, reads the settings and
+// the shell's values, asks the internet boxes for the internet support, sends
+// through the window's radio link, and reaches the rest of the main window
+// through its own port; the logic is in panels/chat.h,
 // panels/saved_messages.h, links/message_sender.h and internet/message_web_send.h.
 #pragma once
 
@@ -14,15 +16,19 @@
 
 #include "settings/cycle_control.h"
 #include "links/cycle_tick.h"
+#include "links/radio_transmit.h"
 #include "links/tx_identity.h"
 #include "panels/chat.h"
 #include "panels/chat_actions.h"
 #include "panels/control_column.h"
 #include "panels/frames.h"
+#include "panels/internet_boxes.h"
 #include "settings/map_actions.h"
 #include "reception/info_opener.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
+#include "settings/settings.h"
+#include "settings/shell_state.h"
 
 namespace zeblon::internet {
 class WebMessageQueue;
@@ -30,33 +36,14 @@ class WebMessageQueue;
 
 namespace zeblon::panels {
 
-// What the CHAT and SAVED MESSAGES windows need of the rest of the program
-// besides the main cycle and the map.
+// What the CHAT and SAVED MESSAGES windows need of the main window itself.
 class ChatPort {
  public:
   virtual ~ChatPort() = default;
-  // The settings' interface kind (the modem number).
-  virtual int InterfaceKind() const = 0;
-  // The map system's data folder, which holds the chat log.
-  virtual std::filesystem::path DataFolder() const = 0;
-  // The computer clock's local time, for the chat log's lines.
-  virtual reception::LocalTime Now() const = 0;
   // Every caption and tooltip in the language of the settings.
   virtual void ApplyTexts() = 0;
-  virtual int TwipsPerPixelX() const = 0;
-  // Check7 ticked: the internet scan of the MONI 1 stations stops.
-  virtual void StopScan() = 0;
-  // Check7 ticked without radio: MONI 1 internet support on (Check22 ticked, the
-  // poll time and request count started anew).
-  virtual void StartMoniOneSupport() = 0;
   // The receive side takes AutoAnswerOn and AutoAnswerText anew.
   virtual void AutoAnswerChanged() = 0;
-  // The links: the transmit step (false: nothing went out), the TNC's port,
-  // Pause, the web send page's address for a message from the call `from`.
-  virtual bool Transmit(const std::string& info_field) = 0;
-  virtual bool WriteTnc(const std::string& bytes) = 0;
-  virtual void PauseSeconds(float seconds) = 0;
-  virtual std::string WebSendUrl(const std::string& from, const std::string& outgoing) = 0;
   // A note for the user that needs no answer (RAW list).
   virtual void Notice(const std::string& text) = 0;
 };
@@ -73,10 +60,14 @@ class ChatController : public QObject,
   // call of the receive settings; `tx`: the call the own messages go out under,
   // the HF dual mode and whether the own call can be a licensed one; `info`: the
   // INFO panel, opened on a picked call's last record in the MONI ALL log.
+  // `settings`: the interface kind (the modem number); `shell`: the data folder,
+  // which holds the chat log, and the screen's twips per pixel; `internet`: the
+  // internet boxes; `radio`: the transmit step and the TNC's port.
   ChatController(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved, panels::ControlColumn& column,
                  std::unique_ptr<internet::WebMessageQueue> web, const reception::ReceptionState& reception,
                  const links::TxIdentity& tx, CycleControl& cycle, MapActions& map, reception::InfoOpener& info,
-                 panels::ChatPort& port);
+                 const Settings& settings, const ShellState& shell, panels::ChatInternetSupport& internet,
+                 links::RadioTransmit& radio, panels::ChatPort& port);
   ~ChatController() override;
 
   panels::ChatQueue& Queue() { return queue_; }
@@ -86,8 +77,6 @@ class ChatController : public QObject,
   internet::WebMessageQueue& Web() { return *web_; }
   // The internet notice shows the web send of a message (sending or its failure).
   bool WebSendNoticeShown() const;
-  // A web poll showed its notice over the send's.
-  void WebNoticeTaken();
   int MessageCounter() const { return counter_; }
   // OutgoingMessage is set: a message was queued and has not been sent yet.
   bool MessageWaiting() const { return waiting_; }
@@ -153,6 +142,10 @@ class ChatController : public QObject,
   CycleControl& cycle_;
   MapActions& map_;
   reception::InfoOpener& info_;
+  const Settings& settings_;
+  const ShellState& shell_;
+  panels::ChatInternetSupport& internet_;
+  links::RadioTransmit& radio_;
   panels::ChatPort& port_;
   panels::ChatQueue queue_{static_cast<panels::ChatQueueWindow&>(*this)};
   panels::AutoAnswer answer_;

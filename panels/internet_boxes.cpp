@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "internet/web_polls.h"
+#include "internet/web_requests.h"
 #include "map/readouts.h"
 
 namespace zeblon::panels {
@@ -24,11 +26,18 @@ void PaintBack(platform::ComboBox& combo, int colour) {
 
 InternetBoxes::InternetBoxes(ControlColumn& column, platform::TextBox& notice, IonoPanel& iono,
                              reception::ReceptionState& reception, const reception::ReceptionPorts& ports,
-                             CycleControl& cycle, InternetBoxesPort& port)
-    : column_(column), notice_(notice), iono_(iono), cycle_(cycle), port_(port) {
-  internet_ = std::make_unique<InternetWiring>(reception, ports, cycle_, Controls(), port_);
-  iono_data_ = std::make_unique<IonoData>(iono_, *internet_, cycle_, port_);
+                             CycleControl& cycle, const InternetSurroundings& around, const map::MapState& map,
+                             Settings& settings, SettingsWriter& settingsWriter)
+    : column_(column), notice_(notice), iono_(iono), cycle_(cycle), map_(map) {
+  internet_ = std::make_unique<InternetWiring>(reception, ports, cycle_, Controls(), around);
+  iono_data_ = std::make_unique<IonoData>(iono_, *internet_, cycle_, map_, around.map, settings, settingsWriter);
   WireBoxes();
+}
+
+void InternetBoxes::ConnectChat(QWidget& chatFrame, reception::ChatPanel& lines, internet::SharedNotice& webSend) {
+  chat_frame_ = &chatFrame;
+  web_send_ = &webSend;
+  internet_->ConnectChatLines(lines);
 }
 
 InternetBoxes::~InternetBoxes() = default;
@@ -78,7 +87,8 @@ void InternetBoxes::ShowNotice(const std::string& text, int colour) {
   SetNoticeColour(colour);
   notice_.show();
   notice_.raise();
-  port_.WebNoticeTaken();
+  // The notice is a web poll's now: a message's web send shows its own again when it shows.
+  if (web_send_ != nullptr) web_send_->NoticeTaken();
 }
 
 void InternetBoxes::HideNotice() {
@@ -96,7 +106,7 @@ bool InternetBoxes::ChatOpen() { return column_.Check7->Value() == 1; }
 
 void InternetBoxes::CloseChat() {
   column_.Check7->SetValue(0);
-  port_.HideChat();
+  if (chat_frame_ != nullptr) chat_frame_->hide();
 }
 
 void InternetBoxes::DirectOnlyOff() { column_.Check24->SetValue(0); }
@@ -113,7 +123,7 @@ void InternetBoxes::SetComboText(const std::string& text) { column_.Combo9->SetT
 
 void InternetBoxes::MapCentre(double& latitude, double& longitude) {
   try {
-    const map::MapState& m = port_.Map();
+    const map::MapState& m = map_;
     const map::MapPoint p =
         map::ConvertMapKmToLatLon(m.CentreNorth, m.CentreEast, m.MapCentralMeridian, m.MapFalseEasting);
     latitude = p.latitude;
@@ -123,11 +133,29 @@ void InternetBoxes::MapCentre(double& latitude, double& longitude) {
   }
 }
 
-void InternetBoxes::WriteSettings() {
-  const internet::IonoState& iono = internet_->Iono();
-  port_.WriteSettings(iono.sunspotNumber, iono.kIndex);
-}
+void InternetBoxes::WriteSettings() { iono_data_->SaveValues(); }
 
 void InternetBoxes::ShowIono(const internet::IonoOutcome& outcome) { iono_data_->ShowOutcome(outcome); }
+
+bool InternetBoxes::Shown() const { return !notice_.isHidden(); }
+
+// The watchdog of the web poll leaves a chat message's web send alone.
+bool InternetBoxes::OtherRequestsNotice() const { return web_send_ != nullptr && web_send_->ShowsNotice(); }
+
+void InternetBoxes::EndInternetSupport() {
+  column_.Check22->SetValue(0);
+  notice_.hide();
+}
+
+void InternetBoxes::StopScan() { internet_->StopScan(); }
+
+void InternetBoxes::StartMoniOneSupport() {
+  column_.Check22->SetValue(1);
+  internet_->RestartPollLimit();
+}
+
+std::string InternetBoxes::WebSendUrl(const std::string& from, const std::string& outgoing) {
+  return internet::SendMessageUrl(internet_->Web().Sources(), from, outgoing);
+}
 
 }  // namespace zeblon::panels

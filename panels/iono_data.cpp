@@ -3,12 +3,19 @@
 #include <QCoreApplication>
 
 #include "geodesy/text.h"
-#include "panels/internet_boxes.h"
 
 namespace zeblon::panels {
 
-IonoData::IonoData(IonoPanel& panel, InternetWiring& internet, CycleControl& cycle, InternetBoxesPort& port)
-    : panel_(panel), internet_(internet), state_(internet.Iono()), cycle_(cycle), port_(port) {
+IonoData::IonoData(IonoPanel& panel, InternetWiring& internet, CycleControl& cycle, const map::MapState& mapState,
+                   MapActions& map, Settings& settings, SettingsWriter& settingsWriter)
+    : panel_(panel),
+      internet_(internet),
+      state_(internet.Iono()),
+      cycle_(cycle),
+      map_state_(mapState),
+      map_(map),
+      settings_(settings),
+      settings_writer_(settingsWriter) {
   for (platform::TextBox* box : {panel_.Text17, panel_.Text18}) {
     box->OnChange = [this] { cycle_.StopCycle(); };
     box->OnClick = [this] { cycle_.StopCycle(); };
@@ -16,7 +23,7 @@ IonoData::IonoData(IonoPanel& panel, InternetWiring& internet, CycleControl& cyc
 }
 
 void IonoData::Open(int button) {
-  if (button != 2 || port_.Map().MapDrawnOnce != 1) return;
+  if (button != 2 || map_state_.MapDrawnOnce != 1) return;
   panel_.Text17->SetText(NumberText(state_.sunspotNumber));
   panel_.Text18->SetText(NumberText(state_.kIndex));
   panel_.show();
@@ -32,11 +39,17 @@ void IonoData::Open(int button) {
 
 void IonoData::TakeTypedValues() {
   if (internet::ApplyManualIonoInput(panel_.Text17->Text(), panel_.Text18->Text(), state_)) {
-    port_.WriteSettings(state_.sunspotNumber, state_.kIndex);
+    SaveValues();
   }
   panel_.hide();
   cycle_.StartCycle();
-  port_.DrawMap();
+  map_.DrawMap();
+}
+
+void IonoData::SaveValues() {
+  settings_.SunspotNumber = state_.sunspotNumber;
+  settings_.KIndex = state_.kIndex;
+  settings_writer_.Write();  // the main cycle starts with it
 }
 
 void IonoData::ShowOutcome(const internet::IonoOutcome& outcome) {

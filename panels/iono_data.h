@@ -8,20 +8,24 @@
 
 #include "internet/internet_wiring.h"
 #include "internet/ionosphere.h"
-#include "settings/cycle_control.h"
+#include "map/map_display.h"
 #include "panels/frames.h"
+#include "settings/cycle_control.h"
+#include "settings/map_actions.h"
+#include "settings/settings.h"
+#include "settings/settings_writer.h"
 
 namespace zeblon::panels {
-
-class InternetBoxesPort;
 
 class IonoData {
  public:
   // `internet`: the ionosphere values and the update from the web the user asks
-  // for; `cycle`: the main cycle (Timer1) stopped and started; `port`: the map's
-  // first drawing (the frame opens only after it), the map drawn and the typed
-  // values written into the settings file.
-  IonoData(IonoPanel& panel, InternetWiring& internet, CycleControl& cycle, InternetBoxesPort& port);
+  // for; `cycle`: the main cycle (Timer1) stopped and started; `mapState`: the
+  // map's first drawing (the frame opens only after it); `map`: the map drawn
+  // after OK; `settings` and `settingsWriter`: the values kept in the settings
+  // and the file written.
+  IonoData(IonoPanel& panel, InternetWiring& internet, CycleControl& cycle, const map::MapState& mapState,
+           MapActions& map, Settings& settings, SettingsWriter& settingsWriter);
 
   // The distance-circle box's release (Check9): the right button opens the frame.
   void Open(int button);
@@ -29,13 +33,19 @@ class IonoData {
   void TakeTypedValues();
   // An update's outcome: the status line and the values it took.
   void ShowOutcome(const internet::IonoOutcome& outcome);
+  // The values as they are now put into the settings and the settings file
+  // written (the main cycle starts with it).
+  void SaveValues();
 
  private:
   IonoPanel& panel_;
   InternetWiring& internet_;
   internet::IonoState& state_;
   CycleControl& cycle_;
-  InternetBoxesPort& port_;
+  const map::MapState& map_state_;
+  MapActions& map_;
+  Settings& settings_;
+  SettingsWriter& settings_writer_;
 };
 
 }  // namespace zeblon::panels

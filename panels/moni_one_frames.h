@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include "internet/internet_ports.h"
 #include "links/cycle_tick.h"
 #include "panels/control_column.h"
 #include "settings/settings.h"
@@ -30,7 +31,7 @@ int MoniOneLineStandardWidth(int tpp_x);
 int MoniOneFrameWidthUnderMouse(int tpp_x, bool combo_holds_moni_one_call, int mouse_x_twips, int label_width_twips,
                                 bool never_narrower);
 
-class MoniOneFrames : public QObject, public links::FrameWidthStep {
+class MoniOneFrames : public QObject, public links::FrameWidthStep, public internet::MoniOneFrameWidths {
  public:
   // `shell`: the screen's scale; `settings`: the watched station's call.
   MoniOneFrames(panels::ControlColumn& column, const ShellState& shell, const Settings& settings);

@@ -95,7 +95,11 @@ void MoniOneSelect::SelectMoniOneStation(const std::string& call) {
   PatchSettingsFile(SettingsPath(shell_), {{"CALL", call}}, false);
   const std::string& newest =
       reception_.stations.MoniOneTrack()[static_cast<std::size_t>(reception_.stations.MoniOneCount())];
-  if (!info_.isHidden()) record_line_.SetCaption(newest);
+  if (!info_.isHidden()) {
+    // The INFO cursor holds the report the record line shows.
+    reception_.info.ShowRecord(newest);
+    record_line_.SetCaption(newest);
+  }
   // The map follows the station.
   map_.SetCentreMode(1);
   column_.Option1->setChecked(false);

@@ -16,6 +16,7 @@
 #include "panels/frames.h"
 #include "panels/moni_one_frames.h"
 #include "reception/info_opener.h"
+#include "reception/moni_one_selection.h"
 #include "reception/reception_state.h"
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
@@ -59,7 +60,7 @@ class MoniOneSelectPort {
 // focuses the map, opens the INFO panel on the watched station (from the MONI 1
 // labels too: a right press on any of them, a double click on "MONI 1"), tells the
 // internet side of a new station and reaches the main window through its port.
-class MoniOneSelect : public links::MoniOneCallStep {
+class MoniOneSelect : public links::MoniOneCallStep, public reception::MoniOneSelection {
  public:
   MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                 Settings& settings, const ShellState& shell, reception::ReceptionState& reception, map::MapDisplay& map,
@@ -74,13 +75,13 @@ class MoniOneSelect : public links::MoniOneCallStep {
   // Makes `call` (upper case, not empty) the station, restores its log into the
   // track with the later reports heard meanwhile, stores the call in the settings
   // file and lets the map follow it.
-  void SelectMoniOneStation(const std::string& call);
+  void SelectMoniOneStation(const std::string& call) override;
   // Combo9's key handler: every key pauses the main cycle; Enter (13) takes the
   // combo's call.
   void MoniOneComboKeyDown(int key_code);  // Combo9
   // The combo's call selected, as Enter in the combo selects it (the cycle paused
   // first; an empty text puts the current call back).
-  void TakeComboCall();
+  void TakeComboCall() override;
   // The main cycle's step: a combo text other than the MONI 1 call is taken like
   // Enter; true when it was (the tick ends).
   bool TakeChangedMoniOneCall() override;

@@ -28,6 +28,9 @@ std::string RecordCall(std::string_view record);
 // The record a label caption shows: every "&&" back to one "&".
 std::string RecordOfLabelText(std::string_view label);
 
+// The report the record line shows, as the INFO cursor holds it (its label text).
+inline std::string RecordLineReport(const reception::InfoCursor& info) { return RecordOfLabelText(info.LabelText()); }
+
 // One step of the panel's stepping buttons.
 struct InfoStep {
   bool end = false;    // MONI ALL at the end of the log: a held button stops repeating

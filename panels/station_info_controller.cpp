@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "geodesy/text.h"
+#include "links/computer_clock.h"
+#include "map/moni_one_centre.h"
 #include "platform/message_box.h"
+#include "platform/wait.h"
 #include "reception/receive_pass.h"
 #include "settings/interface_kind.h"
 
@@ -13,17 +16,23 @@ namespace zeblon::panels {
 
 using namespace platform;
 
-InfoController::InfoController(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
-                               reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
-                               CycleControl& cycle, MapActions& mapActions, panels::InfoPort& port)
+InfoController::InfoController(panels::InfoPanel& panel, platform::Label& recordLine, QWidget& scales,
+                               panels::WxStationPanel& wx, reception::ReceptionState& reception,
+                               const Settings& settings, map::MapDisplay& map, CycleControl& cycle,
+                               MapActions& mapActions, WaitPointer& waitPointer, const ShellState& shell,
+                               links::RadioTransmit& radio, panels::InfoPort& port)
     : panel_(panel),
       record_line_(recordLine),
+      scales_(scales),
       wx_(wx),
       reception_(reception),
       settings_(settings),
       map_(map),
       cycle_(cycle),
       map_actions_(mapActions),
+      wait_pointer_(waitPointer),
+      shell_(shell),
+      radio_(radio),
       port_(port) {
   panels::InfoPanel& p = panel_;
   p.Command37->OnClick = [this] { ShowNewestReport(); };
@@ -46,9 +55,12 @@ InfoController::InfoController(panels::InfoPanel& panel, platform::Label& record
 
 InfoController::~InfoController() = default;
 
-void InfoController::ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList) {
+void InfoController::ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList,
+                                   reception::MoniOneSelection& moniOne, const links::TxIdentity& tx) {
   chat_ = &chat;
   raw_list_ = &rawList;
+  moni_one_ = &moniOne;
+  tx_ = &tx;
 }
 
 bool InfoController::eventFilter(QObject* watched, QEvent* e) {
@@ -105,7 +117,7 @@ void InfoController::OpenInfoPanel(const std::string& call, int index, bool moni
   ShowStepCaptions();
   panel_.show();
   panel_.raise();
-  port_.HideScales();
+  scales_.hide();
   port_.ApplyTexts();
 }
 
@@ -125,7 +137,7 @@ void InfoController::ShowInfoRecord(const std::string& record) {
 void InfoController::ShowWxInfoForRecord(const std::string& infoRecord) {
   // A weather report opens the window (unless the user closed it) and enables WX;
   // any other report closes it and disables WX.
-  if (!wx_.ShowForRecord(reception_.info.Call(), infoRecord, port_.ColourDepth())) {
+  if (!wx_.ShowForRecord(reception_.info.Call(), infoRecord, shell_.ColourDepth)) {
     panel_.Command20->setEnabled(false);
   } else if (!wx_.ClosedByUser()) {
     panel_.Command20->setEnabled(true);
@@ -138,7 +150,7 @@ void InfoController::RefreshInfoPanel() {
   const reception::InfoCursor& info = reception_.info;
   if (!info.Visible() || panel_.isHidden()) return;
   ShowStepCaptions();
-  record_line_.SetCaption(panels::RecordOfLabelText(info.LabelText()));
+  record_line_.SetCaption(panels::RecordLineReport(info));
 }
 
 void InfoController::OpenOnWatchedStation() {
@@ -184,7 +196,7 @@ void InfoController::StepHeld(panels::InfoStepKind kind) {
       ShowInfoRecord(panels::InfoSlotRecord(reception_));
     }
     button_released_ = 0;
-    port_.Pause(wait);
+    platform::PauseWithEvents(wait);
     // The release ends it; so does the panel's or the window's end meanwhile.
     if (button_released_ != 0 || panel_.isHidden()) break;
     // A window shut down meanwhile has stopped its cycle for good: it stays off,
@@ -200,7 +212,7 @@ void InfoController::StepHeld(panels::InfoStepKind kind) {
 
 void InfoController::CentreOrRescaleMap(int button) {
   if (button == 1) {
-    const std::string record = record_line_.Caption();
+    const std::string record = panels::RecordLineReport(reception_.info);
     const reception::RecordView shown(record);
     map_actions_.CentreMapOn(shown.NorthKm(), shown.EastKm());
     map_actions_.DrawMap();
@@ -266,7 +278,9 @@ void InfoController::DeleteTrackPositions(bool older) {
     cycle_.StartCycle();
     return;
   }
-  if (!older) port_.MoniOneNewestChanged();
+  // Newer positions went: the MONI 1 fields from the track's newest record, and
+  // the map centre on it (one without a position takes the map centre).
+  if (!older) map::TakeMoniOneNewestOrCentre(reception_.stations, map_);
   reception_.info.Hide();  // InfoCall stays
   panel_.hide();
   map_.SetMapLock(0);
@@ -288,7 +302,7 @@ void InfoController::SearchSamePlace(bool forward) {
     panel_.show();
     panel_.raise();
   }
-  port_.HideScales();
+  scales_.hide();
   if (!forward) ShowWxInfoForRecord(record);
   record_line_.SetCaption(record);
   port_.ApplyTexts();
@@ -299,14 +313,14 @@ void InfoController::SearchSamePlace(bool forward) {
 
 void InfoController::WatchShownStation() {
   cycle_.StopCycle();
-  const std::string call = panels::RecordCall(record_line_.Caption());
+  const std::string call = panels::RecordCall(panels::RecordLineReport(reception_.info));
   if (call.empty() || panels::InfoShowsMoniOne(reception_)) {
     cycle_.StartCycle();
     return;
   }
   const panels::InfoQuestion q = panels::MoniOneQuestion(call);
   if (MsgBox(q.text, q.title, MsgButtons::YesNo, MsgIcon::Exclamation, 1) == MsgResult::Yes) {
-    port_.SelectMoniOneStation(call);
+    moni_one_->SelectMoniOneStation(call);
     map_actions_.FocusMapWhenActive();
   }
   cycle_.StartCycle();
@@ -339,14 +353,18 @@ void InfoController::RecordLineReleased(int button) {
 }
 
 void InfoController::RetransmitStationPosition() {
-  port_.WaitCursor(true);
-  panels::RetransmitContext c = port_.RetransmitContextNow();
+  wait_pointer_.ShowWaitPointer(true);
+  panels::RetransmitContext c;
+  c.userCall = settings_.UserCall;
+  c.txCall = tx_->EffectiveCall();
+  c.now = ComputerClockNow();
+  c.utcOffsetHours = UtcOffsetWholeHours(settings_);
   c.mapCentralMeridian = reception_.settings().mapCentralMeridian;
   c.mapFalseEasting = reception_.settings().mapFalseEasting;
-  if (const auto field = panels::RetransmittedReport(record_line_.Caption(), c)) {
-    port_.Transmit(*field);
+  if (const auto field = panels::RetransmittedReport(panels::RecordLineReport(reception_.info), c)) {
+    radio_.Transmit(*field);
   }
-  port_.WaitCursor(false);
+  wait_pointer_.ShowWaitPointer(false);
   cycle_.StartCycle();
   QCoreApplication::processEvents();
 }

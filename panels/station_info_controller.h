@@ -3,12 +3,15 @@
 // older or newer positions, search of reports at the selected place), and the
 // actions on the shown station (MONI1, PING, CHAT, RAW, retransmission).
 // It works on the panel, the record line, the WX STATION window and the reception
-// state it is given, reads the settings and the map it is given, holds the main
-// cycle and asks the map for drawings through the window's shared ports, asks the
-// chat (ChatActions) and the RAW list (RawListActions) for what its buttons do
-// there, and reaches the rest of the main window through its own port (InfoPort);
-// the work on the stores is in panels/station_info. It is the INFO opener that
-// the chat, the MONI 1 selection, the RAW list and the map's tools hold.
+// state it is given, reads the settings, the shell's values and the map it is
+// given, holds the main cycle, shows the wait pointer and asks the map for
+// drawings through the window's shared ports, sends through the window's radio
+// link, asks the chat (ChatActions), the RAW list (RawListActions) and the MONI 1
+// selection for what its buttons do there, and reaches the rest of the main
+// window through its own port (InfoPort); the work on the stores is in
+// panels/station_info. It is the INFO opener that the chat, the MONI 1
+// selection, the RAW list and the map's tools hold, and the newest-report
+// button the internet passes press.
 //
 // The record line shows the report as it is: our labels take no "&" as an
 // access-key mark, so the report's "&" are not doubled there (the panel's state
@@ -18,7 +21,9 @@
 #include <QObject>
 #include <string>
 
-#include "settings/cycle_control.h"
+#include "internet/internet_ports.h"
+#include "links/radio_transmit.h"
+#include "links/tx_identity.h"
 #include "map/map_display.h"
 #include "panels/chat_actions.h"
 #include "panels/frames.h"
@@ -28,53 +33,48 @@
 #include "panels/wx_station_panel.h"
 #include "platform/controls.h"
 #include "reception/info_opener.h"
+#include "reception/moni_one_selection.h"
 #include "reception/reception_state.h"
+#include "settings/cycle_control.h"
 #include "settings/settings.h"
+#include "settings/shell_state.h"
+#include "settings/wait_pointer.h"
 
 namespace zeblon {
 
 namespace panels {
 
-// What the INFO panel needs of the main window besides the cycle, the map and
-// the settings.
+// What the INFO panel needs of the main window itself.
 class InfoPort {
  public:
   virtual ~InfoPort() = default;
-  // A wait that lets the window's events run (the held stepping buttons).
-  virtual void Pause(float seconds) = 0;
   // The window has been shut down.
   virtual bool ShutDown() const = 0;
   // The window's captions and tooltips in the language of the settings.
   virtual void ApplyTexts() = 0;
-  // The scale marks beside the map hidden (the panel covers them).
-  virtual void HideScales() = 0;
-  // After newer positions of the watched station went: the MONI 1 fields from
-  // the track's newest record, and the map centre on it (one without a position
-  // takes the map centre).
-  virtual void MoniOneNewestChanged() = 0;
-  // The screen's colour depth in bits.
-  virtual int ColourDepth() const = 0;
-  // MONI1: the station becomes the watched one.
-  virtual void SelectMoniOneStation(const std::string& call) = 0;
-  // The retransmission: the own calls, the clock and the UTC offset (the map
-  // values come from the reception state), the transmit step, the wait cursor.
-  virtual RetransmitContext RetransmitContextNow() const = 0;
-  virtual bool Transmit(const std::string& infoField) = 0;
-  virtual void WaitCursor(bool on) = 0;
 };
 
-class InfoController : public QObject, public reception::InfoOpener, public reception::InfoPanelUpdates {
+class InfoController : public QObject,
+                       public reception::InfoOpener,
+                       public reception::InfoPanelUpdates,
+                       public internet::InfoNewestReport {
  public:
-  // `recordLine`: the read-out line Label5 along the window's foot. `settings`:
+  // `recordLine`: the read-out line Label5 along the window's foot; `scales`: the
+  // scale marks beside the map, which the panel covers. `settings`:
   // the language, the interface kind and the MONI 1 call as the settings hold
   // them. `map`: its scale, metres per pixel, selected place and MapLock.
-  InfoController(panels::InfoPanel& panel, platform::Label& recordLine, panels::WxStationPanel& wx,
+  // `shell`: the screen's colour depth; `radio`: the retransmission's transmit step.
+  InfoController(panels::InfoPanel& panel, platform::Label& recordLine, QWidget& scales, panels::WxStationPanel& wx,
                  reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
-                 CycleControl& cycle, MapActions& mapActions, panels::InfoPort& port);
+                 CycleControl& cycle, MapActions& mapActions, WaitPointer& waitPointer, const ShellState& shell,
+                 links::RadioTransmit& radio, panels::InfoPort& port);
   ~InfoController() override;
-  // The chat and the RAW list, which hold this panel's opener and are made after
-  // it: handed over once, before the panel's CHAT, PING and RAW buttons work.
-  void ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList);
+  // The chat, the RAW list and the MONI 1 selection, which hold this panel's
+  // opener and are made after it, and the TX setup's call the retransmission
+  // goes out under: handed over once, before the panel's CHAT, PING, RAW and
+  // MONI1 buttons and the record line work.
+  void ConnectPanels(panels::ChatActions& chat, panels::RawListActions& rawList, reception::MoniOneSelection& moniOne,
+                     const links::TxIdentity& tx);
 
   // reception::InfoOpener
   bool OpenOnReport(const std::string& call, int index, reception::InfoMode mode) override;
@@ -91,7 +91,7 @@ class InfoController : public QObject, public reception::InfoOpener, public rece
   // numbers 1 left, 2 right), MAP, close, WX, the mode buttons (delete older or
   // newer / search back or forward), MONI1, PING, CHAT, RAW, and the record line
   // (a left click retransmits the shown station's position).
-  void ShowNewestReport();                // Command37
+  void ShowNewestReport() override;       // Command37
   void ShowOldestReport();                // Command36
   void StepEarlierWhileHeld(int button);  // Command5
   void StepLaterWhileHeld(int button);    // Command6
@@ -124,15 +124,21 @@ class InfoController : public QObject, public reception::InfoOpener, public rece
 
   panels::InfoPanel& panel_;
   platform::Label& record_line_;
+  QWidget& scales_;
   panels::WxStationPanel& wx_;
   reception::ReceptionState& reception_;
   const Settings& settings_;
   map::MapDisplay& map_;
   CycleControl& cycle_;
   MapActions& map_actions_;
+  WaitPointer& wait_pointer_;
+  const ShellState& shell_;
+  links::RadioTransmit& radio_;
   panels::InfoPort& port_;
   panels::ChatActions* chat_ = nullptr;
   panels::RawListActions* raw_list_ = nullptr;
+  reception::MoniOneSelection* moni_one_ = nullptr;
+  const links::TxIdentity* tx_ = nullptr;
   int button_released_ = 0;  // ButtonReleased of the held stepping buttons
 };
 

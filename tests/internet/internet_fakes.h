@@ -1,24 +1,41 @@
 // The internet layer's surroundings as tests give them: one fake that answers
-// the main cycle, the controls around the internet boxes and the rest of the
-// window, writing what was asked of it into a list of events and counters.
+// the main cycle, the controls around the internet boxes, the window's events
+// and clock, the wait pointer, the map's actions and the panels around the
+// boxes, writing what was asked of it into a list of events and counters.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "internet/internet_ports.h"
+#include "internet/internet_wiring.h"
+#include "reception/moni_one_selection.h"
 #include "settings/cycle_control.h"
+#include "settings/map_actions.h"
+#include "settings/shell_state.h"
+#include "settings/wait_pointer.h"
 
 namespace zeblon::internet::testing {
 
-class FakeInternetWindow : public CycleControl, public InternetControls, public InternetWindow {
+class FakeInternetWindow : public CycleControl,
+                           public InternetControls,
+                           public InternetWindow,
+                           public WaitPointer,
+                           public MapActions,
+                           public reception::MoniOneSelection,
+                           public MoniOneFrameWidths,
+                           public InfoNewestReport {
  public:
   // "timer1 on/off", "timer2 <ms>", "notice <text> <colour>", "notice hidden",
   // "hourglass"/"pointer", "settings", in the order they came.
   std::vector<std::string> events;
   double clock = 0;  // seconds since midnight
   int hhmm = 0;
-  double pollLimit = 900;
+  ShellState shell = [] {
+    ShellState s;
+    s.InternetPollLimit = 900;
+    return s;
+  }();
   double centreLatitude = 0, centreLongitude = 0;
   bool chatOpen = false;
   std::vector<std::string> calls;  // the MONI 1 combo's list and text
@@ -55,19 +72,31 @@ class FakeInternetWindow : public CycleControl, public InternetControls, public 
   void ShowIono(const IonoOutcome&) override {}
 
   // InternetWindow
-  void ShowBusy(bool busy) override { events.push_back(busy ? "hourglass" : "pointer"); }
   // A test runs the event loop itself where it waits.
   void PumpEvents() override {}
-  void DrawMap() override { ++draws; }
-  void FocusMap() override { ++focuses; }
-  void SelectMoniOneCall() override { ++selects; }
-  void RestoreMoniOneFrames() override { ++frameRestores; }
-  double PollLimitSeconds() const override { return pollLimit; }
-  void ShowNewestInfoReport() override { ++newestReports; }
   double ClockSeconds() const override { return clock; }
   int Hhmm() const override { return hhmm; }
-  reception::ChatPanel* ChatLines() override { return chatLines; }
-  reception::ChatPanel* chatLines = nullptr;  // none: the internet layer keeps lines of its own
+
+  // WaitPointer
+  void ShowWaitPointer(bool on) override { events.push_back(on ? "hourglass" : "pointer"); }
+
+  // MapActions
+  void DrawMap() override { ++draws; }
+  bool WindowActive() const override { return true; }
+  void FocusMapWhenActive() override { ++focuses; }
+  void ClosePictureViewer() override {}
+  bool PictureViewerShown() const override { return false; }
+  void ClearCentreOptions() override {}
+  void CentreMapOn(double, double) override {}
+
+  // The panels around the boxes.
+  void SelectMoniOneStation(const std::string&) override {}
+  void TakeComboCall() override { ++selects; }
+  void RestoreWidths() override { ++frameRestores; }
+  void ShowNewestReport() override { ++newestReports; }
+
+  // Everything the internet wiring works with around it, this fake's.
+  InternetSurroundings Surroundings() { return {*this, *this, *this, shell, *this, *this, *this}; }
 };
 
 }  // namespace zeblon::internet::testing

@@ -323,7 +323,7 @@ TEST(InternetSwitches, SwitchesAndScan) {
   window.combo = "B";
   bool& chat = window.chatOpen;
   const std::string& combo = window.combo;
-  InternetSwitches sw(st, window, window);
+  InternetSwitches sw(st, window, window, window, window);
   // A right click twice returns to source 1.
   sw.ToggleWebSource();
   EXPECT_EQ(sw.MoniOneCaption(), "i  2");

@@ -53,7 +53,7 @@ struct WebFixture : ::testing::Test {
     switches.moniOneSupport = true;
     window.centreLatitude = 52.5;
     window.centreLongitude = 13.25;
-    web = std::make_unique<WebRequests>(state, host, chat, switches, iono, window, window, window,
+    web = std::make_unique<WebRequests>(state, host, chat, switches, iono, window, window, window, window, window,
                                         WebSourcesAt(server.Base()));
   }
   // The receive settings made anew from the settings file's values and the window's inputs.

@@ -498,6 +498,21 @@ TEST_F(InfoPanelTest, TheWatchedStationWithoutTrackShowsNoOtherStationsReport) {
   EXPECT_EQ(form_->Reception().info.Record(), "");
 }
 
+// The panel's buttons act on the report the INFO cursor holds: choosing another
+// watched station while the panel is open puts the new station's newest report
+// (none yet) on the record line and into the cursor alike, so that MAP, MONI1
+// and the retransmission never act on the station shown before.
+TEST_F(InfoPanelTest, ChoosingTheWatchedStationPutsItsReportOnTheLineAndIntoTheCursor) {
+  Start();
+  Heard("AB5CD", "31.00", "01.00", "someone else");
+  ASSERT_TRUE(form_->ForTests().Info().OpenOnCall("AB5CD"));
+  ASSERT_EQ(Comment(Shown()), "someone else");
+  form_->ForTests().MoniOneSelect().SelectMoniOneStation("AB9XY");
+  ASSERT_EQ(form_->HeardStations().MoniOneCount(), 0);
+  EXPECT_EQ(Shown().find("AB5CD"), std::string::npos) << Shown();
+  EXPECT_EQ(panels::RecordLineReport(form_->Reception().info), Shown());
+}
+
 TEST_F(InfoPanelTest, MoniOneLabelsOpenThePanelAndTheRecordLineAsksToRetransmit) {
   Start();
   Heard("QW7TK-9", "30.00", "00.00", "watched");

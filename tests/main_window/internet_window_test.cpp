@@ -704,10 +704,11 @@ TEST(InternetWiring, PollTimeLimit) {
     internet::testing::FakeInternetWindow window;
     double& clock = window.clock;
     clock = c.start;
-    window.pollLimit = 900;
+    window.shell.InternetPollLimit = 900;
     int& shown = window.switchesShown;
     reception::testing::FakeHost host;
-    InternetWiring wiring(state, host, window, window, window, internet::WebSourcesAt("http://127.0.0.1:9"));
+    InternetWiring wiring(state, host, window, window, window.Surroundings(),
+                          internet::WebSourcesAt("http://127.0.0.1:9"));
     c.area ? wiring.AreaSupportClicked(true) : wiring.MoniOneSupportClicked(true);
     ASSERT_TRUE(wiring.SwitchState().moniOneSupport);
     clock = c.now;

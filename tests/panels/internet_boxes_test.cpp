@@ -23,9 +23,17 @@ using testing_support::Route;
 using testing_support::RunUntil;
 using testing_support::TinyHttpServer;
 
-// The window as the boxes see it: a map, the main cycle and a record of what
-// they asked of it.
-class FakeWindow : public InternetBoxesPort, public CycleControl {
+// The window and the panels as the boxes see them: a map, the main cycle, the
+// chat's web send and a record of what they asked of it.
+class FakeWindow : public CycleControl,
+                   public internet::InternetWindow,
+                   public WaitPointer,
+                   public MapActions,
+                   public SettingsWriter,
+                   public reception::MoniOneSelection,
+                   public internet::MoniOneFrameWidths,
+                   public internet::InfoNewestReport,
+                   public internet::SharedNotice {
  public:
   void StopCycle() override { cycleOn = false; }
   void StartCycle() override { cycleOn = true; }
@@ -34,23 +42,28 @@ class FakeWindow : public InternetBoxesPort, public CycleControl {
   void StopWatchdog() override {}
   int CycleInterval() const override { return 1000; }
   void SetCycleInterval(int) override {}
-  void ShowBusy(bool) override {}
+  void ShowWaitPointer(bool) override {}
   void PumpEvents() override { QCoreApplication::processEvents(); }
   void DrawMap() override {}
-  void FocusMap() override {}
-  const map::MapState& Map() const override { return map; }
-  void WriteSettings(double, double) override {}
-  void WebNoticeTaken() override { ++noticesTaken; }
-  reception::ChatPanel* ChatLines() override { return nullptr; }
-  void HideChat() override {}
-  void SelectMoniOneCall() override {}
-  void RestoreMoniOneFrames() override {}
-  double PollLimitSeconds() const override { return 900; }
-  void ShowNewestInfoReport() override {}
+  bool WindowActive() const override { return false; }
+  void FocusMapWhenActive() override {}
+  void ClosePictureViewer() override {}
+  bool PictureViewerShown() const override { return false; }
+  void ClearCentreOptions() override {}
+  void CentreMapOn(double, double) override {}
+  void Write() override {}
+  void SelectMoniOneStation(const std::string&) override {}
+  void TakeComboCall() override {}
+  void RestoreWidths() override {}
+  void ShowNewestReport() override {}
+  bool ShowsNotice() const override { return false; }
+  void NoticeTaken() override { ++noticesTaken; }
   double ClockSeconds() const override { return 0; }
   int Hhmm() const override { return 0; }
 
   map::MapState map;
+  ShellState shell;
+  Settings settings;
   bool cycleOn = true;
   int noticesTaken = 0;
 };
@@ -77,7 +90,11 @@ TEST(InternetBoxes, AreaPollAsksAroundTheMapCentreUnderItsNotice) {
   port.map.MapFalseEasting = 500000;
   port.map.CentreNorth = 0;
   port.map.CentreEast = 500;
-  InternetBoxes boxes(column, notice, iono, reception, host, port, port);
+  InternetBoxes boxes(column, notice, iono, reception, host, port, {port, port, port, port.shell, port, port, port},
+                      port.map, port.settings, port);
+  ChatFrame chat(&window);
+  reception::ChatLines lines;
+  boxes.ConnectChat(chat, lines, port);
   unsetenv("ZEBLON_WEB_BASE");
 
   column.Check23->SetValue(1);
