@@ -103,7 +103,7 @@ class FuzzInternetWindow : public zeblon::internet::InternetControls,
   std::string ComboText() override { return {}; }
   void SetComboText(const std::string&) override {}
   void MapCentre(double& latitude, double& longitude) override { latitude = longitude = 0; }
-  void WriteSettings() override {}
+  void SaveIonoValues() override {}
   void ShowIono(const zeblon::internet::IonoOutcome&) override {}
   void PumpEvents() override {}
   void ShowNewestReport() override {}

@@ -42,7 +42,7 @@ class InternetControls {
   virtual void MapCentre(double& latitude, double& longitude) = 0;
   // The ionosphere values as they are now put into the settings, and the
   // settings file written (the main cycle starts with it).
-  virtual void WriteSettings() = 0;
+  virtual void SaveIonoValues() = 0;
   // Text17, Text18 and Label46 after a parse of an ionosphere page.
   virtual void ShowIono(const IonoOutcome& outcome) = 0;
 };

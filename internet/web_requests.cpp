@@ -192,7 +192,7 @@ void WebRequests::ParseIonoPage(bool magnetogram, const std::string& text) {
   const IonoOutcome out =
       magnetogram ? ParseMagnetogramPage(text, iono_, Clock()) : ParseSpaceWeatherBulletin(text, iono_, Clock());
   controls_.ShowIono(out);
-  for (int i = 0; i < out.settingsWrites; ++i) controls_.WriteSettings();
+  for (int i = 0; i < out.settingsWrites; ++i) controls_.SaveIonoValues();
   // A value shown switches Timer1 off through the box's change handler; a parse
   // that saves nothing must switch it on itself.
   if ((out.sunspotTaken || out.kIndexTaken) && out.settingsWrites == 0) cycle_.StartCycle();

@@ -175,9 +175,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   void FullStartUp();
   void ActivateTail();
   void SpeedTest();
-  // The newest record's fields; the map centre moves to its position, and a record
-  // without one leaves the station at the map centre.
-  void TakeMoniOneNewestOrCentre();
   // --- MONI 1 call combo Combo9 (form1_moni_one.cpp) ---------------------------
   void WireMoniOneSelect();
   class MoniOneWindow;  // the MONI 1 selection's port into the window (form1_moni_one.cpp)

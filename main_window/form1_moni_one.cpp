@@ -25,6 +25,4 @@ void Form1::WireMoniOneSelect() {
       static_cast<CycleControl&>(*this), static_cast<MapActions&>(*this), *info_controller_, *moni_one_window_);
 }
 
-void Form1::TakeMoniOneNewestOrCentre() { map::TakeMoniOneNewestOrCentre(reception_.stations, *map_core_); }
-
 }  // namespace zeblon

@@ -38,7 +38,7 @@ void Form1::BuildTxControls() {
   tx_setup_ = std::make_unique<panels::TxSetupController>(
       *tx_, *column_, *info_, *chat_, *object_, settings_, gps_, seams_.TimeOfDay, RadioLink(), tick_,
       static_cast<CycleControl&>(*this), static_cast<MapActions&>(*this), static_cast<SettingsWriter&>(*this),
-      static_cast<WaitPointer&>(*this), *tx_window_);
+      *tx_window_);
   tx_->OnOk = [this] { tx_setup_->TxSetupOk(); };
   tx_->StoredPathMemory = [this](int n) { return settings_.PathMemories[static_cast<std::size_t>(n)]; };
   tx_->OnAbort = [this] { cycle_->Start(); };

@@ -133,7 +133,7 @@ void InternetBoxes::MapCentre(double& latitude, double& longitude) {
   }
 }
 
-void InternetBoxes::WriteSettings() { iono_data_->SaveValues(); }
+void InternetBoxes::SaveIonoValues() { iono_data_->SaveValues(); }
 
 void InternetBoxes::ShowIono(const internet::IonoOutcome& outcome) { iono_data_->ShowOutcome(outcome); }
 

@@ -98,7 +98,7 @@ class InternetBoxes : private internet::InternetControls, private links::PauseNo
   void SetComboText(const std::string& text) override;
   // A centre the conversion cannot take leaves both as they are.
   void MapCentre(double& latitude, double& longitude) override;
-  void WriteSettings() override;
+  void SaveIonoValues() override;
   void ShowIono(const internet::IonoOutcome& outcome) override;
 
   // links::PauseNotice

@@ -13,7 +13,7 @@ TxSetupController::TxSetupController(TxSetupPanel& panel, ControlColumn& column,
                                      ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
                                      const std::function<void(int& hours, int& minutes)>& timeOfDay,
                                      links::RadioLinkService& link, links::BeaconTiming& beacons, CycleControl& cycle,
-                                     MapActions& map, SettingsWriter& writer, WaitPointer& wait, TxSetupPort& port)
+                                     MapActions& map, SettingsWriter& writer, TxSetupPort& port)
     : tx_(panel),
       column_(column),
       info_(info),
@@ -27,7 +27,6 @@ TxSetupController::TxSetupController(TxSetupPanel& panel, ControlColumn& column,
       cycle_(cycle),
       map_(map),
       writer_(writer),
-      wait_(wait),
       port_(port) {}
 
 void TxSetupController::TakeStartValues(const links::StartValues& start) { identity_.TakeStartValues(start); }
@@ -38,10 +37,8 @@ void TxSetupController::ToggleTransmitOrOpenTxSetup(int button) {
   auto* check6 = column_.Check6;
   if (button == 1) {
     if (check6->Caption() == "TX !") {
-      // The manual beacon waits for the transmit step under the hourglass.
-      wait_.ShowWaitPointer(true);
+      // The manual beacon waits for the transmit step under the hourglass (the link shows it).
       link_->SendBeacon(false);
-      wait_.ShowWaitPointer(false);
     }
     map_.FocusMapWhenActive();
     if (check6->Value() != 1) {

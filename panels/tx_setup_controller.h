@@ -28,7 +28,6 @@
 #include "settings/map_actions.h"
 #include "settings/settings.h"
 #include "settings/settings_writer.h"
-#include "settings/wait_pointer.h"
 
 namespace zeblon::panels {
 
@@ -49,12 +48,12 @@ class TxSetupController {
   // `timeOfDay`: the local clock the OK's clock label shows; `link`: the radio
   // link as it is now (SetRadioLink hands over another); `beacons`: the main
   // cycle's beacon timing, whose next full tick finds the position beacon due
-  // after the TX switch and the OK; `wait`: the hourglass over the manual beacon.
+  // after the TX switch and the OK.
   TxSetupController(TxSetupPanel& panel, ControlColumn& column, InfoPanel& info, ChatFrame& chat,
                     ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
                     const std::function<void(int& hours, int& minutes)>& timeOfDay, links::RadioLinkService& link,
                     links::BeaconTiming& beacons, CycleControl& cycle, MapActions& map, SettingsWriter& writer,
-                    WaitPointer& wait, TxSetupPort& port);
+                    TxSetupPort& port);
 
   // The radio link that the window set in place of the last one.
   void SetRadioLink(links::RadioLinkService& link) { link_ = &link; }
@@ -98,7 +97,6 @@ class TxSetupController {
   CycleControl& cycle_;
   MapActions& map_;
   SettingsWriter& writer_;
-  WaitPointer& wait_;
   TxSetupPort& port_;
   bool ok_running_ = false;
 };

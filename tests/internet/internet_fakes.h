@@ -67,7 +67,7 @@ class FakeInternetWindow : public CycleControl,
     latitude = centreLatitude;
     longitude = centreLongitude;
   }
-  void WriteSettings() override { events.push_back("settings"); }
+  void SaveIonoValues() override { events.push_back("settings"); }
   // The values themselves are in the ionosphere state the tests read.
   void ShowIono(const IonoOutcome&) override {}
 
