@@ -11,6 +11,7 @@
 
 #include "reception/aprs_decode.h"
 #include "reception/frame_assembly.h"
+#include "fuzz/quiet_ports.h"
 #include "reception/reception_host.h"
 
 namespace zeblon::reception::corpus {
@@ -220,8 +221,7 @@ inline std::vector<Packet> Packets(unsigned seed, int count) {
 // A reception host that does nothing and keeps one clock time: for runs that
 // time the decoding and storing alone.
 class QuietHost : public ReceptionHost,
-                  public MapActions,
-                  public CycleControl,
+                  public zeblon_fuzz::NoMapNoCycle,
                   public AprsMessageSender,
                   public MonitorListView,
                   public EmergencyOpener,
@@ -236,22 +236,6 @@ class QuietHost : public ReceptionHost,
   void Beep() override {}
   void FollowMoniOneStation() override {}
   void AfterQuietPass() override {}
-
-  void DrawMap() override {}
-  bool WindowActive() const override { return false; }
-  void FocusMapWhenActive() override {}
-  void ClosePictureViewer() override {}
-  bool PictureViewerShown() const override { return false; }
-  void ClearCentreOptions() override {}
-  void CentreMapOn(double, double) override {}
-
-  void StopCycle() override {}
-  void StartCycle() override {}
-  void HoldCycle() override {}
-  void ArmPause(int) override {}
-  void StopWatchdog() override {}
-  int CycleInterval() const override { return 6000; }
-  void SetCycleInterval(int) override {}
 
   void SendAprsMessage(const std::string&) override {}
   void MonitorLinesChanged() override {}

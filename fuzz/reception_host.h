@@ -8,6 +8,7 @@
 
 #include "fuzz/scratch.h"
 #include "internet/internet_ports.h"
+#include "fuzz/quiet_ports.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
 
@@ -15,8 +16,7 @@ namespace zeblon_fuzz {
 
 // Every port the passes reach, doing nothing but watching what goes on the air.
 class FuzzHost : public zeblon::reception::ReceptionHost,
-                 public zeblon::MapActions,
-                 public zeblon::CycleControl,
+                 public NoMapNoCycle,
                  public zeblon::reception::AprsMessageSender,
                  public zeblon::reception::MonitorListView,
                  public zeblon::reception::EmergencyOpener,
@@ -33,22 +33,6 @@ class FuzzHost : public zeblon::reception::ReceptionHost,
   void Beep() override {}
   void FollowMoniOneStation() override {}
   void AfterQuietPass() override {}
-
-  void DrawMap() override {}
-  bool WindowActive() const override { return false; }
-  void FocusMapWhenActive() override {}
-  void ClosePictureViewer() override {}
-  bool PictureViewerShown() const override { return false; }
-  void ClearCentreOptions() override {}
-  void CentreMapOn(double, double) override {}
-
-  void StopCycle() override {}
-  void StartCycle() override {}
-  void HoldCycle() override {}
-  void ArmPause(int) override {}
-  void StopWatchdog() override {}
-  int CycleInterval() const override { return 6000; }
-  void SetCycleInterval(int) override {}
 
   void SendAprsMessage(const std::string& m) override {
     for (char c : m)
