@@ -271,11 +271,6 @@ void Form1::AttachStationPasses() {
   raw_list_->ConnectStationDrawing(*station_passes_);  // CLEAR MONI ALL forgets the drawing's MONI ALL
 }
 
-std::string Form1::TempFolderPath() const {
-  const std::string t = WindowsPathToLinux(settings_.TempFolder, shell_.AppFolder);
-  return t.empty() ? shell_.AppFolder : ResolveOrSame(t).string();
-}
-
 // ---------------------------------------------------------------------------
 // Activation
 
