@@ -246,10 +246,6 @@ class Form1::StationPassesWindow : public stations::StationPassesWindow {
  public:
   explicit StationPassesWindow(Form1& f) : f_(f) {}
 
-  stations::StationDrawSettings DrawSettings() override {
-    return f_.station_controls_->DrawSettings(f_.shell_.ColourDepth);
-  }
-  void ShowMoniOneReadouts(const stations::MoniOneReadouts& r) override { f_.moni_one_readouts_->Show(r); }
   // The wait pointer over the window while a pass draws (the map picture has it for the whole drawing).
   void Busy(bool on) override {
     if (on)
@@ -266,14 +262,10 @@ void Form1::AttachStationPasses() {
   // The heard stations in every redraw: MONI ALL after the tile frames, MONI 1 on top.
   station_passes_window_ = std::make_unique<StationPassesWindow>(*this);
   station_passes_ = std::make_unique<stations::StationPasses>(
-      reception_, shell_.AppFolder, [] { return ComputerClockNow(); }, *station_passes_window_);
+      reception_, shell_.AppFolder, [] { return ComputerClockNow(); }, *station_controls_, shell_, *moni_one_readouts_,
+      *station_passes_window_);
   station_passes_->Attach(*map_core_);
   raw_list_->ConnectStationDrawing(*station_passes_);  // CLEAR MONI ALL forgets the drawing's MONI ALL
-}
-
-std::string Form1::TempFolderPath() const {
-  const std::string t = WindowsPathToLinux(settings_.TempFolder, shell_.AppFolder);
-  return t.empty() ? shell_.AppFolder : ResolveOrSame(t).string();
 }
 
 // ---------------------------------------------------------------------------

@@ -144,7 +144,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   links::TickSteps CycleSteps();
   links::TickEnd RunTick(const links::TickInputs& in);
   std::string SettingsPath() const { return zeblon::SettingsPath(shell_); }
-  std::string TempFolderPath() const;
   // Form_QueryUnload with the unload mode (0 the user, other values from code).
   void Form_QueryUnload(int unload_mode);
   void ApplyLanguageTexts();

@@ -25,17 +25,10 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
     in.gpsEast = f_.gps_.GpsEast;
     return in;
   }
-  void PrepareDrawing() override {
-    f_.reception_.stations.PrepareTrackForDrawing(f_.reception_.settings().smartLog, f_.PictureViewerShown());
-  }
   void ToneSwitched(bool) override { f_.UpdateReceptionSettings(); }  // the passes' beep
   void ApplyTexts() override { f_.ApplyLanguageTexts(); }
-  std::string SettingsPath() const override { return f_.SettingsPath(); }
-  std::string TempFolder() const override { return f_.TempFolderPath(); }
-  void KeepOwnFile(const std::filesystem::path& file) override { f_.own_temp_files_.Add(file); }
 
-  // map::ToolPort
-  bool OpenDocument(const std::string& path) override { return f_.seams_.OpenDocument(path); }
+  // map::ToolPort: the station switches live in stations/, above the map.
   int MoniAllDisplayLevel() const override { return f_.station_controls_->Switches().Level(); }
   int StationFilterMask() const override { return f_.station_controls_->Switches().FilterMask(); }
 
@@ -50,10 +43,13 @@ map::MapAttachment Form1::MapAttachmentOf() {
   a.map = map_core_.get();
   a.reception = &reception_;
   a.shell = &shell_;
+  a.stations = &reception_.stations;
   a.files = &user_files_;
+  a.ownFiles = &own_temp_files_;
   a.picture = Picture1;
   a.port = map_window_.get();
   a.toolPort = map_window_.get();
+  a.openDocument = &seams_.OpenDocument;  // tests replace the opener after the map is attached
   a.infoOpener = info_controller_.get();
   a.settingsWriter = this;
   a.actions = this;

@@ -68,19 +68,22 @@ class ControlEvents : public QObject {
 }  // namespace
 
 MapController::MapController(MapDisplay& display, MapWidget& widget, const Settings& settings,
-                             const reception::ReceptionState& reception, const ShellState& shell,
-                             const MapControls& controls, MapActions& actions, reception::InfoOpener& info,
-                             CycleControl& cycle, WaitPointer& wait, MapPort& port)
+                             const reception::ReceptionState& reception, reception::StationStore& stations,
+                             const ShellState& shell, const MapControls& controls, MapActions& actions,
+                             reception::InfoOpener& info, CycleControl& cycle, WaitPointer& wait, OwnFiles& own_files,
+                             MapPort& port)
     : display_(display),
       widget_(widget),
       settings_(settings),
       reception_(reception),
+      stations_(stations),
       shell_(shell),
       c_(controls),
       actions_(actions),
       info_(info),
       cycle_(cycle),
       wait_(wait),
+      own_files_(own_files),
       port_(port) {
   Wire();
 }
@@ -118,7 +121,7 @@ fs::path MapController::IndexFolder(const std::string& temp_folder, const std::s
 void MapController::BuildMapIndex() {
   const Settings& s = settings_;
   const fs::path root = platform::ResolveOrSame(platform::WindowsPathToLinux(s.MapRootFolder, shell_.AppFolder));
-  const fs::path index_folder = IndexFolder(port_.TempFolder(), shell_.AppFolder);
+  const fs::path index_folder = IndexFolder(TempFolderPath(settings_, shell_), shell_.AppFolder);
   display_.SetFolders(root, index_folder);
   display_.SetFolderSettings(
       {s.MapFolderM5000, s.MapFolderM1000, s.MapFolderM0200, s.MapFolderM0050, s.MapFolderM0010, s.MapFolderM0002});
@@ -129,7 +132,7 @@ void MapController::BuildMapIndex() {
     for (const auto& f : display_.index().Folders(level)) c->AddItem(f);
     c->SetText(display_.state().ComboText[level]);
   }
-  for (const auto& f : display_.index().OwnFiles()) port_.KeepOwnFile(f);
+  for (const auto& f : display_.index().OwnFiles()) own_files_.Add(f);  // deleted at shutdown
 }
 
 void MapController::TakeInputs() {
@@ -207,7 +210,7 @@ void MapController::ColourInks() {
 }
 
 void MapController::PrepareAndDraw() {
-  port_.PrepareDrawing();
+  stations_.PrepareTrackForDrawing(reception_.settings().smartLog, actions_.PictureViewerShown());
   DrawMap();
 }
 
@@ -238,7 +241,7 @@ void MapController::QthOk() {
   TakeInputs();
   const auto entries = display_.TakeCentreAsUserPosition();
   // Any number of lines, through a temporary file and a rename; a missing key is added.
-  const std::string settings_path = port_.SettingsPath();
+  const std::string settings_path = SettingsPath(shell_);
   if (!settings_path.empty()) PatchSettingsFile(settings_path, entries, true);
   c_.qthPanel->hide();
   const Settings& s = settings_;

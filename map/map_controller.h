@@ -7,8 +7,9 @@
 //
 // The window hands the controller its controls (MapControls), the shared
 // services it uses (the map's actions, the main cycle's control, the wait
-// pointer, the INFO panel's opener, the window's own values) and what else it
-// needs of the window through a port (MapPort), which the program fills.
+// pointer, the INFO panel's opener, the window's own values), the station store
+// the prepare step readies, the record of the map's own temporary files, and what
+// else it needs of the window through a port (MapPort), which the program fills.
 #pragma once
 
 #include <QObject>
@@ -20,9 +21,11 @@
 
 #include "map/map_display.h"
 #include "map/map_widget.h"
+#include "map/own_files.h"
 #include "platform/controls.h"
 #include "reception/info_opener.h"
 #include "reception/reception_state.h"
+#include "reception/station_store.h"
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
 #include "settings/settings.h"
@@ -80,22 +83,13 @@ struct MapInputs {
 };
 
 // What the controller needs of the window itself: the inputs its other owners
-// keep, the prepare step, the tone, the texts, the settings and temporary paths
-// and the files to delete at shutdown.
+// keep, the tone and the texts.
 class MapPort {
  public:
   virtual ~MapPort() = default;
   virtual MapInputs Inputs() const = 0;
-  // The prepare step run before every drawing the window asks for, before its
-  // inputs are read: the stores take the state the drawing shows (with smart
-  // logging the stamped reports leave the watched station's track). The drawing
-  // itself changes no store.
-  virtual void PrepareDrawing() = 0;
   virtual void ToneSwitched(bool on) = 0;  // the tone box changed
   virtual void ApplyTexts() = 0;
-  virtual std::string SettingsPath() const = 0;
-  virtual std::string TempFolder() const = 0;
-  virtual void KeepOwnFile(const std::filesystem::path& file) = 0;  // deleted at shutdown
 };
 
 class MapController : private MapWidgetPort, private MapDrawSteps {
@@ -105,11 +99,13 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   // counts, the watched station, the alarm position) and `shell` (the program
   // folder) are read. `actions` closes the picture viewer and clears the centring
   // options and tells whether the window is active; `info` closes the INFO panel
-  // for the PIC box; `cycle` and `wait` end every drawing.
+  // for the PIC box; `cycle` and `wait` end every drawing. `stations` is the
+  // store of `reception`, readied by the prepare step before every drawing the
+  // window asks for; `own_files` records the map index files for the shutdown.
   MapController(MapDisplay& display, MapWidget& widget, const Settings& settings,
-                const reception::ReceptionState& reception, const ShellState& shell, const MapControls& controls,
-                MapActions& actions, reception::InfoOpener& info, CycleControl& cycle, WaitPointer& wait,
-                MapPort& port);
+                const reception::ReceptionState& reception, reception::StationStore& stations, const ShellState& shell,
+                const MapControls& controls, MapActions& actions, reception::InfoOpener& info, CycleControl& cycle,
+                WaitPointer& wait, OwnFiles& own_files, MapPort& port);
   ~MapController() override;
   MapController(const MapController&) = delete;
   MapController& operator=(const MapController&) = delete;
@@ -118,7 +114,8 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   void BuildMapIndex();
   // A drawing asked for (by the window, the map's buttons or a click on the map):
   // first the prepare step, where the stores take the state the drawing shows
-  // (MapPort::PrepareDrawing), then DrawMap.
+  // (with smart logging the stamped reports leave the watched station's track),
+  // then DrawMap, which changes no store.
   void PrepareAndDraw();
   // The picture box takes the focus in the active window.
   void FocusMap();
@@ -174,12 +171,14 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   MapWidget& widget_;
   const Settings& settings_;
   const reception::ReceptionState& reception_;
+  reception::StationStore& stations_;
   const ShellState& shell_;
   MapControls c_;
   MapActions& actions_;
   reception::InfoOpener& info_;
   CycleControl& cycle_;
   WaitPointer& wait_;
+  OwnFiles& own_files_;
   MapPort& port_;
   std::unique_ptr<QObject> label_clicks_;
   platform::Label* scale_text_ = nullptr;

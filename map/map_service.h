@@ -37,17 +37,20 @@ struct MapAttachment {
   MapDisplay* map = nullptr;     // the one map state with its named changes
   const reception::ReceptionState* reception = nullptr;  // the store counts, the watched station
   const ShellState* shell = nullptr;                     // the program and data folders
+  reception::StationStore* stations = nullptr;           // readied before every drawing the window asks for
   UserFiles* files = nullptr;                            // the POI and TRK lines
+  OwnFiles* ownFiles = nullptr;                          // the map index files, deleted at shutdown
   MapControls controls;
   ToolControls toolControls;
   QLabel* picture = nullptr;  // the map picture box
   MapPort* port = nullptr;
   ToolPort* toolPort = nullptr;
-  reception::InfoOpener* infoOpener = nullptr;  // the INFO panel the finder opens and the PIC box closes
-  SettingsWriter* settingsWriter = nullptr;     // the settings file the POI and TRK choices go to
-  MapActions* actions = nullptr;                // the picture viewer closed, the centring options cleared
-  CycleControl* cycle = nullptr;                // the main cycle: on after a drawing, paused by the tools
-  WaitPointer* waitPointer = nullptr;           // off after a drawing
+  const DocumentOpener* openDocument = nullptr;  // the desktop's opener, held as the window keeps it
+  reception::InfoOpener* infoOpener = nullptr;   // the INFO panel the finder opens and the PIC box closes
+  SettingsWriter* settingsWriter = nullptr;      // the settings file the POI and TRK choices go to
+  MapActions* actions = nullptr;                 // the picture viewer closed, the centring options cleared
+  CycleControl* cycle = nullptr;                 // the main cycle: on after a drawing, paused by the tools
+  WaitPointer* waitPointer = nullptr;            // off after a drawing
 };
 
 class WindowMap {
@@ -58,8 +61,8 @@ class WindowMap {
   // Rebuilds the map index files in the temporary folder and fills the scale combos.
   virtual void BuildMapIndex() = 0;
   // Redraws the map; every completed drawing sets MapDrawnOnce and ends with the
-  // wait pointer off and the main cycle's timer on. The map port's prepare step
-  // runs first (MapPort::PrepareDrawing).
+  // wait pointer off and the main cycle's timer on. The prepare step runs first:
+  // the station store takes the state the drawing shows.
   virtual void DrawMap() = 0;
   // F1 and F3 to F10 (key codes 112, 114 … 121).
   virtual void FunctionKey(int key_code) = 0;

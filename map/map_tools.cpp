@@ -60,7 +60,7 @@ bool WriteNewBitmap(const QImage& image, const fs::path& file) {
 MapTools::MapTools(MapDisplay& display, MapWidget& widget, MapController& controller, Settings& settings,
                    const reception::ReceptionState& reception, const ShellState& shell, UserFiles& files,
                    const ToolControls& controls, SettingsWriter& writer, reception::InfoOpener& info,
-                   CycleControl& cycle, ToolPort& port)
+                   CycleControl& cycle, const DocumentOpener& open_document, ToolPort& port)
     : display_(display),
       widget_(widget),
       controller_(controller),
@@ -72,6 +72,7 @@ MapTools::MapTools(MapDisplay& display, MapWidget& widget, MapController& contro
       writer_(writer),
       info_(info),
       cycle_(cycle),
+      open_document_(open_document),
       port_(port) {
   QWidget* area = widget_.parentWidget() != nullptr ? widget_.parentWidget() : &widget_;
   picture4_ = new QLabel(area);
@@ -96,7 +97,7 @@ MapTools::~MapTools() { Unwire(); }
 std::string MapTools::AppFolder() const { return shell_.AppFolder; }
 
 std::function<bool(const std::string&)> MapTools::Opener() {
-  return [this](const std::string& path) { return port_.OpenDocument(path); };
+  return [this](const std::string& path) { return open_document_(path); };
 }
 
 void MapTools::HideSunCurve() {

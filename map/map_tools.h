@@ -78,12 +78,13 @@ struct ToolControls {
   platform::CommandButton *trackPrevious = nullptr, *trackNext = nullptr;  // Command68, Command69
 };
 
-// What the tools need of the window: a document or link opened by the desktop,
-// and the station switches the finder takes.
+// A document or link opened by the desktop; true when it opened.
+using DocumentOpener = std::function<bool(const std::string& path)>;
+
+// What the tools need of the window: the station switches the finder takes.
 class ToolPort {
  public:
   virtual ~ToolPort() = default;
-  virtual bool OpenDocument(const std::string& path) = 0;
   virtual int MoniAllDisplayLevel() const = 0;
   virtual int StationFilterMask() const = 0;
 };
@@ -97,11 +98,13 @@ class MapTools : public QObject, private MapPressTools, private MapPictureSteps 
   // program and data folders; `files` the POI and TRK lines, changed here; `writer`
   // the settings file, written with a chosen POI or TRK file; `info` the INFO
   // panel, opened on a found station and closed when none is found; `cycle` the
-  // main cycle, paused while the user works with a tool.
+  // main cycle, paused while the user works with a tool; `open_document` the
+  // desktop's opener of documents and links, held by reference and called as it is
+  // at each opening.
   MapTools(MapDisplay& display, MapWidget& widget, MapController& controller, Settings& settings,
            const reception::ReceptionState& reception, const ShellState& shell, UserFiles& files,
            const ToolControls& controls, SettingsWriter& writer, reception::InfoOpener& info, CycleControl& cycle,
-           ToolPort& port);
+           const DocumentOpener& open_document, ToolPort& port);
   ~MapTools() override;
 
   // F1 and F3 to F10 (key codes 112, 114 … 121); false for another key.
@@ -171,6 +174,7 @@ class MapTools : public QObject, private MapPressTools, private MapPictureSteps 
   SettingsWriter& writer_;
   reception::InfoOpener& info_;
   CycleControl& cycle_;
+  const DocumentOpener& open_document_;
   ToolPort& port_;
   QLabel* picture4_ = nullptr;      // the sun curve
   QLabel* track_text_ = nullptr;    // a track point's time at the mouse pointer

@@ -8,10 +8,11 @@
 #include "panels/control_column.h"
 #include "reception/reception_state.h"
 #include "stations/station_display.h"
+#include "stations/station_layers.h"
 
 namespace zeblon::panels {
 
-class MoniOneReadoutLabels {
+class MoniOneReadoutLabels : public stations::MoniOneReadoutsView {
  public:
   // Listens to the station store of `reception` from now on: the store changes
   // no more once these read-outs are gone.
@@ -20,7 +21,7 @@ class MoniOneReadoutLabels {
   MoniOneReadoutLabels& operator=(const MoniOneReadoutLabels&) = delete;
 
   // A drawing's read-outs: the call in the combo and the three labels.
-  void Show(const stations::MoniOneReadouts& readouts);
+  void Show(const stations::MoniOneReadouts& readouts) override;
 
  private:
   void ShowLabels(const stations::MoniOneReadouts& readouts);

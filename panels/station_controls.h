@@ -23,7 +23,7 @@ class StationControlsPort {
   virtual void AlarmDistanceSetup() = 0;
 };
 
-class StationControls {
+class StationControls : public stations::StationSwitchControls {
  public:
   // `map`: whether the picture viewer covers the map (no redraw then); `writer`:
   // the settings file, written after the MONI 1 alarm box (DISA).
@@ -35,7 +35,7 @@ class StationControls {
   // shows the value, the alarm is on for 1. Nothing is written.
   void ShowStoredMoniOneAlarm(int disa);
   // What the station passes draw with (Check24: direct reception only).
-  stations::StationDrawSettings DrawSettings(int colourDepth) const;
+  stations::StationDrawSettings DrawSettings(int colourDepth) const override;
 
   // The handlers (public for tests and function keys).
   void ClassBoxClicked(platform::CheckBox* box, int stationClass);

@@ -19,7 +19,13 @@ struct ShellState {
   int CycleInterval = 6000;
 };
 
+struct Settings;
+
 // The settings file in the program folder.
 inline std::string SettingsPath(const ShellState& shell) { return shell.AppFolder + "/ZEBLON.INI"; }
+
+// The temporary folder: TEMP of the settings as a Linux path (resolved where it
+// exists), or the program folder when TEMP is empty. Read at each call.
+std::string TempFolderPath(const Settings& settings, const ShellState& shell);
 
 }  // namespace zeblon

@@ -20,8 +20,12 @@ StationDrawSettings StationDrawSettings::From(const StationSwitches& s, bool dir
 }
 
 StationPasses::StationPasses(const reception::ReceptionState& state, std::filesystem::path programFolder,
-                             std::function<reception::LocalTime()> now, StationPassesWindow& window)
+                             std::function<reception::LocalTime()> now, const StationSwitchControls& controls,
+                             const ShellState& shell, MoniOneReadoutsView& readouts, StationPassesWindow& window)
     : st_(state),
+      controls_(controls),
+      shell_(shell),
+      readouts_(readouts),
       window_(window),
       sheets_(std::move(programFolder)),
       all_(state.stations, state.alarm, state.settings().moniOneCall, settings_, sheets_, now),
@@ -37,7 +41,7 @@ void StationPasses::Attach(map::MapDisplay& map) {
   if (map_ != nullptr) return;
   map_ = &map;
   all_pass_.draw = [this](QPainter& p, const MapView& v) {
-    settings_ = window_.DrawSettings();
+    settings_ = controls_.DrawSettings(shell_.ColourDepth);
     if (settings_.moniAllLevel >= 4 || settings_.moniOneLevel >= 4) sheets_.Reload();  // a replaced sheet shows at once
     p.setFont(map::MapFont());
     window_.Busy(true);
@@ -46,8 +50,8 @@ void StationPasses::Attach(map::MapDisplay& map) {
   };
   one_pass_.draw = [this](QPainter& p, const MapView& v) {
     const long x = map_->state().MoniOnePixelX, y = map_->state().MoniOnePixelY;
-    settings_ = window_.DrawSettings();
-    window_.ShowMoniOneReadouts(MoniOneReadoutsOf(st_));
+    settings_ = controls_.DrawSettings(shell_.ColourDepth);
+    readouts_.Show(MoniOneReadoutsOf(st_));
     if (settings_.moniOneLevel >= 4) sheets_.Reload();
     p.setFont(map::MapFont());
     one_.SetStationPixel(

@@ -35,17 +35,29 @@
 #include "stations/symbol_sheets.h"
 #include "reception/symbol_table.h"
 #include "stations/wx_pictures.h"
+#include "settings/shell_state.h"
 
 namespace zeblon::stations {
 
-// What the station passes ask of the window at every redraw.
+// The station controls the passes read at every redraw.
+class StationSwitchControls {
+ public:
+  virtual ~StationSwitchControls() = default;
+  // The switches of this moment (levels, filters) with the screen's colour depth.
+  virtual StationDrawSettings DrawSettings(int colourDepth) const = 0;
+};
+
+// The MONI 1 panel's read-outs, written at every MONI 1 drawing.
+class MoniOneReadoutsView {
+ public:
+  virtual ~MoniOneReadoutsView() = default;
+  virtual void Show(const MoniOneReadouts& readouts) = 0;
+};
+
+// What the station passes ask of the window itself at every redraw.
 class StationPassesWindow {
  public:
   virtual ~StationPassesWindow() = default;
-  // The switches of this moment (levels, filters, colour depth).
-  virtual StationDrawSettings DrawSettings() = 0;
-  // The MONI 1 panel's read-outs, written at every MONI 1 drawing.
-  virtual void ShowMoniOneReadouts(const MoniOneReadouts& readouts) = 0;
   // The wait pointer over the window while either pass draws (true), and back
   // (false). The map picture keeps its own for the whole drawing, so this is not
   // the shared wait pointer, which sets and clears both.
@@ -60,8 +72,11 @@ class StationPassesWindow {
 // store: a redraw never changes it.
 class StationPasses {
  public:
+  // `controls` and `shell` (the colour depth) give the switches of each redraw,
+  // `readouts` shows the MONI 1 read-outs and `window` the wait pointer.
   StationPasses(const reception::ReceptionState& state, std::filesystem::path programFolder,
-                std::function<reception::LocalTime()> now, StationPassesWindow& window);
+                std::function<reception::LocalTime()> now, const StationSwitchControls& controls,
+                const ShellState& shell, MoniOneReadoutsView& readouts, StationPassesWindow& window);
   StationPasses(const StationPasses&) = delete;  // the map's stack holds the passes by address
   StationPasses& operator=(const StationPasses&) = delete;
   ~StationPasses();
@@ -74,6 +89,9 @@ class StationPasses {
 
  private:
   const reception::ReceptionState& st_;
+  const StationSwitchControls& controls_;
+  const ShellState& shell_;
+  MoniOneReadoutsView& readouts_;
   StationPassesWindow& window_;
   StationDrawSettings settings_;
   SymbolSheets sheets_;

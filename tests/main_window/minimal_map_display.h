@@ -42,7 +42,7 @@ class MinimalMapDisplay : public map::WindowMap {
 
 inline void MinimalMapDisplay::BuildMapIndex() {
   const Settings& s = *map_.settings;
-  const fs::path temp = map_.port->TempFolder();
+  const fs::path temp = TempFolderPath(s, *map_.shell);
   const auto root = ResolveCaseInsensitive(WindowsPathToLinux(s.MapRootFolder, map_.shell->AppFolder));
   const std::array<ComboBox*, 6>& combos = map_.controls.combos;
   for (ComboBox* c : combos) c->Clear();
@@ -68,7 +68,7 @@ inline void MinimalMapDisplay::BuildMapIndex() {
   // left there goes first.
   platform::RemoveLeftoverTemporaryFiles(temp);
   const fs::path all_file = temp / "ALLMDIRS.DIR";
-  if (WriteFileAtomically(all_file, all)) map_.port->KeepOwnFile(all_file);
+  if (WriteFileAtomically(all_file, all)) map_.ownFiles->Add(all_file);
   // Each combo's folder: the first entry, or the one whose suffix is the setting.
   const std::array<const std::string*, 6> wanted = {&s.MapFolderM5000, &s.MapFolderM1000, &s.MapFolderM0200,
                                                     &s.MapFolderM0050, &s.MapFolderM0010, &s.MapFolderM0002};
@@ -92,7 +92,7 @@ inline void MinimalMapDisplay::BuildMapIndex() {
       if (f.size() == 12 && UpperAscii(f.substr(8)) == ".BMP") tiles += f + "\r\n";
     }
     const fs::path index = temp / (name + ".DIR");
-    if (WriteFileAtomically(index, tiles)) map_.port->KeepOwnFile(index);
+    if (WriteFileAtomically(index, tiles)) map_.ownFiles->Add(index);
   }
 }
 
@@ -130,7 +130,7 @@ inline void MinimalMapDisplay::DrawMap() {
 
 inline void MinimalMapDisplay::FunctionKey(int key_code) {
   if (key_code == 112) {
-    map_.toolPort->OpenDocument(ResolveOrSame(fs::path(map_.shell->AppFolder) / "README.HTM").string());
+    (*map_.openDocument)(ResolveOrSame(fs::path(map_.shell->AppFolder) / "README.HTM").string());
   } else if (key_code == 114) {
     // The map picture as the first free MAP_nnnn.BMP of MY_MAPS.
     const fs::path folder = ResolveOrSame(fs::path(map_.shell->AppFolder) / "MY_MAPS");

@@ -33,8 +33,9 @@ static_assert(
                 internet::MoniOneFrameWidths, internet::InfoNewestReport, internet::SharedNotice,
                 reception::MoniOneSelection, links::RadioTransmit, reception::ReceptionHost, map::MapPort,
                 map::ToolPort, map::MapWidgetPort, map::MapPressTools, map::MapDrawSteps, map::MapPictureSteps,
-                map::WindowMap, StartWindowHost, stations::StationPassesWindow, links::PauseNotice,
-                links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
+                map::WindowMap, StartWindowHost, stations::StationPassesWindow, stations::StationSwitchControls,
+                stations::MoniOneReadoutsView, links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow,
+                ::talmor::RunWindow>());
 // What the receive passes reach besides the window's own part, each implemented by its owner.
 static_assert(AllAbstract<reception::AprsMessageSender, reception::MonitorListView, reception::EmergencyOpener,
                           reception::InfoPanelUpdates>());

@@ -92,15 +92,16 @@ class Screens : public ::testing::Test {
   reception::testing::TempDataFolder tiles, index, work;
   map::MapDisplay display;
   StationMap rx;
-  // The window around the passes: the test's switches, the read-outs kept.
-  struct Window : StationPassesWindow {
+  // The controls and the window around the passes: the test's switches, the read-outs kept.
+  struct Window : StationSwitchControls, MoniOneReadoutsView, StationPassesWindow {
     explicit Window(Screens& t) : t_(t) {}
-    StationDrawSettings DrawSettings() override { return t_.rx.settings; }
-    void ShowMoniOneReadouts(const MoniOneReadouts& r) override { t_.readouts = r; }
+    StationDrawSettings DrawSettings(int) const override { return t_.rx.settings; }
+    void Show(const MoniOneReadouts& r) override { t_.readouts = r; }
     void Busy(bool) override {}
     Screens& t_;
   } window{*this};
-  StationPasses passes{rx.st, ZEBLON_PROGRAM_DIR, [this] { return rx.now; }, window};
+  ShellState shell;
+  StationPasses passes{rx.st, ZEBLON_PROGRAM_DIR, [this] { return rx.now; }, window, shell, window, window};
   MoniOneReadouts readouts;
   double north = 0, east = 0;
   std::size_t drawn = 0;
