@@ -285,7 +285,7 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   class StationWindow;  // the station controls' port into the window (form1.cpp)
   std::unique_ptr<StationControlsPort> station_window_;
   std::unique_ptr<StationControls> station_controls_;
-  // The computer's clock and events as the internet layer waits and stamps by them.
+  // The computer's clock and events as the internet layer and the tick wait and stamp by them.
   internet::ComputerClockAndEvents internet_clock_;
   std::unique_ptr<panels::InternetBoxes> internet_boxes_;
   class StationPassesWindow;  // the station passes' port into the window (form1.cpp)
