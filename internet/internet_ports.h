@@ -1,9 +1,9 @@
 // What the internet layer reaches outside itself: the controls the internet
-// boxes show their state in (implemented by the boxes), the main window's events
-// and clock (implemented by the window), and the small interfaces of the panels
-// around it, each implemented by its owner. The main cycle's timers, the wait
-// pointer, the map's actions and the shell's values it is handed as they are
-// (settings/).
+// boxes show their state in (implemented by the boxes), the program's events and
+// the computer's clock (internet/computer_clock_and_events.h), and the small
+// interfaces of the panels around it, each implemented by its owner. The main
+// cycle's timers, the wait pointer, the map's actions and the shell's values it
+// is handed as they are (settings/).
 #pragma once
 
 #include <string>
@@ -47,12 +47,13 @@ class InternetControls {
   virtual void ShowIono(const IonoOutcome& outcome) = 0;
 };
 
-// What the internet layer needs of the main window itself: its events and its
-// clock.
+// What the internet layer needs around it beside the controls: the pending
+// events handled while it waits, and the local clock. The program has one
+// implementation (internet/computer_clock_and_events.h); tests fake it.
 class InternetWindow {
  public:
   virtual ~InternetWindow() = default;
-  // The window's events handled before the next step.
+  // The pending events handled before the next step.
   virtual void PumpEvents() = 0;
   // The local time: seconds since midnight, and HHMM.
   virtual double ClockSeconds() const = 0;

@@ -55,7 +55,7 @@ TickEnd CycleTick::Run(const TickInputs& in, const TickSteps& steps, CycleContro
   if (kind == InterfaceKind::AgwLocal) steps.radio.WatchUiDigipeater();
   if (steps.web.ScanStep()) return TickEnd::ScanStep;
   steps.window.UpdateClockLabel();
-  steps.window.PumpEvents();
+  steps.events.PumpEvents();
   if (kind == InterfaceKind::ScsTnc) steps.radio.HfDualKeepAlive();
   if (steps.moniOneCall.TakeChangedMoniOneCall()) return TickEnd::MoniOneChange;
   steps.monitorList.ShowNewestLine();

@@ -118,7 +118,15 @@ class WindowTickSteps {
  public:
   virtual ~WindowTickSteps() = default;
   virtual void UpdateClockLabel() = 0;  // the clock label
-  virtual void PumpEvents() = 0;        // pending events, MainWindowActive
+};
+
+// The application's pending events handled once in a tick (the window's
+// activation among them: MainWindowActive); the computer's clock and events
+// implement it (internet/computer_clock_and_events.h).
+class EventsStep {
+ public:
+  virtual ~EventsStep() = default;
+  virtual void PumpEvents() = 0;  // pending events, MainWindowActive
 };
 
 // Who carries out the steps of one tick: each owner its own. The map is drawn
@@ -128,6 +136,7 @@ struct TickSteps {
   RadioTickSteps& radio;
   WebTickSteps& web;
   WindowTickSteps& window;
+  EventsStep& events;
   MoniOneCallStep& moniOneCall;
   EmergencyReshowStep& emergency;
   FrameWidthStep& frames;

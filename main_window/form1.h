@@ -20,6 +20,7 @@
 #include "panels/moni_one_frames.h"
 #include "panels/moni_one_readouts.h"
 #include "map/map_service.h"
+#include "internet/computer_clock_and_events.h"
 #include "internet/internet_wiring.h"
 #include "map/map_display.h"
 #include "map/map_widget.h"
@@ -116,9 +117,7 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
     std::function<reception::LocalTime()> AlarmLocalClock;
   };
 
-  // The program's tests reach inside the window through this one seam: its
-  // panels, controllers, links, timers and the seams above. The program itself
-  // never uses it (scripts/check_layers.sh keeps it so).
+  // The tests' one seam into the window: tests/support/form1_access.h.
   class TestAccess;
   TestAccess ForTests();
 
@@ -285,8 +284,8 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   class StationWindow;  // the station controls' port into the window (form1.cpp)
   std::unique_ptr<StationControlsPort> station_window_;
   std::unique_ptr<StationControls> station_controls_;
-  class InternetWindow;  // the window's events and clock as the internet layer sees them (form1_internet.cpp)
-  std::unique_ptr<internet::InternetWindow> internet_window_;
+  // The computer's clock and events as the internet layer and the tick wait and stamp by them.
+  internet::ComputerClockAndEvents internet_clock_;
   std::unique_ptr<panels::InternetBoxes> internet_boxes_;
   class StationPassesWindow;  // the station passes' port into the window (form1.cpp)
   std::unique_ptr<stations::StationPassesWindow> station_passes_window_;
@@ -327,57 +326,5 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   // The outer frame on the screen: first placement, smallest size, refit once framed.
   platform::WindowPlacement placement_{*this};
 };
-
-class Form1::TestAccess {
- public:
-  explicit TestAccess(Form1& f) : f_(f) {}
-  Form1::Seams& Seams() { return f_.seams_; }
-  map::WindowMap& WindowMap() { return *f_.map_; }
-  // The map: its one state (read) and its named changes.
-  map::MapDisplay& Map() { return *f_.map_core_; }
-  links::RadioLinkService& RadioLink() { return *f_.radio_link_; }
-  links::MainCycle& Cycle() { return *f_.cycle_; }
-  links::CycleTick& Tick() { return f_.tick_; }
-  QTimer* Timer1() { return f_.Timer1; }
-  QTimer* Timer2() { return f_.Timer2; }
-  QLabel* Picture1() { return f_.Picture1; }
-  stations::StationPasses& StationPasses() { return *f_.station_passes_; }
-  panels::WxStationPanel& WxStation() { return *f_.wx_; }
-  // The EMERGENCY window, its frame, the alarm sound and the distance-alarm notice.
-  panels::EmergencyWindow& Emergency() { return *f_.emergency_window_; }
-  panels::EmergencyPanel& EmergencyFrame() { return *f_.emergency_; }
-  AlarmSound& AlarmSoundPlayer() { return *f_.alarm_sound_; }
-  panels::DistanceAlarmPanel& DistanceAlarmFrame() { return *f_.distance_alarm_; }
-  // The station data from the web: switches, polls, ionosphere values.
-  InternetWiring& Internet() { return f_.Internet(); }
-  // The CHAT and SAVED MESSAGES windows, the message queue and its sending.
-  panels::ChatController& Chat() { return *f_.chat_controller_; }
-  panels::ChatFrame& ChatWindow() { return *f_.chat_; }
-  panels::SavedMessagesPanel& SavedMessages() { return *f_.saved_; }
-  // The watched station (MONI 1): its call combo and the selection of a call.
-  panels::MoniOneSelect& MoniOneSelect() { return *f_.moni_one_select_; }
-  // The GPS step, the GPS reader, the TX switch and the TX setup at work.
-  panels::GpsStep& GpsStep() { return *f_.gps_step_; }
-  links::GpsReader& Gps() { return f_.gps_; }
-  panels::TxSetupController& TxSetup() { return *f_.tx_setup_; }
-  platform::Label* Label39() { return f_.Label39; }
-  // The own object: the OBJ box and the OBJECT SETUP frame.
-  panels::ObjectSetup& ObjectSetup() { return *f_.object_setup_; }
-  panels::ObjectSetupPanel& ObjectFrame() { return *f_.object_; }
-  // The station INFO panel, its controller and the shown report's line.
-  panels::InfoController& Info() { return *f_.info_controller_; }
-  panels::InfoPanel& InfoFrame() { return *f_.info_; }
-  platform::Label& RecordLine() { return *f_.Label5; }
-  // The window's receive path, its heard reports, its main cycle and the MONI 1 info.
-  void RunReceivePass(reception::MonitorSource& source) { f_.RunReceivePass(source); }
-  void StoreHeardReport(const std::string& record) { f_.StoreHeardReport(record); }
-  links::TickSteps CycleSteps() { return f_.CycleSteps(); }
-  links::TickEnd RunTick(const links::TickInputs& in) { return f_.RunTick(in); }
-
- private:
-  Form1& f_;
-};
-
-inline Form1::TestAccess Form1::ForTests() { return TestAccess(*this); }
 
 }  // namespace zeblon

@@ -1,28 +1,14 @@
-// The main window's station data from the web: the window's events and clock as
-// the internet layer reaches them (internet/internet_ports.h), and the internet
-// boxes joined to the main cycle, the panels around them and the settings.
-#include <QCoreApplication>
-#include <QTime>
-
+// The main window's station data from the web: the internet boxes joined to the
+// main cycle, the panels around them and the settings; the boxes wait and stamp
+// by the computer's own clock and events (internet/computer_clock_and_events.h).
 #include "main_window/form1.h"
 
 namespace zeblon {
 
-class Form1::InternetWindow : public internet::InternetWindow {
- public:
-  void PumpEvents() override { QCoreApplication::processEvents(); }
-  double ClockSeconds() const override { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
-  int Hhmm() const override {
-    const QTime t = QTime::currentTime();
-    return t.hour() * 100 + t.minute();
-  }
-};
-
 void Form1::WireInternet() {
-  if (!internet_window_) internet_window_ = std::make_unique<InternetWindow>();
   // The INFO panel, the MONI 1 frames and the MONI 1 selection are made before
   // the boxes; the chat after them (WireChat connects it).
-  const InternetSurroundings around{*internet_window_,
+  const InternetSurroundings around{internet_clock_,
                                     static_cast<WaitPointer&>(*this),
                                     static_cast<MapActions&>(*this),
                                     shell_,

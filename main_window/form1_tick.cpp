@@ -1,8 +1,7 @@
 // The main cycle's steps, each carried out by the module that owns it: the
-// radio link, the web polls, the panels, the map's actions. The window itself
-// carries out only what is its own: its clock label and its events.
-#include <QCoreApplication>
-
+// radio link, the web polls, the panels, the map's actions, the application's
+// events (the computer's clock and events). The window itself carries out only
+// what is its own: its clock label.
 #include "main_window/form1.h"
 
 namespace zeblon {
@@ -12,7 +11,6 @@ class Form1::TickWindow : public links::WindowTickSteps {
   explicit TickWindow(Form1& f) : f_(f) {}
 
   void UpdateClockLabel() override { f_.UpdateClockLabel(); }
-  void PumpEvents() override { QCoreApplication::processEvents(); }
 
  private:
   Form1& f_;
@@ -30,6 +28,7 @@ links::TickSteps Form1::CycleSteps() {
   return links::TickSteps{.radio = RadioLink(),
                           .web = Internet(),
                           .window = *tick_window_,
+                          .events = internet_clock_,
                           .moniOneCall = *moni_one_select_,
                           .emergency = *emergency_window_,
                           .frames = *moni_one_frames_,

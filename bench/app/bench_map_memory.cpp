@@ -39,6 +39,7 @@
 #include "main_window/form1.h"
 #include "platform/controls.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 
 namespace {
 

@@ -37,6 +37,7 @@
 #include "main_window/form1.h"
 #include "platform/controls.h"
 #include "start_window/form0.h"
+#include "tests/support/form1_access.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "start_window/form0.h"
 #include "tests/support/direwolf.h"
+#include "tests/support/form1_access.h"
 
 namespace zeblon::bench {
 

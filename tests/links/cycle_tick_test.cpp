@@ -16,6 +16,7 @@ namespace {
 struct Recorder : RadioTickSteps,
                   WebTickSteps,
                   WindowTickSteps,
+                  EventsStep,
                   MoniOneCallStep,
                   EmergencyReshowStep,
                   FrameWidthStep,
@@ -41,7 +42,7 @@ struct Recorder : RadioTickSteps,
     return steps;
   }
   TickEnd RunTick(const TickInputs& in) { return tick.Run(in, Owners(), *this); }
-  TickSteps Owners() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
+  TickSteps Owners() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 
   void Step(const char* name) { steps.push_back(name); }
   bool Ends(const char* name) {

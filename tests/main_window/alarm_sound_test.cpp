@@ -14,6 +14,7 @@
 
 #include "platform/process.h"
 #include "tests/main_window/emergency_fixture.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/pulse_sink.h"
 
 namespace zeblon {

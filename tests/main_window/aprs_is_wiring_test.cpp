@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/qtext.h"
 #include "tests/links/aprs_is_server.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 
 namespace zeblon {

@@ -14,6 +14,7 @@
 #include "panels/chat.h"
 #include "reception/messages.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/web_folder_test.h"
 // Last: the page fetcher's namespace would hide the controls' one from the headers above.
 #include "internet/message_web_send.h"

@@ -16,6 +16,7 @@
 #include "links/live_radio_link.h"
 #include "platform/qtext.h"
 #include "tests/reception/fakes.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 
 namespace zeblon {

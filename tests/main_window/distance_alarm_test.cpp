@@ -17,6 +17,7 @@
 #include "reception/station_record.h"
 #include "tests/reception/fakes.h"
 #include "tests/support/agw_engine.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 
 namespace zeblon {

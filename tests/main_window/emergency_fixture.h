@@ -12,6 +12,7 @@
 #include "links/live_radio_link.h"
 #include "panels/emergency_window.h"
 #include "reception/receive_pass.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/one_frame.h"
 #include "tests/support/program_folder.h"
 

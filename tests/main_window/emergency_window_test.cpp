@@ -13,6 +13,7 @@
 #include "tests/main_window/emergency_fixture.h"
 #include "tests/support/fast_clock.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 
 #ifdef ZEBLON_HAVE_VIDEO
 #include <QSoundEffect>

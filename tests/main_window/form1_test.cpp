@@ -21,6 +21,7 @@
 #include "links/live_radio_link.h"
 #include "platform/process.h"
 
+#include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 #include "main_window/texts.h"
 #include "reception/receive_pass.h"

@@ -23,6 +23,7 @@
 #include "reception/receive_pass.h"
 #include "tests/support/direwolf.h"
 #include "tests/support/file_faults.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/one_frame.h"
 #include "tests/support/program_folder.h"
 

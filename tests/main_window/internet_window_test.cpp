@@ -28,6 +28,7 @@
 #include "tests/internet/internet_fakes.h"
 #include "tests/reception/fakes.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/web_folder_test.h"
 
 namespace zeblon {

@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "app/program.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 #include "main_window/form1.h"
 #include "links/live_radio_link.h"

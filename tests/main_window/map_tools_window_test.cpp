@@ -21,6 +21,7 @@
 #include "settings/text_files.h"
 #include "tests/map/tile_fixture.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/mouse.h"
 #include "tests/support/program_folder.h"
 

@@ -14,6 +14,7 @@
 #include "map/map_service.h"
 #include "tests/map/tile_fixture.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 
 namespace zeblon {

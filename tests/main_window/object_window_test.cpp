@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "tests/support/direwolf.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 
 namespace zeblon {

@@ -24,18 +24,18 @@ constexpr bool AllAbstract() {
 
 static_assert(
     AllAbstract<CycleControl, WaitPointer, links::RadioTickSteps, links::WebTickSteps, links::WindowTickSteps,
-                links::MoniOneCallStep, links::EmergencyReshowStep, links::FrameWidthStep, links::GpsReadStep,
-                links::ChatTickSteps, links::MonitorListStep, links::RadioLinkWindow, MapActions, panels::InfoPort,
-                panels::ChatPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener, SettingsWriter,
-                panels::TxSetupPort, panels::MoniOneSelectPort, panels::RawListPort, panels::EmergencyWindowPort,
-                panels::GpsStepPort, panels::ObjectSetupPort, panels::ObjectBeaconSwitch, links::BeaconTiming,
-                StationControlsPort, panels::ChatInternetSupport, internet::InternetControls, internet::InternetWindow,
-                internet::MoniOneFrameWidths, internet::InfoNewestReport, internet::SharedNotice,
-                reception::MoniOneSelection, links::RadioTransmit, reception::ReceptionHost, map::MapPort,
-                map::ToolPort, map::MapWidgetPort, map::MapPressTools, map::MapDrawSteps, map::MapPictureSteps,
-                map::WindowMap, StartWindowHost, stations::StationPassesWindow, stations::StationSwitchControls,
-                stations::MoniOneReadoutsView, links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow,
-                ::talmor::RunWindow>());
+                links::EventsStep, links::MoniOneCallStep, links::EmergencyReshowStep, links::FrameWidthStep,
+                links::GpsReadStep, links::ChatTickSteps, links::MonitorListStep, links::RadioLinkWindow, MapActions,
+                panels::InfoPort, panels::ChatPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener,
+                SettingsWriter, panels::TxSetupPort, panels::MoniOneSelectPort, panels::RawListPort,
+                panels::EmergencyWindowPort, panels::GpsStepPort, panels::ObjectSetupPort, panels::ObjectBeaconSwitch,
+                links::BeaconTiming, StationControlsPort, panels::ChatInternetSupport, internet::InternetControls,
+                internet::InternetWindow, internet::MoniOneFrameWidths, internet::InfoNewestReport,
+                internet::SharedNotice, reception::MoniOneSelection, links::RadioTransmit, reception::ReceptionHost,
+                map::MapPort, map::ToolPort, map::MapWidgetPort, map::MapPressTools, map::MapDrawSteps,
+                map::MapPictureSteps, map::WindowMap, StartWindowHost, stations::StationPassesWindow,
+                stations::StationSwitchControls, stations::MoniOneReadoutsView, links::PauseNotice,
+                links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
 // What the receive passes reach besides the window's own part, each implemented by its owner.
 static_assert(AllAbstract<reception::AprsMessageSender, reception::MonitorListView, reception::EmergencyOpener,
                           reception::InfoPanelUpdates>());

@@ -17,6 +17,7 @@
 #include "platform/qtext.h"
 #include "tests/links/gps_nmea.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/one_frame.h"
 #include "tests/support/program_folder.h"
 

@@ -22,6 +22,7 @@
 #include "reception/receive_pass.h"
 #include "reception/station_record.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/one_frame.h"
 #include "tests/support/web_folder_test.h"
 

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <chrono>
 
+#include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 #include "links/agw_frame.h"
 #include "links/aprs_is.h"

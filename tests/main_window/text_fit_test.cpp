@@ -25,6 +25,7 @@
 #include "tests/support/built_program.h"
 #include "tests/support/direwolf.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/one_frame.h"
 #include "tests/support/program_folder.h"
 

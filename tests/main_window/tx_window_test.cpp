@@ -20,6 +20,7 @@
 #include "tests/support/direwolf.h"
 #include "tests/support/fast_clock.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/path_memory_clicks.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/pty_pair.h"

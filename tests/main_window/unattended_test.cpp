@@ -23,6 +23,7 @@
 #include "platform/qtext.h"
 #include "reception/station_record.h"
 #include "tests/links/aprs_is_server.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/pty_pair.h"
 

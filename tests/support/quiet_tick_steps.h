@@ -12,6 +12,7 @@ namespace zeblon::testing_support {
 class QuietTickSteps : public links::RadioTickSteps,
                        public links::WebTickSteps,
                        public links::WindowTickSteps,
+                       public links::EventsStep,
                        public links::MoniOneCallStep,
                        public links::EmergencyReshowStep,
                        public links::FrameWidthStep,
@@ -22,7 +23,7 @@ class QuietTickSteps : public links::RadioTickSteps,
                        public CycleControl {
  public:
   // The tick's owners, all this object.
-  links::TickSteps Owners() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
+  links::TickSteps Owners() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 
   void AprsIsUpkeep() override {}
   void TitleFieldsAndAgeing() override {}
