@@ -500,12 +500,7 @@ void Form1::ApplyLanguageTexts() {
       st.mapBaseFolder = map_core_->state().MapBaseFolder;
       st.mapZoneText = map_core_->state().MapZoneText;
       st.check16Value = chat_->Check16->Value();
-      // The step buttons' tooltips follow the INFO mode; until the panel first
-      // opens it shows its design captions, the deleting ones.
-      const reception::InfoMode mode = reception_.info.Mode();
-      st.label19Caption =
-          reception::InfoCursor::CaptionsOf(mode == reception::InfoMode::None ? reception::InfoMode::MoniOne : mode)
-              .label;
+      st.label19Caption = reception_.info.ShownLabelCaption();  // the step buttons' tooltips follow it
       for (int i = 0; i < 6; ++i) st.comboTexts[i] = scales_->combos[i]->Text();
       SetToolTips(*this, shell::Tooltips(lang - 10, st));
       break;

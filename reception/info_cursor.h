@@ -36,6 +36,11 @@ class InfoCursor {
   InfoCaptions Captions() const { return CaptionsOf(mode_); }
   std::string BackCaption() const { return Captions().back; }
   std::string LabelCaption() const { return Captions().label; }
+  // The step label's caption as the panel shows it: the mode's, and before the
+  // panel first opens (no mode yet) its design caption, the MONI 1 mode's.
+  std::string ShownLabelCaption() const {
+    return CaptionsOf(mode_ == InfoMode::None ? InfoMode::MoniOne : mode_).label;
+  }
   std::string ForwardCaption() const { return Captions().forward; }
   // The shown record with every "&" doubled, for the label controls that take
   // "&" as an access-key mark.

@@ -365,14 +365,7 @@ TEST_F(Form1Test, TheMobileBoxStepsOnThePressOfAnyButton) {
 TEST_F(Form1Test, TheStationPassesShowTheWaitPointerWhileTheyDraw) {
   auto form = StartMainWindow();
   ASSERT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
-  struct Pointers : QObject {
-    std::vector<Qt::CursorShape> seen;  // each change once
-    bool eventFilter(QObject* o, QEvent* e) override {
-      const Qt::CursorShape now = static_cast<QWidget*>(o)->cursor().shape();
-      if (e->type() == QEvent::CursorChange && (seen.empty() || seen.back() != now)) seen.push_back(now);
-      return false;
-    }
-  } pointers;
+  testing_support::PointerShapes pointers;
   form->installEventFilter(&pointers);
   const struct {
     int moniAllLevel;

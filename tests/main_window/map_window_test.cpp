@@ -14,6 +14,7 @@
 #include "map/map_service.h"
 #include "tests/map/tile_fixture.h"
 #include "tests/support/find.h"
+#include "tests/support/mouse.h"
 #include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 
@@ -210,14 +211,7 @@ TEST_F(MapWindowTest, ThePoiButtonShowsThePointsOfTheChosenFile) {
 // whoever asked for the drawing. A tool's step that draws nothing (the POI
 // editor's CANCEL) ends the same way.
 TEST_F(MapWindowTest, EveryDrawingEndsWithTheNormalPointersAndTheCycleRunning) {
-  struct Pointers : QObject {
-    std::vector<Qt::CursorShape> seen;  // each change once
-    bool eventFilter(QObject* o, QEvent* e) override {
-      const Qt::CursorShape now = static_cast<QWidget*>(o)->cursor().shape();
-      if (e->type() == QEvent::CursorChange && (seen.empty() || seen.back() != now)) seen.push_back(now);
-      return false;
-    }
-  } pointers;
+  testing_support::PointerShapes pointers;
   picture_->installEventFilter(&pointers);
   using Shapes = std::vector<Qt::CursorShape>;
   const struct {

@@ -88,6 +88,16 @@ class ReceptionHooksTest : public testing_support::WebFolderTest {
     option->OnMouseUp(1);
   }
   bool Checked(const char* name) { return Find<platform::OptionButton>(*main_, name)->isChecked(); }
+  // MONI 1 internet support on, and a tick without a radio (kind 4) that polls the web for MONI 1.
+  void PollMoniOneFromTheWeb() {
+    Find<platform::CheckBox>(*main_, "Check22")->SetValue(1);
+    links::TickInputs in;
+    in.interfaceKind = 4;
+    const QDateTime t = QDateTime::currentDateTime();
+    in.now = {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), 0};
+    in.userCall = "SM5XYZ";
+    ASSERT_EQ(main_->ForTests().RunTick(in), links::TickEnd::MoniOnePoll);
+  }
   void OpenPictureViewer() {
     main_->ForTests().Map().SetPictureMode(1);
     Find(*main_, "Frame8")->show();
@@ -273,13 +283,7 @@ TEST_F(ReceptionHooksTest, TheWebPollOfTheWatchedStationBeepsMovesItAndClosesThe
   OpenPictureViewer();
   beeps_ = 0;
 
-  Find<platform::CheckBox>(*main_, "Check22")->SetValue(1);
-  links::TickInputs in;
-  in.interfaceKind = 4;
-  const QDateTime t = QDateTime::currentDateTime();
-  in.now = {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), 0};
-  in.userCall = "SM5XYZ";
-  ASSERT_EQ(main_->ForTests().RunTick(in), links::TickEnd::MoniOnePoll);
+  PollMoniOneFromTheWeb();
   PumpUntil([&] { return main_->ForTests().Timer1()->isActive(); }, 5000);
   ASSERT_EQ(main_->HeardStations().MoniOneCount(), 2);
 
@@ -310,13 +314,7 @@ TEST_F(ReceptionHooksTest, TheWebPollAcknowledgesANumberedMessageThroughTheChat)
   server_.routes["/cgi-bin/sendmsg.cgi"] = testing_support::Route{200, "text/html", "ok"};
   WatchByEnter("SM5DEF");
 
-  Find<platform::CheckBox>(*main_, "Check22")->SetValue(1);
-  links::TickInputs in;
-  in.interfaceKind = 4;
-  const QDateTime t = QDateTime::currentDateTime();
-  in.now = {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), 0};
-  in.userCall = "SM5XYZ";
-  ASSERT_EQ(main_->ForTests().RunTick(in), links::TickEnd::MoniOnePoll);
+  PollMoniOneFromTheWeb();
   const auto acknowledged = [&] {
     for (const std::string& target : server_.targets)
       if (target.rfind("/cgi-bin/sendmsg.cgi?", 0) == 0 && target.find("tocall=SM5DEF&msg=mok7") != std::string::npos)
