@@ -222,8 +222,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   void WireInternet();
   void WireEmergency();
   void WireObject();  // form1_object.cpp
-  std::unique_ptr<panels::ObjectSetupPort> object_window_;
-  class ObjectWindow;  // the object set-up's port into the window (form1_object.cpp)
   std::unique_ptr<panels::ObjectSetup> object_setup_;
   void WireChat();  // form1_chat.cpp
   class ChatHost;   // the chat's port into the window (form1_chat.cpp)
@@ -233,13 +231,9 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   class TxWindow;  // the TX setup's port into the window (form1_tx.cpp)
   std::unique_ptr<panels::TxSetupPort> tx_window_;
   std::unique_ptr<panels::TxSetupController> tx_setup_;
-  class GpsWindow;  // the GPS step's port into the window (form1_gps_step.cpp)
-  std::unique_ptr<panels::GpsStepPort> gps_window_;
   std::unique_ptr<panels::GpsStep> gps_step_;
   panels::Terminal* terminal_io_ = nullptr;
   panels::TemporaryNotice* notice_ = nullptr;
-  class RawListWindow;  // the RAW list's port into the window (form1_raw_list.cpp)
-  std::unique_ptr<panels::RawListPort> raw_list_window_;
   panels::RawList* raw_list_ = nullptr;
   void AttachStationPasses();
   links::RadioLinkService& RadioLink() { return *radio_link_; }

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 GpsStep::GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Settings& settings, const ShellState& shell,
                  platform::SerialPort& gpsPort, platform::Label& line, ControlColumn& column,
-                 platform::CheckBox& autoAnswer, map::MapDisplay& map, GpsStepPort& port)
+                 platform::CheckBox& autoAnswer, map::MapDisplay& map, const QWidget& mapPicture)
     : gps_(gps),
       nav_(nav),
       settings_(settings),
@@ -21,7 +21,7 @@ GpsStep::GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Setti
       column_(column),
       auto_answer_(autoAnswer),
       map_(map),
-      port_(port) {}
+      map_picture_(mapPicture) {}
 
 void GpsStep::Read() {
   const std::string& source = settings_.GpsSource;
@@ -77,10 +77,11 @@ void GpsStep::Read() {
   map_.SetCentreMode(centre_mode);
   if (r.fix) {
     // The line lies along the top of the map, over whatever the map shows and under
-    // the frames that open there (their captions stay in sight).
-    const QRect map = port_.MapArea();
+    // the frames that open there (their captions stay in sight): the lowest of the
+    // picture's children, under the picture viewer; clicks go through it to the map.
+    const QRect map = map_picture_.rect();
     line_.setGeometry(map.x(), map.y(), map.width(), 18);
-    port_.StackOverMap(line_);
+    line_.lower();
   }
 }
 

@@ -1,11 +1,11 @@
 // The main cycle's GPS step at work: reads the GPS port or drop file the settings
 // name and shows the tick's result on the GPS-INFO line over the map and in the
 // control column. The rules are in links/gps_reader.h; the step works on the map
-// display, the radio link's GPS port and the program's folders, and reaches the
-// map picture through its port.
+// display, the radio link's GPS port and the program's folders, and lays its
+// line along the top of the map picture.
 #pragma once
 
-#include <QRect>
+#include <QWidget>
 
 #include "links/cycle_tick.h"
 #include "links/gps_reader.h"
@@ -18,25 +18,15 @@
 
 namespace zeblon::panels {
 
-// What the GPS step needs of the main window: the map picture.
-class GpsStepPort {
- public:
-  virtual ~GpsStepPort() = default;
-  // Where the line goes: along the top of this rectangle.
-  virtual QRect MapArea() const = 0;
-  // Puts the line over the map and under everything else that opens over it.
-  virtual void StackOverMap(QWidget& line) = 0;
-};
-
 class GpsStep : public links::GpsReadStep {
  public:
   // `line`: the GPS-INFO line; `autoAnswer`: the CHAT frame's AUTO-A box; `map`:
   // the map whose projection the fixes take and whose centre mode they change;
   // `shell`: the program and data folders; `gpsPort`: the radio link's GPS port
-  // (MSComm2).
+  // (MSComm2); `mapPicture`: the map picture, whose child `line` is.
   GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Settings& settings, const ShellState& shell,
           platform::SerialPort& gpsPort, platform::Label& line, ControlColumn& column, platform::CheckBox& autoAnswer,
-          map::MapDisplay& map, GpsStepPort& port);
+          map::MapDisplay& map, const QWidget& mapPicture);
 
   // The GPS port of the radio link that the window set in place of the last one.
   void SetPort(platform::SerialPort& gpsPort) { gps_port_ = &gpsPort; }
@@ -53,7 +43,7 @@ class GpsStep : public links::GpsReadStep {
   ControlColumn& column_;
   platform::CheckBox& auto_answer_;
   map::MapDisplay& map_;
-  GpsStepPort& port_;
+  const QWidget& map_picture_;
   bool port_tried_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "panels/control_column.h"
 #include "panels/frames.h"
 #include "panels/tx_setup_panel.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 #include "reception/station_record.h"
 #include "settings/text_files.h"
@@ -26,7 +27,7 @@ ObjectTaken TakeObjectEntries(const ObjectEntries& e) {
 
 ObjectSetup::ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlColumn& column, Settings& settings,
                          CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer,
-                         links::BeaconTiming& beacons, ObjectSetupPort& port)
+                         links::BeaconTiming& beacons, map::MapDisplay& map, const QWidget& mapPicture)
     : frame_(frame),
       picker_(picker),
       column_(column),
@@ -35,7 +36,8 @@ ObjectSetup::ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlC
       map_actions_(mapActions),
       writer_(writer),
       beacons_(beacons),
-      port_(port) {
+      map_(map),
+      map_picture_(mapPicture) {
   frame_.Command33->OnClick = [this] { Ok(); };
   frame_.Command31->OnClick = [this] { Delete(); };
   frame_.Command32->OnClick = [this] { Cancel(); };
@@ -72,7 +74,7 @@ void ObjectSetup::ObjMouseUp(int button) {
 
 void ObjectSetup::Open() {
   cycle_.HoldCycle();
-  frame_.move(port_.MapLeft(), 0);
+  frame_.move(map_picture_.x(), 0);
   frame_.show();
   frame_.raise();
   frame_.Text7->SetText(settings_.ObjectName);
@@ -82,7 +84,12 @@ void ObjectSetup::Open() {
   picker_.fr4Text10->SetText(settings_.ObjectOverlay);
   picker_.ShowSymbol(settings_.ObjectSymbolIndex);
   picker_.LendSymbolPicker(&frame_, ObjectSetupPanel::SymbolLeft, ObjectSetupPanel::SymbolTop);
-  if (!Trim(settings_.ObjectName).empty()) port_.CentreOnObject();
+  if (!Trim(settings_.ObjectName).empty()) {
+    // The drawing centres on the object once; the map stops following anyone.
+    map_.SetCentreMode(0);
+    map_actions_.ClearCentreOptions();
+    map_.CentreOnObjectOnce();
+  }
   map_actions_.DrawMap();
   cycle_.HoldCycle();
   frame_.Text7->setFocus();
@@ -107,7 +114,7 @@ void ObjectSetup::Ok() {
       {frame_.Text7->Text(), frame_.Text8->Text(), picker_.fr4Text8->Text(), picker_.fr4Text10->Text()});
   if (!t.refusal.empty()) {
     // The frame stays open with the user's entries; nothing is taken.
-    port_.Refuse(t.refusal);
+    platform::MsgBox(t.refusal, "ZEBLON  OBJECT SETUP", platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     return;
   }
   if (t.name.empty()) {

@@ -5,9 +5,11 @@
 // (ONAM, OTXT, OSYM, OSYN, OUTN, OUTE); the entries' rules are plain functions.
 #pragma once
 
+#include <QWidget>
 #include <string>
 
 #include "links/beacon_timing.h"
+#include "map/map_display.h"
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
 #include "settings/settings.h"
@@ -50,26 +52,17 @@ class ObjectBeaconSwitch {
   virtual void StopBeacon() = 0;
 };
 
-// What the object set-up needs of the main window besides the main cycle, the
-// map's actions and the beacons' timing.
-class ObjectSetupPort {
- public:
-  virtual ~ObjectSetupPort() = default;
-  // CentreMode 0, the centre options cleared, CentreOnObject 1.
-  virtual void CentreOnObject() = 0;
-  virtual void Refuse(const std::string& text) = 0;  // a bad entry told to the user
-  virtual int MapLeft() const = 0;                   // the map picture's left edge
-};
-
 class ObjectSetup : public ObjectBeaconSwitch {
  public:
   // `cycle`: held while the frame is open or typed in (both timers off), Timer1 on
   // again when it closes. The map drawing switches Timer1 on, but not when it
   // centres on the object. `beacons`: the object's beacon made due at the next
   // tick (its last beacon at the origin) whenever the object is transmitted anew.
+  // `map`: centred on the object when the frame opens on one; `mapPicture`: the
+  // frame opens at its left edge. A bad entry is told in a box.
   ObjectSetup(ObjectSetupPanel& frame, TxSetupPanel& picker, ControlColumn& column, Settings& settings,
               CycleControl& cycle, MapActions& mapActions, SettingsWriter& writer, links::BeaconTiming& beacons,
-              ObjectSetupPort& port);
+              map::MapDisplay& map, const QWidget& mapPicture);
   // The picker goes home with the set-up, whatever the frame showed.
   ~ObjectSetup() override;
   ObjectSetup(const ObjectSetup&) = delete;
@@ -102,7 +95,8 @@ class ObjectSetup : public ObjectBeaconSwitch {
   MapActions& map_actions_;
   SettingsWriter& writer_;
   links::BeaconTiming& beacons_;
-  ObjectSetupPort& port_;
+  map::MapDisplay& map_;
+  const QWidget& map_picture_;
   int objectBeaconOn_ = 0;
 };
 

@@ -75,7 +75,7 @@ TemporaryNotice::TemporaryNotice(QWidget* window) : PanelFrame(window, "Frame21"
 RawList::RawList(ListBox& list1, CheckBox& check3, CommandButton& command3, QWidget& picture1, TemporaryNotice& notice,
                  reception::ReceptionState& reception, platform::SerialPort* port, const Settings& settings,
                  const ShellState& shell, CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& info,
-                 RawListPort& listPort, QObject* parent)
+                 std::vector<QWidget*> framesOver, QObject* parent)
     : QObject(parent),
       list_(list1),
       check3_(check3),
@@ -88,7 +88,7 @@ RawList::RawList(ListBox& list1, CheckBox& check3, CommandButton& command3, QWid
       cycle_(cycle),
       map_actions_(mapActions),
       info_(info),
-      list_port_(listPort) {
+      frames_over_(std::move(framesOver)) {
   check3.OnClick = [this] { ShowOrHideRawList(); };
   command3.OnClick = [this] { ClearMoniAll(); };
   viewport_ = list_.viewport();
@@ -107,7 +107,7 @@ void RawList::ShowOrHideRawList() {
     list_.move(picture1_.x(), list_.y());
     list_.show();
     list_.raise();
-    list_port_.RaiseFramesOverList();
+    for (QWidget* frame : frames_over_) frame->raise();
   }
   map_actions_.FocusMapWhenActive();
 }

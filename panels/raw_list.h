@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <string>
+#include <vector>
 
 #include "links/cycle_tick.h"
 #include "panels/frames.h"
@@ -55,15 +56,6 @@ class TemporaryNotice : public PanelFrame {
   platform::Label* Label49;
 };
 
-// What the list needs of the main window itself.
-class RawListPort {
- public:
-  virtual ~RawListPort() = default;
-  // The frames that open on the list's place above the record line (INFO, WX
-  // STATION, EMERGENCY) brought above the list that was just raised over the map.
-  virtual void RaiseFramesOverList() = 0;
-};
-
 // The RAW list as the INFO panel's RAW button opens it on the shown station.
 class RawListActions {
  public:
@@ -84,11 +76,12 @@ class RawList : public QObject,
   // `reception`: the report log and the INFO panel's state; `port`: MSComm1 (the
   // SCS TNC), or null; `settings`: the link's interface kind and radio mode;
   // `shell`: the screen's twips per pixel; `info`: the INFO panel, opened on a
-  // clicked line's station.
+  // clicked line's station; `framesOver`: the frames that open on the list's
+  // place above the record line (INFO, WX STATION, EMERGENCY), kept above it.
   RawList(platform::ListBox& list1, platform::CheckBox& check3, platform::CommandButton& command3, QWidget& picture1,
           TemporaryNotice& notice, reception::ReceptionState& reception, platform::SerialPort* port,
           const Settings& settings, const ShellState& shell, CycleControl& cycle, MapActions& mapActions,
-          reception::InfoOpener& info, RawListPort& listPort, QObject* parent = nullptr);
+          reception::InfoOpener& info, std::vector<QWidget*> framesOver, QObject* parent = nullptr);
 
   void Open() override;
   void ShowStationLine(const std::string& call) override;
@@ -133,7 +126,7 @@ class RawList : public QObject,
   CycleControl& cycle_;
   MapActions& map_actions_;
   reception::InfoOpener& info_;
-  RawListPort& list_port_;
+  std::vector<QWidget*> frames_over_;
 };
 
 }  // namespace zeblon::panels

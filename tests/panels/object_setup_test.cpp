@@ -9,6 +9,7 @@
 #include "panels/control_column.h"
 #include "panels/frames.h"
 #include "panels/tx_setup_panel.h"
+#include "platform/message_box.h"
 
 namespace zeblon::panels {
 namespace {
@@ -52,14 +53,16 @@ class ObjectSetupTest : public ::testing::Test,
                         public CycleControl,
                         public MapActions,
                         public SettingsWriter,
-                        public links::BeaconTiming,
-                        public ObjectSetupPort {
+                        public links::BeaconTiming {
  protected:
   ObjectSetupTest() : column(&window), frame(&window), picker(&window) {
+    platform::ClearMessageLog();
+    picture.setParent(&window);
+    picture.setGeometry(200, 0, 824, 600);
     settings.CentreNorth = 6580.5;
     settings.CentreEast = 401.25;
     settings.ObjectSymbolIndex = 37;
-    setup = std::make_unique<ObjectSetup>(frame, picker, column, settings, *this, *this, *this, *this, *this);
+    setup = std::make_unique<ObjectSetup>(frame, picker, column, settings, *this, *this, *this, *this, map, picture);
     column.Check6->SetValue(1);
   }
   void Type(const std::string& name, const std::string& text, const std::string& symbol, const std::string& overlay) {
@@ -74,14 +77,24 @@ class ObjectSetupTest : public ::testing::Test,
     column.Check18->OnMouseUp(1);
   }
 
+  // The bad entries told to the user.
+  std::vector<std::string> Refusals() const {
+    std::vector<std::string> told;
+    for (const platform::MessageRecord& m : platform::MessageLog()) {
+      if (m.title == "ZEBLON  OBJECT SETUP") told.push_back(m.text);
+    }
+    return told;
+  }
+
   QWidget window;
+  QWidget picture;  // the map picture
+  map::MapDisplay map;
   ControlColumn column;
   ObjectSetupPanel frame;
   TxSetupPanel picker;
   Settings settings;
   bool timersOn = true;
   int drawings = 0, writes = 0, dues = 0, centrings = 0;
-  std::vector<std::string> refusals;
   std::unique_ptr<ObjectSetup> setup;
 
  private:
@@ -95,20 +108,18 @@ class ObjectSetupTest : public ::testing::Test,
   void SetCycleInterval(int) override { ADD_FAILURE() << "SetCycleInterval"; }
   void DrawMap() override { ++drawings; }
   bool WindowActive() const override { return true; }
-  // The set-up neither focuses, closes the viewer, clears the options nor centres
-  // the map by itself: the window's CentreOnObject does that.
+  // The set-up neither focuses, closes the viewer nor moves the centre by
+  // itself: centring on the object clears the centre options and leaves the
+  // centre to the next drawing.
   void FocusMapWhenActive() override { ADD_FAILURE() << "FocusMapWhenActive"; }
   void ClosePictureViewer() override { ADD_FAILURE() << "ClosePictureViewer"; }
   bool PictureViewerShown() const override { return false; }
-  void ClearCentreOptions() override { ADD_FAILURE() << "ClearCentreOptions"; }
+  void ClearCentreOptions() override { ++centrings; }
   void CentreMapOn(double, double) override { ADD_FAILURE() << "CentreMapOn"; }
   void Write() override { ++writes; }
   // The object's beacon made due; the position beacon is the TX switch's.
   void ResetObjectBeacon() override { ++dues; }
   void ResetPositionBeacon() override { ADD_FAILURE() << "ResetPositionBeacon"; }
-  void CentreOnObject() override { ++centrings; }
-  void Refuse(const std::string& t) override { refusals.push_back(t); }
-  int MapLeft() const override { return 200; }
 };
 
 TEST_F(ObjectSetupTest, OpenOkAndTheObjBox) {
@@ -123,6 +134,7 @@ TEST_F(ObjectSetupTest, OpenOkAndTheObjBox) {
   EXPECT_EQ(frame.x(), 200);
   EXPECT_FALSE(timersOn);
   EXPECT_EQ(centrings, 0);
+  EXPECT_EQ(map.state().CentreOnObject, 0);
   EXPECT_EQ(picker.fr4Text8->Text(), "37");
   // The picker lies in the frame while it is open, its picture in its place.
   EXPECT_EQ(picker.fr4Text8->parentWidget(), &frame);
@@ -153,8 +165,11 @@ TEST_F(ObjectSetupTest, OpenOkAndTheObjBox) {
   EXPECT_EQ(setup->ObjectBeaconOn(), 1);
   EXPECT_EQ(dues, 1);
   // Opening with an object centres the map on it; OK makes the changed object due.
+  map.SetCentreMode(1);
   column.Check18->OnMouseUp(2);
   EXPECT_EQ(centrings, 1);
+  EXPECT_EQ(map.state().CentreOnObject, 1);
+  EXPECT_EQ(map.state().CentreMode, 0);
   EXPECT_EQ(frame.Text7->Text(), "ABC      ");
   EXPECT_EQ(picker.fr4Text10->Text(), "A");
   frame.Text8->SetText("moved");
@@ -185,7 +200,7 @@ TEST_F(ObjectSetupTest, BadSymbolNumberIsToldAndNothingTaken) {
     EXPECT_FALSE(frame.isHidden()) << bad;
     EXPECT_FALSE(timersOn);
   }
-  EXPECT_EQ(refusals.size(), 4u);
+  EXPECT_EQ(Refusals().size(), 4u);
   EXPECT_EQ(writes, 0);
   EXPECT_EQ(settings.ObjectName, "OLD      ");
   EXPECT_EQ(settings.ObjectSymbolIndex, 37);
@@ -246,7 +261,7 @@ TEST_F(ObjectSetupTest, DeleteOkWithoutNameAndCancel) {
   EXPECT_EQ(settings.ObjectNorth, 6600);
   EXPECT_EQ(column.Check18->Value(), 0);
   EXPECT_EQ(setup->ObjectBeaconOn(), 0);
-  EXPECT_TRUE(refusals.empty());
+  EXPECT_TRUE(Refusals().empty());
 }
 
 TEST_F(ObjectSetupTest, TypingHoldsTheCycle) {

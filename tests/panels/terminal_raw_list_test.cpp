@@ -177,7 +177,7 @@ TEST_F(TncLine, TerminalTypesToTheTncAndShowsItsAnswers) {
 
 // The main window as the RAW list sees it: the cycle's state, the drawings and
 // the INFO panels opened, an SCS TNC (kind 5) in RPR 300.
-class FakeRawListWindow : public CycleControl, public MapActions, public reception::InfoOpener, public RawListPort {
+class FakeRawListWindow : public CycleControl, public MapActions, public reception::InfoOpener {
  public:
   FakeRawListWindow() {
     settings.InterfaceKind = 5;
@@ -212,7 +212,6 @@ class FakeRawListWindow : public CycleControl, public MapActions, public recepti
   bool OpenOnCall(const std::string&) override { return false; }
   void OpenOnWatchedStation() override {}
   void CloseInfoPanel() override {}
-  void RaiseFramesOverList() override {}  // no frames here
 };
 
 TEST_F(TncLine, RawListClearLookupAndTemporaryMode) {
@@ -229,7 +228,7 @@ TEST_F(TncLine, RawListClearLookupAndTemporaryMode) {
   st.stations.Add(Record("AB1CD-9", "second"), reception::kMoniAllSlots);
   FakeRawListWindow fake;
   RawList raw(*list1, *check3, *command3, *picture1, notice, st, &port_, fake.settings, fake.shell, fake, fake, fake,
-              fake);
+              {});  // no frames over the list here
   window.show();
 
   check3->SetValue(1);
