@@ -54,7 +54,7 @@ TickEnd CycleTick::Run(const TickInputs& in, const TickSteps& steps, CycleContro
   steps.radio.TitleFieldsAndAgeing();
   if (kind == InterfaceKind::AgwLocal) steps.radio.WatchUiDigipeater();
   if (steps.web.ScanStep()) return TickEnd::ScanStep;
-  steps.window.UpdateClockLabel();
+  steps.clock.UpdateClockLabel();
   steps.events.PumpEvents();
   if (kind == InterfaceKind::ScsTnc) steps.radio.HfDualKeepAlive();
   if (steps.moniOneCall.TakeChangedMoniOneCall()) return TickEnd::MoniOneChange;

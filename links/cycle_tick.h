@@ -113,11 +113,11 @@ class MonitorListStep {  // the RAW list
   virtual void ShowNewestLine() = 0;  // the RAW list at its newest line
 };
 
-// What only the window itself does in a tick.
-class WindowTickSteps {
+// The clock label (the TX setup, which owns the radio mode it shows).
+class ClockLabelStep {
  public:
-  virtual ~WindowTickSteps() = default;
-  virtual void UpdateClockLabel() = 0;  // the clock label
+  virtual ~ClockLabelStep() = default;
+  virtual void UpdateClockLabel() = 0;
 };
 
 // The application's pending events handled once in a tick (the window's
@@ -135,7 +135,7 @@ class EventsStep {
 struct TickSteps {
   RadioTickSteps& radio;
   WebTickSteps& web;
-  WindowTickSteps& window;
+  ClockLabelStep& clock;
   EventsStep& events;
   MoniOneCallStep& moniOneCall;
   EmergencyReshowStep& emergency;

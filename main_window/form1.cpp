@@ -235,12 +235,6 @@ void Form1::ShowWaitPointer(bool on) {
   }
 }
 
-void Form1::UpdateClockLabel() {
-  int hh = 0, mm = 0;
-  seams_.TimeOfDay(hh, mm);
-  column_->ShowClock(hh, mm, settings_.InterfaceKind, tx_setup_->Identity().RadioModeLabel(), gps_.GpsTimeValid == 1);
-}
-
 // The window's side of the station passes (stations/station_layers.h).
 class Form1::StationPassesWindow : public stations::StationPassesWindow {
  public:
@@ -390,7 +384,7 @@ void Form1::FullStartUp() {
     column_->Option2->setChecked(false);
   }
   // The clock label with the radio mode.
-  UpdateClockLabel();
+  tx_setup_->UpdateClockLabel();
   // The data folder of the map system, and the MONI 1 box.
   shell_.DataFolder = ResolveOrSame(fs::path(shell_.AppFolder) / settings_.MapSystem).string();
   CloseTrkPanel(1);

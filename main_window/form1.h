@@ -196,9 +196,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   // The main cycle's tick over the window's state.
   void RunCycleTick();  // Timer1
   void WireCycleTick();
-  class TickWindow;  // the main cycle's steps of the window itself (form1_tick.cpp)
-  std::unique_ptr<links::WindowTickSteps> tick_window_;
-  void UpdateClockLabel();
   // The hourglass over the window and the map while a step blocks the window
   // (a transmission's wait, a web request), the normal pointer again after it.
   void ShowWaitPointer(bool on) override;

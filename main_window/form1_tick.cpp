@@ -1,23 +1,11 @@
 // The main cycle's steps, each carried out by the module that owns it: the
-// radio link, the web polls, the panels, the map's actions, the application's
-// events (the computer's clock and events). The window itself carries out only
-// what is its own: its clock label.
+// radio link, the web polls, the panels (the TX setup its clock label), the
+// map's actions, the application's events (the computer's clock and events).
 #include "main_window/form1.h"
 
 namespace zeblon {
 
-class Form1::TickWindow : public links::WindowTickSteps {
- public:
-  explicit TickWindow(Form1& f) : f_(f) {}
-
-  void UpdateClockLabel() override { f_.UpdateClockLabel(); }
-
- private:
-  Form1& f_;
-};
-
 void Form1::WireCycleTick() {
-  tick_window_ = std::make_unique<TickWindow>(*this);
   cycle_->OnTick = [this] { RunCycleTick(); };
 }
 
@@ -27,7 +15,7 @@ void Form1::WireCycleTick() {
 links::TickSteps Form1::CycleSteps() {
   return links::TickSteps{.radio = RadioLink(),
                           .web = Internet(),
-                          .window = *tick_window_,
+                          .clock = *tx_setup_,
                           .events = internet_clock_,
                           .moniOneCall = *moni_one_select_,
                           .emergency = *emergency_window_,

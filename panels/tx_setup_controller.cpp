@@ -78,6 +78,12 @@ void TxSetupController::ToggleTransmitOrOpenTxSetup(int button) {
   tx_.ShowSymbol(settings_.TxSymbolIndex);
 }
 
+void TxSetupController::UpdateClockLabel() {
+  int hh = 0, mm = 0;
+  time_of_day_(hh, mm);
+  column_.ShowClock(hh, mm, settings_.InterfaceKind, identity_.RadioModeLabel(), gps_.GpsTimeValid == 1);
+}
+
 void TxSetupController::TxSetupOk() {
   // The link step lets events run: a second click meanwhile is not a second OK.
   if (ok_running_) return;
@@ -94,9 +100,7 @@ void TxSetupController::TxSetupOk() {
   const InterfaceKind kind = InterfaceKindOf(settings_.InterfaceKind);
   const std::string radio_mode_label = links::RadioModeLabelFor(settings_.RadioMode, identity_.RadioModeLabel());
   identity_.TakeTxSetup(ok.txCall, ok.hfDualOn == 1, radio_mode_label);
-  int hh = 0, mm = 0;
-  time_of_day_(hh, mm);
-  column_.ShowClock(hh, mm, settings_.InterfaceKind, radio_mode_label, gps_.GpsTimeValid == 1);
+  UpdateClockLabel();
 
   // The link step.
   tx_.fr4Command4->SetCaption("...");

@@ -43,7 +43,7 @@ class TxSetupPort {
   virtual QSize WindowSize() const = 0;
 };
 
-class TxSetupController {
+class TxSetupController : public links::ClockLabelStep {
  public:
   // `timeOfDay`: the local clock the OK's clock label shows; `link`: the radio
   // link as it is now (SetRadioLink hands over another); `beacons`: the main
@@ -72,6 +72,9 @@ class TxSetupController {
   void ToggleTransmitOrOpenTxSetup(int button);  // Check6, TX
   // The TX setup panel's OK.
   void TxSetupOk();
+  // The clock label: the local time with the radio mode of the own station's
+  // identity and whether the clock follows GPS time (the main cycle's step).
+  void UpdateClockLabel() override;
   // The IGATE box's click (Check15): while the box is enabled (a call that may
   // gate) its state becomes the IGate setting, marked in the title and written
   // to the settings file, and the APRS-IS link logs in or out at once. A

@@ -15,7 +15,7 @@ namespace {
 // object stands for every owner of the steps.
 struct Recorder : RadioTickSteps,
                   WebTickSteps,
-                  WindowTickSteps,
+                  ClockLabelStep,
                   EventsStep,
                   MoniOneCallStep,
                   EmergencyReshowStep,

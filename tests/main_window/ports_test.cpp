@@ -23,7 +23,7 @@ constexpr bool AllAbstract() {
 }
 
 static_assert(
-    AllAbstract<CycleControl, WaitPointer, links::RadioTickSteps, links::WebTickSteps, links::WindowTickSteps,
+    AllAbstract<CycleControl, WaitPointer, links::RadioTickSteps, links::WebTickSteps, links::ClockLabelStep,
                 links::EventsStep, links::MoniOneCallStep, links::EmergencyReshowStep, links::FrameWidthStep,
                 links::GpsReadStep, links::ChatTickSteps, links::MonitorListStep, links::RadioLinkWindow, MapActions,
                 panels::InfoPort, panels::ChatPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener,

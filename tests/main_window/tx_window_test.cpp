@@ -235,7 +235,7 @@ TEST_F(TxWindowTest, TheTimeStampedBeaconWaitsForGpsTimeUnderTheHourglass) {
   const std::string plain = beacon([&] { form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(1); });
   ASSERT_EQ(plain.substr(0, 1), "=") << plain;
   EXPECT_EQ(plain.substr(20), " on the hill");
-  form->ForTests().CycleSteps().window.UpdateClockLabel();
+  form->ForTests().CycleSteps().clock.UpdateClockLabel();
   EXPECT_EQ(clock->Caption()[5], ' ');
 
   // A drop file read: the clock follows GPS time; "!" behind the clock, and the
@@ -245,7 +245,7 @@ TEST_F(TxWindowTest, TheTimeStampedBeaconWaitsForGpsTimeUnderTheHourglass) {
                        Nmea("GPGGA,123520,5920.01,N,01803.50,E,1,08,0.9,45.4,M,46.9,M,,"));
   form->ForTests().GpsStep().Read();
   ASSERT_EQ(form->ForTests().Gps().GpsTimeValid, 1);
-  form->ForTests().CycleSteps().window.UpdateClockLabel();
+  form->ForTests().CycleSteps().clock.UpdateClockLabel();
   EXPECT_EQ(clock->Caption()[5], '!');
   const std::regex stamped("@[0-3][0-9][0-2][0-9][0-5][0-9]z");
   const std::string own = beacon([&] { form->ForTests().CycleSteps().radio.SendBeacon(false); });

@@ -11,7 +11,7 @@ namespace zeblon::testing_support {
 
 class QuietTickSteps : public links::RadioTickSteps,
                        public links::WebTickSteps,
-                       public links::WindowTickSteps,
+                       public links::ClockLabelStep,
                        public links::EventsStep,
                        public links::MoniOneCallStep,
                        public links::EmergencyReshowStep,
