@@ -1,5 +1,7 @@
 #include "links/radio_link.h"
 
+#include <QCoreApplication>
+
 #include "links/cycle_tick.h"
 #include "links/title_fields.h"
 #include "links/tnc_commands.h"
@@ -81,6 +83,18 @@ void RadioLinkService::AprsIsTitleAndAgeing() {
   std::string title = window_->WindowTitle();
   state_.AprsIs->TitleAndAgeing(AprsIsSettingsNow(), title);
   window_->SetWindowTitle(title);
+}
+
+void RadioLinkService::CloseForShutdown() {
+  Close();
+  QCoreApplication::processEvents();
+  platform::PauseWithEvents(0.2f);
+  QCoreApplication::processEvents();
+  if (InterfaceKindOf(settings_->InterfaceKind) == InterfaceKind::AgwRemote) {
+    Disconnect();
+    QCoreApplication::processEvents();
+    platform::PauseWithEvents(0.2f);
+  }
 }
 
 void RadioLinkService::DrainAndClosePorts() {

@@ -113,6 +113,9 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // under the wait pointer.
   void SendBeacon(bool status) final;
   void SendObjectBeacon() final;
+  // The shutdown's close: Close, a wait of 0.2 s with the pending events, and
+  // for a remote packet engine Disconnect with another such wait.
+  void CloseForShutdown();
   // The shutdown's last step on the ports: what MSComm1 and MSComm2 still hold
   // goes out, then they close. Bounded: a port whose line is stuck (flow control
   // held) gives up after two seconds.

@@ -3,7 +3,6 @@
 #include "main_window/form1.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 
 #include "links/navigation_files.h"
 #include "map/map_folder_entries.h"
@@ -39,15 +38,7 @@ void Form1::Form_QueryUnload(int unload_mode) {
   if (unload_mode != 0) return;
   shutdown_done_ = true;
   // The sound device has nothing open between alarms; the link is closed.
-  RadioLink().Close();
-  QCoreApplication::processEvents();
-  PauseWithEvents(0.2f);
-  QCoreApplication::processEvents();
-  if (InterfaceKindOf(settings_.InterfaceKind) == InterfaceKind::AgwRemote) {
-    RadioLink().Disconnect();
-    QCoreApplication::processEvents();
-    PauseWithEvents(0.2f);
-  }
+  RadioLink().CloseForShutdown();
   // Internet support on or the picture viewer open: time for their pages to end.
   if (column_->Check22->Value() == 1) PauseWithEvents(0.3f);
   if (viewer_ != nullptr && !viewer_->isHidden()) PauseWithEvents(0.3f);
