@@ -1,7 +1,4 @@
-#include <QCoreApplication>
-
 #include "main_window/form1.h"
-#include "platform/message_box.h"
 
 namespace zeblon {
 
@@ -11,12 +8,6 @@ class Form1::EmergencyWindowSide : public panels::EmergencyWindowPort {
   explicit EmergencyWindowSide(Form1& f) : f_(f) {}
 
   void Maximise() override { f_.setWindowState(f_.windowState() | Qt::WindowMaximized); }
-  void PumpEvents() override { QCoreApplication::processEvents(); }
-  bool AskFalseAlarm() override {
-    return platform::MsgBox("CANCEL THIS ALARM  ( = FALSE ALARM )  ?", "ZEBLON         EMERGENCY ALARM",
-                            platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation,
-                            /*default_button=*/2) == platform::MsgResult::Yes;
-  }
 
  private:
   Form1& f_;
@@ -29,7 +20,7 @@ void Form1::WireEmergency() {
   if (!emergency_side_) emergency_side_ = std::make_unique<EmergencyWindowSide>(*this);
   emergency_window_ = std::make_unique<panels::EmergencyWindow>(
       *emergency_, reception_.alarm, reception_.settings().mapZoneText, *map_core_, static_cast<MapActions&>(*this),
-      *alarm_sound_, seams_.AlarmLocalClock, seams_.AlarmClock, *emergency_side_);
+      *alarm_sound_, seams_.AlarmLocalClock, seams_.AlarmClock, internet_clock_, *emergency_side_);
   emergency_->Command38->OnClick = [this] { emergency_window_->Centre(); };
   emergency_->Command39->OnClick = [this] { emergency_window_->Close(); };
 }

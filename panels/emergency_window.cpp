@@ -3,9 +3,12 @@
 #include <chrono>
 
 #include "panels/frames.h"
+#include "platform/message_box.h"
 #include "platform/wait.h"
 
 namespace zeblon::panels {
+
+using namespace platform;
 
 std::array<std::string, 5> EmergencyTexts(const reception::AlarmRecord& a, const std::string& mapZoneText) {
   std::string call = a.call;
@@ -54,7 +57,8 @@ bool ReshowDue(double closedAt, double now) { return now - closedAt > kReshowSec
 EmergencyWindow::EmergencyWindow(EmergencyPanel& panel, reception::AlarmRecord& alarm, const std::string& mapZoneText,
                                  map::MapDisplay& map, MapActions& mapActions, AlarmSound& sound,
                                  const std::function<reception::LocalTime()>& localClock,
-                                 const std::function<double()>& clock, EmergencyWindowPort& port)
+                                 const std::function<double()>& clock, links::EventsStep& events,
+                                 EmergencyWindowPort& port)
     : panel_(panel),
       alarm_(alarm),
       zone_(mapZoneText),
@@ -63,6 +67,7 @@ EmergencyWindow::EmergencyWindow(EmergencyPanel& panel, reception::AlarmRecord& 
       sound_(sound),
       local_clock_(localClock),
       clock_(clock),
+      events_(events),
       port_(port) {}
 
 void EmergencyWindow::JumpToAlarm() {
@@ -89,7 +94,7 @@ void EmergencyWindow::Show() {
   panel_.raise();
   port_.Maximise();
   map_actions_.DrawMap();
-  port_.PumpEvents();
+  events_.PumpEvents();
 }
 
 void EmergencyWindow::Centre() {
@@ -108,7 +113,8 @@ void EmergencyWindow::Close() {
     Hide();
     return;
   }
-  if (port_.AskFalseAlarm()) {
+  if (MsgBox("CANCEL THIS ALARM  ( = FALSE ALARM )  ?", "ZEBLON         EMERGENCY ALARM", MsgButtons::YesNo,
+             MsgIcon::Exclamation, /*default_button=*/2) == MsgResult::Yes) {
     alarm_.call.clear();  // the alarm ends: no more re-showing, no mark on the station
     panel_.hide();
     closedAt_.reset();

@@ -43,21 +43,20 @@ bool ReshowDue(double closedAt, double now);
 class EmergencyWindowPort {
  public:
   virtual ~EmergencyWindowPort() = default;
-  virtual void Maximise() = 0;    // the main window maximised
-  virtual void PumpEvents() = 0;  // pending window events run once
-  // Yes to "CANCEL THIS ALARM".
-  virtual bool AskFalseAlarm() = 0;
+  virtual void Maximise() = 0;  // the main window maximised
 };
 
 class EmergencyWindow : public links::EmergencyReshowStep, public reception::EmergencyOpener {
  public:
   // `map`: the map that jumps to the alarm; `sound`: the alarm sound (silent on
   // any failure); `localClock`: the local date and time an alarm's age is taken
-  // by; `clock`: monotonic seconds, by which the window is shown again.
+  // by; `clock`: monotonic seconds, by which the window is shown again; `events`:
+  // the pending events, run once after the window is shown. The false-alarm
+  // question is a box.
   EmergencyWindow(EmergencyPanel& panel, reception::AlarmRecord& alarm, const std::string& mapZoneText,
                   map::MapDisplay& map, MapActions& mapActions, AlarmSound& sound,
                   const std::function<reception::LocalTime()>& localClock, const std::function<double()>& clock,
-                  EmergencyWindowPort& port);
+                  links::EventsStep& events, EmergencyWindowPort& port);
 
   // ShowEmergencyWindow: an alarm came in (reception::EmergencyOpener).
   void Show() override;
@@ -86,6 +85,7 @@ class EmergencyWindow : public links::EmergencyReshowStep, public reception::Eme
   AlarmSound& sound_;
   const std::function<reception::LocalTime()>& local_clock_;
   const std::function<double()>& clock_;
+  links::EventsStep& events_;
   EmergencyWindowPort& port_;
   std::optional<double> closedAt_;
 };
