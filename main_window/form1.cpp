@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QTime>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "geodesy/text.h"
@@ -390,10 +389,7 @@ void Form1::FullStartUp() {
   chat_->ApplyInterface(kind, tx_setup_->Identity().CallValid());
   tx_->ShowScsModes(kind);
   // The chat log exists from now on.
-  {
-    std::ofstream chat(reception::FindFileInFolder(reception::LogFolder(shell_.DataFolder), "_CHATLOG.TXT"),
-                       std::ios::binary | std::ios::app);
-  }
+  chat_controller_->CreateChatLog();
   // The title's digipeater and IGate marks (the IGate only for a call that may gate).
   setWindowTitle(
       ToQ(links::TitleWithMarks(FromQ(windowTitle()), settings_.DigiOn, settings_.InterfaceKind, settings_.CrossMode,
@@ -405,7 +401,7 @@ void Form1::FullStartUp() {
   // The pick lists; auto answer on.
   panels::ListPickFiles(*column_, shell_.DataFolder, settings_, user_files_);
   moni_one_select_->ListMoniOneLogs();
-  chat_->Check16->SetValue(1);
+  chat_controller_->SwitchAutoAnswerOn();
   // The APRS-IS passcode of a valid call; without one no IGate: the box is off and
   // disabled, and the stored choice stays in the settings for a valid call.
   RadioLink().TakeAprsIsPasscode(start.aprsIsPasscode);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QMouseEvent>
 #include <QPalette>
+#include <fstream>
 
 #include "geodesy/text.h"
 #include "internet/message_web_send.h"
@@ -182,6 +183,10 @@ void ChatController::SendAprsMessage(const std::string& outgoing) {
   waiting_ = false;  // OutgoingMessage is handed on
 }
 
+void ChatController::CreateChatLog() {
+  std::ofstream log(reception::ChatLogPath(std::filesystem::path(shell_.DataFolder)), std::ios::binary | std::ios::app);
+}
+
 void ChatController::HideSavedMessages() { saved_.hide(); }
 
 void ChatController::SendPendingMessages() {
@@ -297,6 +302,8 @@ bool ChatController::SwitchAutoAnswer() {
   reception_settings_.UpdateReceptionSettings();
   return true;
 }
+
+void ChatController::SwitchAutoAnswerOn() { chat_.Check16->SetValue(1); }
 
 void ChatController::ShowSavedMessages() {
   cycle_.StopWatchdog();

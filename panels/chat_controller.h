@@ -82,6 +82,8 @@ class ChatController : public QObject,
   void SendAprsMessage(const std::string& outgoing) override;
   // QueueChatMessage: the two boxes' message as the newest pending line.
   void QueueChatMessage();
+  // The chat log in the data folder's log folder made, empty, where it is missing.
+  void CreateChatLog();
 
   // The handlers.
   void MessageKeyDown(int key_code, int shift);    // Text3
@@ -90,7 +92,10 @@ class ChatController : public QObject,
   void SwitchMeOnly();                             // Check8, ME!
   // The AUTO-A box (Check16) switched; false when it was refused and went off
   // again (no valid own call).
-  bool SwitchAutoAnswer();     // Check16, AUTO-A
+  bool SwitchAutoAnswer();  // Check16, AUTO-A
+  // The AUTO-A box ticked by the program (at every start): a box that was off
+  // runs its handler as for the user's tick, refused without a valid own call.
+  void SwitchAutoAnswerOn();
   void ShowSavedMessages();    // Command24, SHOW SAVED
   void DeleteSavedMessages();  // Command25, DELETE SAVED
   void CloseChat();            // Command27, close, pending lines given up
