@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QTime>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "geodesy/text.h"
@@ -128,45 +127,15 @@ void Form1::BuildControls() {
   Timer2 = cycle_->Timer2();
 }
 
-// The chat's news about the link are notes in the RAW list, as the radio link's
-// own are (links/radio_link.h).
-void Form1::ShowLinkNotice(const std::string& text) { links::AddLinkNotice(reception_.monitorLines, text); }
-
-// The window's side of the station controls' port (panels/station_controls.h).
-class Form1::StationWindow : public StationControlsPort {
- public:
-  explicit StationWindow(Form1& f) : f_(f) {}
-
-  void SwitchesChanged(const stations::StationSwitches& s) override {
-    // The stored switch changes only when the alarm itself does (a stored 2 stays).
-    if (s.MoniOneAlarmOn() != (f_.settings_.MoniOneAlarmOn == 1))
-      f_.settings_.MoniOneAlarmOn = s.MoniOneAlarmOn() ? 1 : 0;
-    f_.UpdateReceptionSettings();
-  }
-  void AlarmDistanceSetup() override {
-    f_.cycle_->StopAll();
-    f_.alarm_distance_->Open(f_.Picture1->x(), f_.settings_.AlarmDistanceKm);
-  }
-
- private:
-  Form1& f_;
-};
-
 void Form1::WireControls() {
   panels::ControlColumn& c = *column_;
-  chat_->Check16->OnClick = [this] {
-    // The receive path answers messages by this switch.
-    if (!chat_controller_->SwitchAutoAnswer()) return;
-    UpdateReceptionSettings();
-    ApplyLanguageTexts();
-  };
   c.Combo1->OnChange = [this] { ArmPause(4000); };
   c.Combo2->OnChange = [this] { ArmPause(4000); };
   c.Check5->OnClick = [this] {
     const int r = settings_.LanguageSetting % 10;
     settings_.LanguageSetting = column_->Check5->Value() == 1 ? r + 10 : r;
     FocusMapWhenActive();
-    ApplyLanguageTexts();
+    ApplyTexts();
   };
   c.Command57->OnClick = [this] { Form_KeyDown(112); };
   c.Command65->OnClick = [this] { OpenTerminal(); };
@@ -194,17 +163,10 @@ void Form1::WireControls() {
   web_chat_sending_.Join(*chat_controller_);
 
   // Station filters, display levels and distance alarms.
-  alarm_distance_->OnOk = [this](int km) {
-    settings_.AlarmDistanceKm = km;
-    UpdateReceptionSettings();
-    ApplyLanguageTexts();  // the alarm boxes' tooltips carry the distance
-    Write();               // the main cycle starts with it
-    cycle_->Start();
-    FocusMapWhenActive();
-  };
-  if (!station_window_) station_window_ = std::make_unique<StationWindow>(*this);
-  station_controls_ = std::make_unique<StationControls>(c, *map_core_, static_cast<MapActions&>(*this),
-                                                        static_cast<SettingsWriter&>(*this), *station_window_);
+  station_controls_ = std::make_unique<StationControls>(
+      c, *alarm_distance_, *Picture1, *map_core_, settings_, static_cast<MapActions&>(*this),
+      static_cast<SettingsWriter&>(*this), static_cast<reception::ReceptionSettingsUpdate&>(*this),
+      static_cast<CycleControl&>(*this), static_cast<WindowTexts&>(*this));
 }
 
 void Form1::RunCycleTick() {
@@ -324,7 +286,7 @@ void Form1::SpeedTest() {
 }
 
 // The one writer of the receive path's settings: everything they depend on, as
-// it stands now. Whatever changes one of these asks here again.
+// it stands now (reception/reception_settings_update.h).
 void Form1::UpdateReceptionSettings() {
   reception::ReceptionInputs in;
   in.txCall = tx_setup_->Identity().TxCall();
@@ -421,10 +383,7 @@ void Form1::FullStartUp() {
   chat_->ApplyInterface(kind, tx_setup_->Identity().CallValid());
   tx_->ShowScsModes(kind);
   // The chat log exists from now on.
-  {
-    std::ofstream chat(reception::FindFileInFolder(reception::LogFolder(shell_.DataFolder), "_CHATLOG.TXT"),
-                       std::ios::binary | std::ios::app);
-  }
+  chat_controller_->CreateChatLog();
   // The title's digipeater and IGate marks (the IGate only for a call that may gate).
   setWindowTitle(
       ToQ(links::TitleWithMarks(FromQ(windowTitle()), settings_.DigiOn, settings_.InterfaceKind, settings_.CrossMode,
@@ -436,7 +395,7 @@ void Form1::FullStartUp() {
   // The pick lists; auto answer on.
   panels::ListPickFiles(*column_, shell_.DataFolder, settings_, user_files_);
   moni_one_select_->ListMoniOneLogs();
-  chat_->Check16->SetValue(1);
+  chat_controller_->SwitchAutoAnswerOn();
   // The APRS-IS passcode of a valid call; without one no IGate: the box is off and
   // disabled, and the stored choice stays in the settings for a valid call.
   RadioLink().TakeAprsIsPasscode(start.aprsIsPasscode);
@@ -449,7 +408,7 @@ void Form1::FullStartUp() {
 void Form1::ActivateTail() {
   if (settings_.AlarmDistanceKm < 1) settings_.AlarmDistanceKm = 1;
   UpdateReceptionSettings();
-  ApplyLanguageTexts();
+  ApplyTexts();
   if (shutdown_done_) return;
   Label5->show();
   DrawMap();
@@ -474,10 +433,10 @@ void Form1::CloseTrkPanel(int button) {
 
 void Form1::SetLanguage(int language_setting) {
   settings_.LanguageSetting = language_setting;
-  ApplyLanguageTexts();
+  ApplyTexts();
 }
 
-void Form1::ApplyLanguageTexts() {
+void Form1::ApplyTexts() {
   QCoreApplication::processEvents();
   const int lang = settings_.LanguageSetting;
   if (const int cl = shell::CaptionLanguage(lang); cl != 0) {

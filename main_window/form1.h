@@ -49,18 +49,27 @@
 #include "platform/controls.h"
 #include "platform/window_placement.h"
 #include "reception/reception_settings.h"
+#include "reception/reception_settings_update.h"
 #include "reception/receive_pass.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
 #include "settings/settings_writer.h"
 #include "settings/wait_pointer.h"
+#include "settings/window_texts.h"
 
 namespace zeblon {
 
 // The window is the one implementation of the ports that its controllers share:
 // the main cycle's control and the map's actions (form1_ports.cpp), the
-// settings file's writer and the wait pointer.
-class Form1 : public QWidget, private CycleControl, private MapActions, private SettingsWriter, private WaitPointer {
+// settings file's writer, the wait pointer, the receive path's settings update
+// and the window's texts.
+class Form1 : public QWidget,
+              private CycleControl,
+              private MapActions,
+              private SettingsWriter,
+              private WaitPointer,
+              private reception::ReceptionSettingsUpdate,
+              private WindowTexts {
   Q_OBJECT
  public:
   explicit Form1(QWidget* parent = nullptr);
@@ -145,7 +154,8 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   std::string SettingsPath() const { return zeblon::SettingsPath(shell_); }
   // Form_QueryUnload with the unload mode (0 the user, other values from code).
   void Form_QueryUnload(int unload_mode);
-  void ApplyLanguageTexts();
+  // Every caption and tooltip in the settings' language (WindowTexts).
+  void ApplyTexts() override;
   void OpenTerminal();  // Command65, TERM
   // The settings file written whole; the main cycle starts with it (SettingsWriter).
   void Write() override;
@@ -153,9 +163,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   // internet passes' alarms; the main window is maximised and the map focused.
   void ShowDistanceAlarm(const reception::DistanceAlarm& alarm);
   bool PictureViewerShown() const override { return map_core_->state().PictureMode == 1; }
-  // A note on a link's state (the APRS-IS server closed the link, the TNC's line
-  // went away): a line in the RAW monitor list.
-  void ShowLinkNotice(const std::string& text);
   // The main cycle's two timers.
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
@@ -175,8 +182,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   void SpeedTest();
   // --- MONI 1 call combo Combo9 (form1_moni_one.cpp) ---------------------------
   void WireMoniOneSelect();
-  class MoniOneWindow;  // the MONI 1 selection's port into the window (form1_moni_one.cpp)
-  std::unique_ptr<panels::MoniOneSelectPort> moni_one_window_;
   std::unique_ptr<panels::MoniOneSelect> moni_one_select_;
   void CloseTrkPanel(int button);  // Check14, TRK
   void WireInfoPanel();            // form1_info.cpp
@@ -189,8 +194,9 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   std::unique_ptr<MoniOneFrames> moni_one_frames_;
   // The MONI 1 read-outs, following the store of heard stations and the drawings.
   std::unique_ptr<panels::MoniOneReadoutLabels> moni_one_readouts_;
-  // The receive path's settings from the window's settings and derived values.
-  void UpdateReceptionSettings();
+  // The receive path's settings from the window's settings and derived values
+  // (ReceptionSettingsUpdate).
+  void UpdateReceptionSettings() override;
   void PatchSettingsAtShutdown();
   map::MapAttachment MapAttachmentOf();
   // The main cycle's tick over the window's state.
@@ -221,8 +227,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   void WireObject();  // form1_object.cpp
   std::unique_ptr<panels::ObjectSetup> object_setup_;
   void WireChat();  // form1_chat.cpp
-  class ChatHost;   // the chat's port into the window (form1_chat.cpp)
-  std::unique_ptr<panels::ChatPort> chat_host_;
   std::unique_ptr<panels::ChatController> chat_controller_;
   links::GpsReader gps_;
   class TxWindow;  // the TX setup's port into the window (form1_tx.cpp)
@@ -272,8 +276,6 @@ class Form1 : public QWidget, private CycleControl, private MapActions, private 
   panels::WxStationPanel* wx_ = nullptr;
   panels::AlarmDistancePanel* alarm_distance_ = nullptr;
   panels::DistanceAlarmPanel* distance_alarm_ = nullptr;
-  class StationWindow;  // the station controls' port into the window (form1.cpp)
-  std::unique_ptr<StationControlsPort> station_window_;
   std::unique_ptr<StationControls> station_controls_;
   // The computer's clock and events as the internet layer and the tick wait and stamp by them.
   internet::ComputerClockAndEvents internet_clock_;

@@ -11,7 +11,6 @@ class Form1::InfoWindow : public panels::InfoPort {
   explicit InfoWindow(Form1& f) : f_(f) {}
 
   bool ShutDown() const override { return f_.shutdown_done_; }
-  void ApplyTexts() override { f_.ApplyLanguageTexts(); }
 
  private:
   Form1& f_;
@@ -38,7 +37,8 @@ void Form1::WireInfoPanel() {
   // call are handed over once they are made (WireChat).
   info_controller_ = std::make_unique<panels::InfoController>(
       *info_, *Label5, *scales_, *wx_, reception_, settings_, *map_core_, static_cast<CycleControl&>(*this),
-      static_cast<MapActions&>(*this), static_cast<WaitPointer&>(*this), shell_, *link_transmit_, *info_window_);
+      static_cast<MapActions&>(*this), static_cast<WaitPointer&>(*this), shell_, *link_transmit_,
+      static_cast<WindowTexts&>(*this), *info_window_);
 }
 
 }  // namespace zeblon

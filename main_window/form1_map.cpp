@@ -25,8 +25,6 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
     in.gpsEast = f_.gps_.GpsEast;
     return in;
   }
-  void ToneSwitched(bool) override { f_.UpdateReceptionSettings(); }  // the passes' beep
-  void ApplyTexts() override { f_.ApplyLanguageTexts(); }
 
   // map::ToolPort: the station switches live in stations/, above the map.
   int MoniAllDisplayLevel() const override { return f_.station_controls_->Switches().Level(); }
@@ -55,6 +53,8 @@ map::MapAttachment Form1::MapAttachmentOf() {
   a.actions = this;
   a.cycle = this;
   a.waitPointer = this;
+  a.receptionSettings = this;
+  a.texts = this;
 
   a.controls = panels::MapControlsOf(*column_, *qth_, info_, *scales_, *inks_);
   a.toolControls = panels::ToolControlsOf(*column_, viewer_, poi_, trk_);

@@ -21,10 +21,6 @@ class Form1::TxWindow : public panels::TxSetupPort {
     title = links::PlaceTitleMark(title, 76, igate_mark);
     f_.setWindowTitle(ToQ(title));
   }
-  void SettingsTaken() override {
-    f_.UpdateReceptionSettings();
-    f_.ApplyLanguageTexts();
-  }
   QSize WindowSize() const override { return f_.size(); }
 
  private:
@@ -38,7 +34,7 @@ void Form1::BuildTxControls() {
   tx_setup_ = std::make_unique<panels::TxSetupController>(
       *tx_, *column_, *info_, *chat_, *object_, settings_, gps_, seams_.TimeOfDay, RadioLink(), tick_,
       static_cast<CycleControl&>(*this), static_cast<MapActions&>(*this), static_cast<SettingsWriter&>(*this),
-      *tx_window_);
+      static_cast<reception::ReceptionSettingsUpdate&>(*this), static_cast<WindowTexts&>(*this), *tx_window_);
   tx_->OnOk = [this] { tx_setup_->TxSetupOk(); };
   tx_->StoredPathMemory = [this](int n) { return settings_.PathMemories[static_cast<std::size_t>(n)]; };
   tx_->OnAbort = [this] { cycle_->Start(); };

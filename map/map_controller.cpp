@@ -71,7 +71,7 @@ MapController::MapController(MapDisplay& display, MapWidget& widget, const Setti
                              const reception::ReceptionState& reception, reception::StationStore& stations,
                              const ShellState& shell, const MapControls& controls, MapActions& actions,
                              reception::InfoOpener& info, CycleControl& cycle, WaitPointer& wait, OwnFiles& own_files,
-                             MapPort& port)
+                             reception::ReceptionSettingsUpdate& reception_settings, WindowTexts& texts, MapPort& port)
     : display_(display),
       widget_(widget),
       settings_(settings),
@@ -84,6 +84,8 @@ MapController::MapController(MapDisplay& display, MapWidget& widget, const Setti
       cycle_(cycle),
       wait_(wait),
       own_files_(own_files),
+      reception_settings_(reception_settings),
+      texts_(texts),
       port_(port) {
   Wire();
 }
@@ -255,7 +257,7 @@ void MapController::ChooseFolder(int level) {
   TakeInputs();
   const std::string folder = c_.combos[level]->Text();
   if (!display_.ChooseFolder(level, folder)) return;
-  port_.ApplyTexts();
+  texts_.ApplyTexts();
   PrepareAndDraw();
 }
 
@@ -437,8 +439,9 @@ void MapController::WireReadoutsAndFolderFocus() {
 
 void MapController::WireTone() {
   c_.tone->OnClick = [this] {
-    // The tone follows the box (a value set from code runs this too).
-    port_.ToneSwitched(c_.tone->Value() == 1);
+    // The tone follows the box (a value set from code runs this too): the
+    // receive path's settings carry it for the passes' beep.
+    reception_settings_.UpdateReceptionSettings();
     FocusMap();
   };
 }

@@ -7,9 +7,10 @@
 //
 // The window hands the controller its controls (MapControls), the shared
 // services it uses (the map's actions, the main cycle's control, the wait
-// pointer, the INFO panel's opener, the window's own values), the station store
-// the prepare step readies, the record of the map's own temporary files, and what
-// else it needs of the window through a port (MapPort), which the program fills.
+// pointer, the INFO panel's opener, the receive path's settings update, the
+// window's texts, the window's own values), the station store the prepare step
+// readies, the record of the map's own temporary files, and the redraw's inputs
+// other owners keep through a port (MapPort), which the program fills.
 #pragma once
 
 #include <QObject>
@@ -24,6 +25,7 @@
 #include "map/own_files.h"
 #include "platform/controls.h"
 #include "reception/info_opener.h"
+#include "reception/reception_settings_update.h"
 #include "reception/reception_state.h"
 #include "reception/station_store.h"
 #include "settings/cycle_control.h"
@@ -31,6 +33,7 @@
 #include "settings/settings.h"
 #include "settings/shell_state.h"
 #include "settings/wait_pointer.h"
+#include "settings/window_texts.h"
 
 namespace zeblon::map {
 
@@ -82,14 +85,11 @@ struct MapInputs {
   double gpsNorth = 0, gpsEast = 0;
 };
 
-// What the controller needs of the window itself: the inputs its other owners
-// keep, the tone and the texts.
+// What the controller needs of the window itself: the inputs its other owners keep.
 class MapPort {
  public:
   virtual ~MapPort() = default;
   virtual MapInputs Inputs() const = 0;
-  virtual void ToneSwitched(bool on) = 0;  // the tone box changed
-  virtual void ApplyTexts() = 0;
 };
 
 class MapController : private MapWidgetPort, private MapDrawSteps {
@@ -102,10 +102,13 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   // for the PIC box; `cycle` and `wait` end every drawing. `stations` is the
   // store of `reception`, readied by the prepare step before every drawing the
   // window asks for; `own_files` records the map index files for the shutdown.
+  // `reception_settings` is taken anew when the tone box changes (the passes'
+  // beep follows it); `texts` are applied again when a scale's folder changes.
   MapController(MapDisplay& display, MapWidget& widget, const Settings& settings,
                 const reception::ReceptionState& reception, reception::StationStore& stations, const ShellState& shell,
                 const MapControls& controls, MapActions& actions, reception::InfoOpener& info, CycleControl& cycle,
-                WaitPointer& wait, OwnFiles& own_files, MapPort& port);
+                WaitPointer& wait, OwnFiles& own_files, reception::ReceptionSettingsUpdate& reception_settings,
+                WindowTexts& texts, MapPort& port);
   ~MapController() override;
   MapController(const MapController&) = delete;
   MapController& operator=(const MapController&) = delete;
@@ -179,6 +182,8 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   CycleControl& cycle_;
   WaitPointer& wait_;
   OwnFiles& own_files_;
+  reception::ReceptionSettingsUpdate& reception_settings_;
+  WindowTexts& texts_;
   MapPort& port_;
   std::unique_ptr<QObject> label_clicks_;
   platform::Label* scale_text_ = nullptr;

@@ -14,11 +14,12 @@ void MapService::Attach(const MapAttachment& attachment) {
   const MapAttachment& a = map_;
   if (controller_ != nullptr || a.port == nullptr || a.toolPort == nullptr || a.infoOpener == nullptr ||
       a.settingsWriter == nullptr || a.shell == nullptr || a.actions == nullptr || a.cycle == nullptr ||
-      a.waitPointer == nullptr || a.stations == nullptr || a.ownFiles == nullptr || a.openDocument == nullptr)
+      a.waitPointer == nullptr || a.stations == nullptr || a.ownFiles == nullptr || a.openDocument == nullptr ||
+      a.receptionSettings == nullptr || a.texts == nullptr)
     return;
-  controller_ =
-      std::make_unique<MapController>(display_, widget_, *a.settings, *a.reception, *a.stations, *a.shell, a.controls,
-                                      *a.actions, *a.infoOpener, *a.cycle, *a.waitPointer, *a.ownFiles, *a.port);
+  controller_ = std::make_unique<MapController>(display_, widget_, *a.settings, *a.reception, *a.stations, *a.shell,
+                                                a.controls, *a.actions, *a.infoOpener, *a.cycle, *a.waitPointer,
+                                                *a.ownFiles, *a.receptionSettings, *a.texts, *a.port);
   tools_ = std::make_unique<MapTools>(display_, widget_, *controller_, *a.settings, *a.reception, *a.shell, *a.files,
                                       a.toolControls, *a.settingsWriter, *a.infoOpener, *a.cycle, *a.openDocument,
                                       *a.toolPort);

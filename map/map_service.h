@@ -14,6 +14,7 @@
 #include <QLabel>
 
 #include "reception/info_opener.h"
+#include "reception/reception_settings_update.h"
 #include "reception/reception_state.h"
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
@@ -21,6 +22,7 @@
 #include "settings/settings_writer.h"
 #include "settings/shell_state.h"
 #include "settings/wait_pointer.h"
+#include "settings/window_texts.h"
 #include "map/map_controller.h"
 #include "map/map_display.h"
 #include "map/map_tools.h"
@@ -51,6 +53,8 @@ struct MapAttachment {
   MapActions* actions = nullptr;                 // the picture viewer closed, the centring options cleared
   CycleControl* cycle = nullptr;                 // the main cycle: on after a drawing, paused by the tools
   WaitPointer* waitPointer = nullptr;            // off after a drawing
+  reception::ReceptionSettingsUpdate* receptionSettings = nullptr;  // taken anew when the tone box changes
+  WindowTexts* texts = nullptr;                                     // applied again when a scale's folder changes
 };
 
 class WindowMap {

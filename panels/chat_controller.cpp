@@ -3,11 +3,13 @@
 #include <QFont>
 #include <QMouseEvent>
 #include <QPalette>
+#include <fstream>
 
 #include "geodesy/text.h"
 #include "internet/message_web_send.h"
 #include "links/computer_clock.h"
 #include "links/message_sender.h"
+#include "links/radio_link.h"
 #include "panels/saved_messages.h"
 #include "platform/qtext.h"
 #include "platform/wait.h"
@@ -32,10 +34,11 @@ QString DosToQ(std::string_view text) {
 
 ChatController::ChatController(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved,
                                panels::ControlColumn& column, std::unique_ptr<internet::WebMessageQueue> web,
-                               const reception::ReceptionState& reception, const links::TxIdentity& tx,
-                               CycleControl& cycle, MapActions& map, reception::InfoOpener& info,
-                               const Settings& settings, const ShellState& shell, panels::ChatInternetSupport& internet,
-                               links::RadioTransmit& radio, panels::ChatPort& port)
+                               reception::ReceptionState& reception, const links::TxIdentity& tx, CycleControl& cycle,
+                               MapActions& map, reception::InfoOpener& info, const Settings& settings,
+                               const ShellState& shell, panels::ChatInternetSupport& internet,
+                               links::RadioTransmit& radio, reception::ReceptionSettingsUpdate& receptionSettings,
+                               WindowTexts& texts)
     : chat_(chat),
       saved_(saved),
       check7_(*column.Check7),
@@ -48,7 +51,8 @@ ChatController::ChatController(panels::ChatFrame& chat, panels::SavedMessagesPan
       shell_(shell),
       internet_(internet),
       radio_(radio),
-      port_(port) {
+      reception_settings_(receptionSettings),
+      texts_(texts) {
   web_ = std::move(web);
   // The lines and boxes in the program's fixed-pitch font, so the columns stand under the header.
   QFont font(QStringLiteral("QW7_T6"));
@@ -74,6 +78,12 @@ ChatController::ChatController(panels::ChatFrame& chat, panels::SavedMessagesPan
   chat_.Command27->OnClick = [this] { CloseChat(); };
   saved_.Command28->OnClick = [this] { CloseSavedMessages(); };
   check7_.OnClick = [this] { ShowOrHideChat(); };
+  chat_.Check16->OnClick = [this] {
+    // The receive path answers messages by this switch.
+    if (!SwitchAutoAnswer()) return;
+    reception_settings_.UpdateReceptionSettings();
+    texts_.ApplyTexts();
+  };
   for (QWidget* w : chat_.Text1) w->installEventFilter(this);
   saved_.Text5->viewport()->installEventFilter(this);
   ShowLines();
@@ -101,7 +111,7 @@ void ChatController::QueueMessage(const std::string& addressee, const std::strin
 }
 
 void ChatController::HeldLineDropped(const std::string& line) {
-  port_.Notice("CHAT MESSAGE DROPPED FROM THE QUEUE: " + Trim(line));
+  Notice("CHAT MESSAGE DROPPED FROM THE QUEUE: " + Trim(line));
 }
 
 std::string ChatController::AnswerTextSent() const { return panels::TypedTextToDos(answer_.text); }
@@ -109,6 +119,9 @@ std::string ChatController::AnswerTextSent() const { return panels::TypedTextToD
 bool ChatController::WebSendNoticeShown() const { return web_->ShowsNotice(); }
 
 bool ChatController::NoRadio() const { return InterfaceKindOf(settings_.InterfaceKind) == InterfaceKind::NoRadio; }
+
+// The chat's news are notes in the RAW list, as the radio link's own are (links/radio_link.h).
+void ChatController::Notice(const std::string& text) { links::AddLinkNotice(reception_.monitorLines, text); }
 
 void ChatController::FocusInput() {
   if (NoRadio()) return;
@@ -137,7 +150,7 @@ void ChatController::Log(const std::string& line) {
   const reception::LocalTime t = ComputerClockNow();
   const std::filesystem::path dataFolder = std::filesystem::path(shell_.DataFolder);
   if (!reception::AppendToFile(reception::ChatLogPath(dataFolder), reception::ChatLogLine(t, line)))
-    port_.Notice("CANNOT WRITE THE CHAT LOG " + reception::ChatLogPath(dataFolder).string());
+    Notice("CANNOT WRITE THE CHAT LOG " + reception::ChatLogPath(dataFolder).string());
 }
 
 // ---------------------------------------------------------------------------
@@ -168,6 +181,10 @@ void ChatController::SendAprsMessage(const std::string& outgoing) {
   // Nothing is sent by itself under a call that cannot be a licensed one.
   if (tx_.CallValid()) Send(outgoing, 0);
   waiting_ = false;  // OutgoingMessage is handed on
+}
+
+void ChatController::CreateChatLog() {
+  std::ofstream log(reception::ChatLogPath(std::filesystem::path(shell_.DataFolder)), std::ios::binary | std::ios::app);
 }
 
 void ChatController::HideSavedMessages() { saved_.hide(); }
@@ -218,7 +235,7 @@ void ChatController::MessageKeyDown(int key_code, int) {
     // every answer then carries and the receive side looks for among the lines;
     // a character code page 850 lacks is kept as the stand-in every answer sends.
     answer_.text = panels::DosTextToTyped(panels::TypedTextToDos(chat_.Text3->Text()));
-    port_.AutoAnswerChanged();
+    reception_settings_.UpdateReceptionSettings();
     return;
   }
   QueueChatMessage();
@@ -245,7 +262,7 @@ void ChatController::ShowOrHideChat() {
     chat_.Text2->setEnabled(false);
     internet_.StartMoniOneSupport();
   }
-  port_.ApplyTexts();
+  texts_.ApplyTexts();
 }
 
 void ChatController::SwitchMeOnly() { FocusInput(); }
@@ -271,20 +288,22 @@ bool ChatController::SwitchAutoAnswer() {
     chat_.Text3->SetText(text);
     box->SetCaption("AUTO ANSWER TEXT:");
     box->resize(2385 / tpp, box->height());
-    port_.ApplyTexts();
+    texts_.ApplyTexts();
     if (!chat_.isHidden()) chat_.Text3->setFocus();
   } else {
     chat_.Text2->SetText("");
     chat_.Text3->SetText("");
     box->SetCaption("AUTO-A");
     box->resize(1095 / tpp, box->height());
-    port_.ApplyTexts();
+    texts_.ApplyTexts();
     map_.FocusMapWhenActive();
     answer_.SwitchOff();
   }
-  port_.AutoAnswerChanged();
+  reception_settings_.UpdateReceptionSettings();
   return true;
 }
+
+void ChatController::SwitchAutoAnswerOn() { chat_.Check16->SetValue(1); }
 
 void ChatController::ShowSavedMessages() {
   cycle_.StopWatchdog();
@@ -292,7 +311,7 @@ void ChatController::ShowSavedMessages() {
   cycle_.SetCycleInterval(30000);  // the next full tick closes the window
   cycle_.StartCycle();
   const panels::SavedLog log = panels::ShowSavedLog(reception::ChatLogPath(std::filesystem::path(shell_.DataFolder)));
-  if (!log.ok) port_.Notice(log.error);
+  if (!log.ok) Notice(log.error);
   std::string shown;
   shown.reserve(log.text.size());
   for (char c : log.text)
@@ -314,7 +333,7 @@ void ChatController::DeleteSavedMessages() {
   const std::filesystem::path dataFolder = std::filesystem::path(shell_.DataFolder);
   std::string error;
   const reception::LocalTime t = ComputerClockNow();
-  if (!panels::DeleteSavedLog(reception::ChatLogPath(dataFolder), lines, t, &error)) port_.Notice(error);
+  if (!panels::DeleteSavedLog(reception::ChatLogPath(dataFolder), lines, t, &error)) Notice(error);
   saved_.hide();
   map_.FocusMapWhenActive();
 }

@@ -4,8 +4,9 @@
 // It works on the two frames and the CHAT box it is given, holds and resumes the
 // main cycle and focuses the map through the shared ports, reads the settings and
 // the shell's values, asks the internet boxes for the internet support, sends
-// through the window's radio link, and reaches the rest of the main window
-// through its own port; the logic is in panels/chat.h,
+// through the window's radio link, has the receive path's settings taken anew
+// when the automatic answer changes, applies the window's texts again and puts
+// its notes into the RAW list; the logic is in panels/chat.h,
 // panels/saved_messages.h, links/message_sender.h and internet/message_web_send.h.
 #pragma once
 
@@ -26,27 +27,17 @@
 #include "settings/map_actions.h"
 #include "reception/info_opener.h"
 #include "reception/reception_host.h"
+#include "reception/reception_settings_update.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
 #include "settings/shell_state.h"
+#include "settings/window_texts.h"
 
 namespace zeblon::internet {
 class WebMessageQueue;
 }
 
 namespace zeblon::panels {
-
-// What the CHAT and SAVED MESSAGES windows need of the main window itself.
-class ChatPort {
- public:
-  virtual ~ChatPort() = default;
-  // Every caption and tooltip in the language of the settings.
-  virtual void ApplyTexts() = 0;
-  // The receive side takes AutoAnswerOn and AutoAnswerText anew.
-  virtual void AutoAnswerChanged() = 0;
-  // A note for the user that needs no answer (RAW list).
-  virtual void Notice(const std::string& text) = 0;
-};
 
 class ChatController : public QObject,
                        public panels::ChatActions,
@@ -56,18 +47,19 @@ class ChatController : public QObject,
  public:
   // `column`: the CHAT box Check7 and the SHOW SAVED and DELETE SAVED buttons
   // (Command24, Command25) beside it.
-  // `reception`: the MONI ALL log a picked call is looked up in, and the MONI 1
-  // call of the receive settings; `tx`: the call the own messages go out under,
-  // the HF dual mode and whether the own call can be a licensed one; `info`: the
-  // INFO panel, opened on a picked call's last record in the MONI ALL log.
-  // `settings`: the interface kind (the modem number); `shell`: the data folder,
-  // which holds the chat log, and the screen's twips per pixel; `internet`: the
-  // internet boxes; `radio`: the transmit step and the TNC's port.
+  // `reception`: the MONI ALL log a picked call is looked up in, the MONI 1
+  // call of the receive settings, and the RAW list the chat's notes go to; `tx`: the call the own messages go out
+  // under, the HF dual mode and whether the own call can be a licensed one; `info`: the INFO panel, opened on a picked
+  // call's last record in the MONI ALL log. `settings`: the interface kind (the modem number); `shell`: the data
+  // folder, which holds the chat log, and the screen's twips per pixel; `internet`: the internet boxes; `radio`: the
+  // transmit step and the TNC's port; `receptionSettings`: taken anew when the automatic answer changes (the receive
+  // side answers by it); `texts`: the AUTO-A box's and the chat's tooltips.
   ChatController(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved, panels::ControlColumn& column,
-                 std::unique_ptr<internet::WebMessageQueue> web, const reception::ReceptionState& reception,
+                 std::unique_ptr<internet::WebMessageQueue> web, reception::ReceptionState& reception,
                  const links::TxIdentity& tx, CycleControl& cycle, MapActions& map, reception::InfoOpener& info,
                  const Settings& settings, const ShellState& shell, panels::ChatInternetSupport& internet,
-                 links::RadioTransmit& radio, panels::ChatPort& port);
+                 links::RadioTransmit& radio, reception::ReceptionSettingsUpdate& receptionSettings,
+                 WindowTexts& texts);
   ~ChatController() override;
 
   panels::ChatQueue& Queue() { return queue_; }
@@ -90,6 +82,8 @@ class ChatController : public QObject,
   void SendAprsMessage(const std::string& outgoing) override;
   // QueueChatMessage: the two boxes' message as the newest pending line.
   void QueueChatMessage();
+  // The chat log in the data folder's log folder made, empty, where it is missing.
+  void CreateChatLog();
 
   // The handlers.
   void MessageKeyDown(int key_code, int shift);    // Text3
@@ -98,7 +92,10 @@ class ChatController : public QObject,
   void SwitchMeOnly();                             // Check8, ME!
   // The AUTO-A box (Check16) switched; false when it was refused and went off
   // again (no valid own call).
-  bool SwitchAutoAnswer();     // Check16, AUTO-A
+  bool SwitchAutoAnswer();  // Check16, AUTO-A
+  // The AUTO-A box ticked by the program (at every start): a box that was off
+  // runs its handler as for the user's tick, refused without a valid own call.
+  void SwitchAutoAnswerOn();
   void ShowSavedMessages();    // Command24, SHOW SAVED
   void DeleteSavedMessages();  // Command25, DELETE SAVED
   void CloseChat();            // Command27, close, pending lines given up
@@ -129,6 +126,8 @@ class ChatController : public QObject,
   void HeldLineDropped(const std::string& line) override;
 
   bool NoRadio() const;
+  // A note for the user that needs no answer: a line in the RAW list.
+  void Notice(const std::string& text);
   void FocusInput();
   void Log(const std::string& line);
   void TakeCall(const std::string& call);
@@ -137,7 +136,7 @@ class ChatController : public QObject,
   panels::ChatFrame& chat_;
   panels::SavedMessagesPanel& saved_;
   platform::CheckBox& check7_;
-  const reception::ReceptionState& reception_;
+  reception::ReceptionState& reception_;
   const links::TxIdentity& tx_;
   CycleControl& cycle_;
   MapActions& map_;
@@ -146,7 +145,8 @@ class ChatController : public QObject,
   const ShellState& shell_;
   panels::ChatInternetSupport& internet_;
   links::RadioTransmit& radio_;
-  panels::ChatPort& port_;
+  reception::ReceptionSettingsUpdate& reception_settings_;
+  WindowTexts& texts_;
   panels::ChatQueue queue_{static_cast<panels::ChatQueueWindow&>(*this)};
   panels::AutoAnswer answer_;
   std::unique_ptr<internet::WebMessageQueue> web_;

@@ -57,7 +57,7 @@ class MoniOneSelect::LabelClicks : public QObject {
 MoniOneSelect::MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                              Settings& settings, const ShellState& shell, reception::ReceptionState& reception,
                              map::MapDisplay& map, MoniOneFrames& frames, CycleControl& cycle, MapActions& mapActions,
-                             reception::InfoOpener& infoOpener, MoniOneSelectPort& port)
+                             reception::InfoOpener& infoOpener, reception::ReceptionSettingsUpdate& receptionSettings)
     : column_(column),
       info_(info),
       record_line_(recordLine),
@@ -70,7 +70,7 @@ MoniOneSelect::MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::L
       cycle_(cycle),
       map_actions_(mapActions),
       info_opener_(infoOpener),
-      port_(port),
+      reception_settings_(receptionSettings),
       label_clicks_(std::make_unique<LabelClicks>(MoniOneLabels(), column.Label12, infoOpener)) {
   column_.Combo9->OnClick = [this] { pick_.Clicked(column_.Combo9->Text()); };
 }
@@ -86,7 +86,7 @@ void MoniOneSelect::SelectMoniOneStation(const std::string& call) {
   cycle_.HoldCycle();
   settings_.MoniOneCall = call;
   column_.Combo9->SetText(call);
-  port_.UpdateReceptionSettings();
+  reception_settings_.UpdateReceptionSettings();
   // The track from the call's whole log (created when missing) and the later
   // reports of the call heard meanwhile; the log is written back with them.
   reception_.stations.SelectWatched(shell_.DataFolder, call, column_.Check22->Value() == 1);

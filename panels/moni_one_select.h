@@ -17,6 +17,7 @@
 #include "panels/moni_one_frames.h"
 #include "reception/info_opener.h"
 #include "reception/moni_one_selection.h"
+#include "reception/reception_settings_update.h"
 #include "reception/reception_state.h"
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
@@ -43,15 +44,6 @@ class MoniOneComboPick {
   std::string pick_;
 };
 
-// What the selection of the watched station needs of the main window besides the
-// main cycle and the map.
-class MoniOneSelectPort {
- public:
-  virtual ~MoniOneSelectPort() = default;
-  // The receive path's settings taken anew from the settings.
-  virtual void UpdateReceptionSettings() = 0;
-};
-
 // The MONI 1 call combo and the selection of the watched station. It works on the
 // control column's combo and MONI 1 boxes, the settings, the station store, the INFO
 // frame with its read-out line, the CHAT frame's call, the map's centre, the MONI 1
@@ -59,13 +51,14 @@ class MoniOneSelectPort {
 // data folder holds the logs); it holds and resumes the main cycle, draws and
 // focuses the map, opens the INFO panel on the watched station (from the MONI 1
 // labels too: a right press on any of them, a double click on "MONI 1"), tells the
-// internet side of a new station and reaches the main window through its port.
+// internet side of a new station and has the receive path's settings taken anew
+// with the new call.
 class MoniOneSelect : public links::MoniOneCallStep, public reception::MoniOneSelection {
  public:
   MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                 Settings& settings, const ShellState& shell, reception::ReceptionState& reception, map::MapDisplay& map,
                 MoniOneFrames& frames, CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
-                MoniOneSelectPort& port);
+                reception::ReceptionSettingsUpdate& receptionSettings);
   ~MoniOneSelect() override;
 
   // The internet side, which learns of a new station (its polls anew); it is made
@@ -113,7 +106,7 @@ class MoniOneSelect : public links::MoniOneCallStep, public reception::MoniOneSe
   CycleControl& cycle_;
   MapActions& map_actions_;
   reception::InfoOpener& info_opener_;
-  MoniOneSelectPort& port_;
+  reception::ReceptionSettingsUpdate& reception_settings_;
   MoniOneComboPick pick_;
   std::unique_ptr<LabelClicks> label_clicks_;
 };

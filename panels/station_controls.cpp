@@ -5,9 +5,21 @@
 
 namespace zeblon {
 
-StationControls::StationControls(panels::ControlColumn& column, const map::MapDisplay& map, MapActions& mapActions,
-                                 SettingsWriter& writer, StationControlsPort& port)
-    : c_(column), map_(map), map_actions_(mapActions), writer_(writer), port_(port) {
+StationControls::StationControls(panels::ControlColumn& column, panels::AlarmDistancePanel& alarmDistance,
+                                 const QWidget& mapPicture, const map::MapDisplay& map, Settings& settings,
+                                 MapActions& mapActions, SettingsWriter& writer,
+                                 reception::ReceptionSettingsUpdate& receptionSettings, CycleControl& cycle,
+                                 WindowTexts& texts)
+    : c_(column),
+      alarm_distance_(alarmDistance),
+      map_picture_(mapPicture),
+      map_(map),
+      settings_(settings),
+      map_actions_(mapActions),
+      writer_(writer),
+      reception_settings_(receptionSettings),
+      cycle_(cycle),
+      texts_(texts) {
   // Every class shown, mobile stations shown, at start.
   setting_ = true;
   for (auto* box : {c_.Check10, c_.Check11, c_.Check19, c_.Check25}) box->SetValue(1);
@@ -31,6 +43,7 @@ StationControls::StationControls(panels::ControlColumn& column, const map::MapDi
   c_.Command17->OnClick = [this] { MoniOneLevel(true); };
   c_.Check20->OnMouseUp = [this](int button) { AlarmBoxReleased(false, button); };
   c_.Check21->OnMouseUp = [this](int button) { AlarmBoxReleased(true, button); };
+  alarm_distance_.OnOk = [this](int km) { TakeAlarmDistance(km); };
 }
 
 stations::StationDrawSettings StationControls::DrawSettings(int colourDepth) const {
@@ -59,7 +72,10 @@ void StationControls::ShowAlarmCaption(stations::AlarmCaption caption) {
 }
 
 void StationControls::Changed(After after) {
-  port_.SwitchesChanged(switches_);
+  // The stored switch changes only when the alarm itself does (a stored 2 stays).
+  if (switches_.MoniOneAlarmOn() != (settings_.MoniOneAlarmOn == 1))
+    settings_.MoniOneAlarmOn = switches_.MoniOneAlarmOn() ? 1 : 0;
+  reception_settings_.UpdateReceptionSettings();
   if (after == After::Nothing) return;
   if (map_.state().PictureMode == 1) {
     if (after == After::LevelRedraw) FocusMap();
@@ -123,7 +139,7 @@ void StationControls::MoniOneLevel(bool up) {
 }
 
 void StationControls::AlarmBoxReleased(bool moniAll, int button) {
-  if (button == 2) port_.AlarmDistanceSetup();
+  if (button == 2) OpenAlarmDistanceSetup();
   if (button != 1) return;
   setting_ = true;
   if (moniAll) {
@@ -137,6 +153,20 @@ void StationControls::AlarmBoxReleased(bool moniAll, int button) {
   Changed(After::Nothing);
   FocusMap();
   if (!moniAll) writer_.Write();  // the main cycle starts with it
+}
+
+void StationControls::OpenAlarmDistanceSetup() {
+  cycle_.HoldCycle();
+  alarm_distance_.Open(map_picture_.x(), settings_.AlarmDistanceKm);
+}
+
+void StationControls::TakeAlarmDistance(int km) {
+  settings_.AlarmDistanceKm = km;
+  reception_settings_.UpdateReceptionSettings();
+  texts_.ApplyTexts();  // the alarm boxes' tooltips carry the distance
+  writer_.Write();      // the main cycle starts with it
+  cycle_.StartCycle();
+  map_actions_.FocusMapWhenActive();
 }
 
 }  // namespace zeblon

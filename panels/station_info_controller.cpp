@@ -20,7 +20,7 @@ InfoController::InfoController(panels::InfoPanel& panel, platform::Label& record
                                panels::WxStationPanel& wx, reception::ReceptionState& reception,
                                const Settings& settings, map::MapDisplay& map, CycleControl& cycle,
                                MapActions& mapActions, WaitPointer& waitPointer, const ShellState& shell,
-                               links::RadioTransmit& radio, panels::InfoPort& port)
+                               links::RadioTransmit& radio, WindowTexts& texts, panels::InfoPort& port)
     : panel_(panel),
       record_line_(recordLine),
       scales_(scales),
@@ -33,6 +33,7 @@ InfoController::InfoController(panels::InfoPanel& panel, platform::Label& record
       wait_pointer_(waitPointer),
       shell_(shell),
       radio_(radio),
+      texts_(texts),
       port_(port) {
   panels::InfoPanel& p = panel_;
   p.Command37->OnClick = [this] { ShowNewestReport(); };
@@ -118,7 +119,7 @@ void InfoController::OpenInfoPanel(const std::string& call, int index, bool moni
   panel_.show();
   panel_.raise();
   scales_.hide();
-  port_.ApplyTexts();
+  texts_.ApplyTexts();
 }
 
 void InfoController::ShowStepCaptions() {
@@ -240,7 +241,7 @@ void InfoController::CloseInfoPanel() {
   panel_.Command12->SetCaption("MAP");
   wx_.hide();
   panel_.Command20->setEnabled(false);
-  port_.ApplyTexts();
+  texts_.ApplyTexts();
   map_actions_.DrawMap();  // the scale marks come back with the drawing
 }
 
@@ -305,7 +306,7 @@ void InfoController::SearchSamePlace(bool forward) {
   scales_.hide();
   if (!forward) ShowWxInfoForRecord(record);
   record_line_.SetCaption(record);
-  port_.ApplyTexts();
+  texts_.ApplyTexts();
 }
 
 // ---------------------------------------------------------------------------

@@ -7,8 +7,9 @@
 // given, holds the main cycle, shows the wait pointer and asks the map for
 // drawings through the window's shared ports, sends through the window's radio
 // link, asks the chat (ChatActions), the RAW list (RawListActions) and the MONI 1
-// selection for what its buttons do there, and reaches the rest of the main
-// window through its own port (InfoPort); the work on the stores is in
+// selection for what its buttons do there, applies the window's texts again
+// (the step buttons' tooltips follow the shown label) and asks the main window
+// through its own port (InfoPort) whether it has shut down; the work on the stores is in
 // panels/station_info. It is the INFO opener that the chat, the MONI 1
 // selection, the RAW list and the map's tools hold, and the newest-report
 // button the internet passes press.
@@ -39,6 +40,7 @@
 #include "settings/settings.h"
 #include "settings/shell_state.h"
 #include "settings/wait_pointer.h"
+#include "settings/window_texts.h"
 
 namespace zeblon {
 
@@ -50,8 +52,6 @@ class InfoPort {
   virtual ~InfoPort() = default;
   // The window has been shut down.
   virtual bool ShutDown() const = 0;
-  // The window's captions and tooltips in the language of the settings.
-  virtual void ApplyTexts() = 0;
 };
 
 class InfoController : public QObject,
@@ -67,7 +67,7 @@ class InfoController : public QObject,
   InfoController(panels::InfoPanel& panel, platform::Label& recordLine, QWidget& scales, panels::WxStationPanel& wx,
                  reception::ReceptionState& reception, const Settings& settings, map::MapDisplay& map,
                  CycleControl& cycle, MapActions& mapActions, WaitPointer& waitPointer, const ShellState& shell,
-                 links::RadioTransmit& radio, panels::InfoPort& port);
+                 links::RadioTransmit& radio, WindowTexts& texts, panels::InfoPort& port);
   ~InfoController() override;
   // The chat, the RAW list and the MONI 1 selection, which hold this panel's
   // opener and are made after it, and the TX setup's call the retransmission
@@ -134,6 +134,7 @@ class InfoController : public QObject,
   WaitPointer& wait_pointer_;
   const ShellState& shell_;
   links::RadioTransmit& radio_;
+  WindowTexts& texts_;
   panels::InfoPort& port_;
   panels::ChatActions* chat_ = nullptr;
   panels::RawListActions* raw_list_ = nullptr;

@@ -13,7 +13,9 @@ TxSetupController::TxSetupController(TxSetupPanel& panel, ControlColumn& column,
                                      ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
                                      const std::function<void(int& hours, int& minutes)>& timeOfDay,
                                      links::RadioLinkService& link, links::BeaconTiming& beacons, CycleControl& cycle,
-                                     MapActions& map, SettingsWriter& writer, TxSetupPort& port)
+                                     MapActions& map, SettingsWriter& writer,
+                                     reception::ReceptionSettingsUpdate& receptionSettings, WindowTexts& texts,
+                                     TxSetupPort& port)
     : tx_(panel),
       column_(column),
       info_(info),
@@ -27,6 +29,8 @@ TxSetupController::TxSetupController(TxSetupPanel& panel, ControlColumn& column,
       cycle_(cycle),
       map_(map),
       writer_(writer),
+      reception_settings_(receptionSettings),
+      texts_(texts),
       port_(port) {}
 
 void TxSetupController::TakeStartValues(const links::StartValues& start) { identity_.TakeStartValues(start); }
@@ -141,7 +145,9 @@ void TxSetupController::TxSetupOk() {
     chat_.hide();
   }
   identity_.RenewOwnEchoHeader();
-  port_.SettingsTaken();
+  // The receive side's settings (with the new echo header) and the texts follow.
+  reception_settings_.UpdateReceptionSettings();
+  texts_.ApplyTexts();
   beacons_.ResetPositionBeacon();
   cycle_.StartCycle();
   map_.FocusMapWhenActive();

@@ -6,9 +6,10 @@
 // controller works on the panel and the controls it is given, the radio link
 // (the window's link of the moment, handed anew when the window sets another),
 // the main cycle's beacon timing and the own object's beacon; it holds the main
-// cycle, draws and focuses the map and writes the settings through the shared
-// ports, and reaches the main window itself (its title, size and texts) through
-// its own port. It owns the own station's TX identity, which the OK changes and
+// cycle, draws and focuses the map, writes the settings, has the receive path's
+// settings taken anew and applies the window's texts again through the shared
+// ports, and reaches the main window itself (its title and size) through its
+// own port. It owns the own station's TX identity, which the OK changes and
 // the rest of the program reads.
 #pragma once
 
@@ -24,10 +25,12 @@
 #include "panels/frames.h"
 #include "panels/object_setup.h"
 #include "panels/tx_setup_panel.h"
+#include "reception/reception_settings_update.h"
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
 #include "settings/settings.h"
 #include "settings/settings_writer.h"
+#include "settings/window_texts.h"
 
 namespace zeblon::panels {
 
@@ -37,8 +40,6 @@ class TxSetupPort {
   virtual ~TxSetupPort() = default;
   // The title's digipeater mark (column 61, left alone when empty) and IGate field (76).
   virtual void MarkTitle(const std::string& digi_mark, const std::string& igate_mark) = 0;
-  // After the OK: the receive side's settings (with the new echo header) and the texts follow.
-  virtual void SettingsTaken() = 0;
   // The panel covers the window.
   virtual QSize WindowSize() const = 0;
 };
@@ -48,12 +49,14 @@ class TxSetupController : public links::ClockLabelStep {
   // `timeOfDay`: the local clock the OK's clock label shows; `link`: the radio
   // link as it is now (SetRadioLink hands over another); `beacons`: the main
   // cycle's beacon timing, whose next full tick finds the position beacon due
-  // after the TX switch and the OK.
+  // after the TX switch and the OK; after the OK the receive path's settings
+  // are taken anew (`receptionSettings`, with the new echo header) and the
+  // window's texts applied again (`texts`).
   TxSetupController(TxSetupPanel& panel, ControlColumn& column, InfoPanel& info, ChatFrame& chat,
                     ObjectSetupPanel& object, Settings& settings, const links::GpsReader& gps,
                     const std::function<void(int& hours, int& minutes)>& timeOfDay, links::RadioLinkService& link,
                     links::BeaconTiming& beacons, CycleControl& cycle, MapActions& map, SettingsWriter& writer,
-                    TxSetupPort& port);
+                    reception::ReceptionSettingsUpdate& receptionSettings, WindowTexts& texts, TxSetupPort& port);
 
   // The radio link that the window set in place of the last one.
   void SetRadioLink(links::RadioLinkService& link) { link_ = &link; }
@@ -100,6 +103,8 @@ class TxSetupController : public links::ClockLabelStep {
   CycleControl& cycle_;
   MapActions& map_;
   SettingsWriter& writer_;
+  reception::ReceptionSettingsUpdate& reception_settings_;
+  WindowTexts& texts_;
   TxSetupPort& port_;
   bool ok_running_ = false;
 };
