@@ -50,7 +50,6 @@
 #include "platform/window_placement.h"
 #include "reception/reception_settings.h"
 #include "reception/reception_settings_update.h"
-#include "reception/receive_pass.h"
 #include "reception/reception_state.h"
 #include "settings/settings.h"
 #include "settings/settings_writer.h"
@@ -141,12 +140,6 @@ class Form1 : public QWidget,
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  // One receive pass over what `source` hands over, through the window's receive
-  // host and the radio link's chat lines, as the link's own pass runs it (a frame as the TNC hands it over).
-  void RunReceivePass(reception::MonitorSource& source);
-  // A stored report of a heard station joins MONI ALL as its newest, as a receive
-  // pass stores it (a window whose link has no receive path hears nothing else).
-  void StoreHeardReport(const std::string& record);
   // The main cycle's steps with their owners as they are now, and one tick over
   // `in` through them (form1_tick.cpp).
   links::TickSteps CycleSteps();
@@ -308,8 +301,6 @@ class Form1 : public QWidget,
   std::unique_ptr<links::RadioLinkService> radio_link_ = std::make_unique<links::MinimalRadioLink>();
   Seams seams_;
   std::function<void(int code)> end_program_ = [](int) {};
-  // The receive pass that RunReceivePass feeds, made on first use.
-  std::unique_ptr<reception::ReceivePass> fed_pass_;
   bool activating_ = false;
   bool in_startup_ = false;
   bool close_pending_ = false;

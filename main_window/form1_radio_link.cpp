@@ -28,7 +28,6 @@ class Form1::LinkWindow : public links::RadioLinkWindow {
 };
 
 void Form1::SetRadioLink(std::unique_ptr<links::RadioLinkService> s) {
-  fed_pass_.reset();  // it passes through the old link's chat lines
   radio_link_ = std::move(s);
   AttachRadioLink();
 }
@@ -46,17 +45,5 @@ void Form1::AttachRadioLink() {
   tx_setup_->SetRadioLink(*radio_link_);
   gps_step_->SetPort(radio_link_->GpsPort());
 }
-
-void Form1::RunReceivePass(reception::MonitorSource& source) {
-  if (radio_link_->Chat() == nullptr) return;
-  if (!fed_pass_) {
-    fed_pass_ =
-        std::make_unique<reception::ReceivePass>(reception_, PassPorts(*chat_controller_), *radio_link_->Chat());
-  }
-  reception_.receiveBuffer.assign(1, '\n');
-  fed_pass_->Run(source);
-}
-
-void Form1::StoreHeardReport(const std::string& record) { reception_.stations.Add(record, reception::kMoniAllSlots); }
 
 }  // namespace zeblon

@@ -31,7 +31,7 @@ struct TextState {
 // value; 1 English, 2 German, 3 Swedish, 0 for any other remainder.
 int CaptionLanguage(int language_setting);
 
-// What ApplyLanguageTexts does with the tooltips.
+// What ApplyTexts does with the tooltips.
 enum class TooltipAction { Clear, Fill, Keep };
 TooltipAction TooltipActionFor(int language_setting);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "main_window/form1.h"
+#include "reception/receive_pass.h"
 
 namespace zeblon {
 
@@ -51,8 +52,19 @@ class Form1::TestAccess {
   panels::InfoPanel& InfoFrame() { return *f_.info_; }
   platform::Label& RecordLine() { return *f_.Label5; }
   // The window's receive path, its heard reports, its main cycle and the MONI 1 info.
-  void RunReceivePass(reception::MonitorSource& source) { f_.RunReceivePass(source); }
-  void StoreHeardReport(const std::string& record) { f_.StoreHeardReport(record); }
+  // One receive pass over what `source` hands over, through the window's
+  // reception ports and the radio link's chat lines, as the link's own pass runs
+  // it (a frame as the TNC hands it over); nothing without a link that has a
+  // receive path. A pass keeps nothing from one frame to the next.
+  void RunReceivePass(reception::MonitorSource& source) {
+    if (f_.radio_link_->Chat() == nullptr) return;
+    reception::ReceivePass pass(f_.reception_, f_.PassPorts(*f_.chat_controller_), *f_.radio_link_->Chat());
+    f_.reception_.receiveBuffer.assign(1, '\n');
+    pass.Run(source);
+  }
+  // A stored report of a heard station joins MONI ALL as its newest, as a receive
+  // pass stores it.
+  void StoreHeardReport(const std::string& record) { f_.reception_.stations.Add(record, reception::kMoniAllSlots); }
   links::TickSteps CycleSteps() { return f_.CycleSteps(); }
   links::TickEnd RunTick(const links::TickInputs& in) { return f_.RunTick(in); }
 
