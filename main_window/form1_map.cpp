@@ -14,8 +14,6 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
   // map::MapPort
   map::MapInputs Inputs() const override {
     map::MapInputs in;
-    in.twipsPerPixelX = f_.shell_.TwipsPerPixelX;
-    in.twipsPerPixelY = f_.shell_.TwipsPerPixelY;
     in.moniAllDisplayLevel = f_.station_controls_->Switches().Level();
     in.objectBeaconOn = f_.object_setup_ != nullptr ? f_.object_setup_->ObjectBeaconOn() : 0;
     in.trackLines = f_.user_files_.tracks.lines();

@@ -144,8 +144,8 @@ void MapController::TakeInputs() {
   s.objectNorth = set.ObjectNorth;
   s.objectEast = set.ObjectEast;
   const MapInputs in = port_.Inputs();
-  s.twipsPerPixelX = in.twipsPerPixelX;
-  s.twipsPerPixelY = in.twipsPerPixelY;
+  s.twipsPerPixelX = shell_.TwipsPerPixelX;
+  s.twipsPerPixelY = shell_.TwipsPerPixelY;
   s.moniAllDisplayLevel = in.moniAllDisplayLevel;
   s.objectBeaconOn = in.objectBeaconOn;
   s.trackLines = in.trackLines;

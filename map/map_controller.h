@@ -77,7 +77,6 @@ struct MapControls {
 
 // The redraw's inputs kept by other owners.
 struct MapInputs {
-  int twipsPerPixelX = 15, twipsPerPixelY = 15;
   int moniAllDisplayLevel = 0;
   int objectBeaconOn = 0;
   std::span<const std::string> trackLines, poiLines;  // the user's TRK and POI lines
