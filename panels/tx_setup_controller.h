@@ -46,7 +46,7 @@ class TxSetupPort {
 
 class TxSetupController : public links::ClockLabelStep {
  public:
-  // `timeOfDay`: the local clock the OK's clock label shows; `link`: the radio
+  // `timeOfDay`: the local clock the clock label shows; `link`: the radio
   // link as it is now (SetRadioLink hands over another); `beacons`: the main
   // cycle's beacon timing, whose next full tick finds the position beacon due
   // after the TX switch and the OK; after the OK the receive path's settings
