@@ -31,13 +31,19 @@ void RadioReceiver::EngineText(std::string text) {
 }
 
 void RadioReceiver::TopUpAgwTcpBuffer() {
-  while (agwTcpBuffer_.size() < kAgwTextPerTurn && !engineTexts_.empty()) {
+  // Only what becomes a frame takes of the share: texts that are dropped never
+  // keep the frames behind them for a later turn or pass.
+  std::size_t share = 0;
+  while (share < kAgwTextPerTurn && !engineTexts_.empty()) {
     std::string& text = engineTexts_.front();
     engineBytes_ -= text.size();
     // Each text is the data of one engine frame: one that does not end like a
     // monitor text is dropped here, where its end is known, so that the cutting
     // of the joined texts never runs on into the next frame.
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\r") == 0) agwTcpBuffer_ += text;
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\r") == 0) {
+      if (reception::AgwTcpTextMakesFrame(text)) share += text.size();
+      agwTcpBuffer_ += text;
+    }
     engineTexts_.pop_front();
   }
 }
@@ -55,17 +61,10 @@ class ToppedUpSource : public reception::MonitorSource {
   reception::TurnRead ReadTurn() override {
     if (!topUp_) {
       rx_.OpenTurn();
-      return inner_.ReadTurn();
-    }
-    for (;;) {
-      if (rx_.ReceiveBufferSize() >= kAgwTextPerTurn) return inner_.ReadTurn();
+    } else if (rx_.ReceiveBufferSize() < kAgwTextPerTurn) {
       rx_.TopUpAgwTcpBuffer();
-      reception::TurnRead read = inner_.ReadTurn();
-      // A share of texts that gave no frame (all of them ill-formed) is no
-      // reason to end the pass: the turn goes on with the texts behind them.
-      if (!read.text.empty() || read.leave != reception::TurnRead::Leave::No || rx_.EngineTextsWaiting() == 0)
-        return read;
     }
+    return inner_.ReadTurn();
   }
 
  private:
@@ -93,7 +92,7 @@ void RadioReceiver::DecodeReceivedTraffic() {
             engineBytes_ -= t.size();
             // Only a text that becomes a frame takes of the turn's share: texts
             // that are dropped never end a turn before the good one behind them.
-            if (reception::CountCr(t) == 3) turnBudget_ = t.size() >= turnBudget_ ? 0 : turnBudget_ - t.size();
+            if (reception::MakesAgwMonitorFrame(t)) turnBudget_ = t.size() >= turnBudget_ ? 0 : turnBudget_ - t.size();
             return t;
           },
           gate_);

@@ -18,10 +18,11 @@ class AgwTcpLink;
 // in texts (an empty text counts as one); beyond either, the oldest go.
 inline constexpr std::size_t kAgwTcpBufferCap = 4 << 20;
 inline constexpr std::size_t kAgwTextsCap = 16384;
-// What one turn of the pass takes of the engine's texts at most (a text is
-// never split): a backlog waits in arrival order for the following turns
-// instead of being moved into the receive buffer at once, where every cut
-// frame would move all of it.
+// What one turn of the pass takes of the engine's texts at most, counted over
+// the texts that become frames (a text is never split; one that makes no frame
+// is dropped without taking of the share): a backlog waits in arrival order for
+// the following turns instead of being moved into the receive buffer at once,
+// where every cut frame would move all of it.
 inline constexpr std::size_t kAgwTextPerTurn = 2048;
 
 // The RAW list's note of the engine's texts that a full queue dropped since the
@@ -57,7 +58,8 @@ class RadioReceiver {
   void EngineText(std::string text);
   // The texts the full queue dropped and the next pass has still to tell.
   std::size_t EngineTextsDropped() const { return dropped_; }
-  // Moves waiting texts into AgwTcpBuffer up to one turn's share.
+  // Moves waiting texts into AgwTcpBuffer up to one turn's share of texts that
+  // become frames.
   void TopUpAgwTcpBuffer();
   // The share of the engine's texts the next turn may take (kind 0).
   void OpenTurn() { turnBudget_ = st_.receiveBuffer.size() < kAgwTextPerTurn ? kAgwTextPerTurn : 0; }

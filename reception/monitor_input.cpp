@@ -25,21 +25,40 @@ int CountCr(std::string_view text) {
 
 namespace {
 
+// The places in an engine's monitor text that its conversion takes: the first
+// line (header), the text from its sixth character, its "To" there, and the CR
+// CR that ends the payload. Nothing where the text gives no frame.
+struct AgwFramePlaces {
+  std::string_view line;   // up to and including the first CR
+  std::string_view from6;  // the first line from its sixth character, trimmed
+  std::size_t to = 0;      // "To" in from6
+  std::size_t end = 0;     // the CR CR after the first line
+};
+
+std::optional<AgwFramePlaces> FindAgwFrame(std::string_view t) {
+  const std::size_t cr = t.find('\r');
+  if (cr == std::string_view::npos) return std::nullopt;
+  AgwFramePlaces p;
+  // The header fields come from the first line only, so that words of the
+  // payload ("Via", "To ") never become part of the header.
+  p.line = t.substr(0, cr + 1);
+  if (p.line.size() < 6) return std::nullopt;
+  p.from6 = TrimView(p.line.substr(5));
+  p.to = p.from6.find("To");
+  if (p.to == std::string_view::npos) return std::nullopt;
+  p.end = t.find("\r\r", cr + 1);
+  if (p.end == std::string_view::npos) return std::nullopt;
+  return p;
+}
+
 // ConvertAgwMonitorText appending to `out`; false (and nothing appended) where
 // the conversion gives no frame. Works on views of the text, copying only what
 // goes into the frame.
 bool AppendAgwMonitorFrame(std::string& out, std::string_view t) {
-  const std::size_t cr = t.find('\r');
-  if (cr == std::string_view::npos) return false;
-  // The header fields come from the first line only, so that words of the
-  // payload ("Via", "To ") never become part of the header.
-  const std::string_view line = t.substr(0, cr + 1);
-  if (line.size() < 6) return false;
-  const std::string_view from6 = TrimView(line.substr(5));
-  const std::size_t to = from6.find("To");
-  if (to == std::string_view::npos) return false;
-  const std::size_t end = t.find("\r\r", cr + 1);
-  if (end == std::string_view::npos) return false;
+  const std::optional<AgwFramePlaces> places = FindAgwFrame(t);
+  if (!places) return false;
+  const std::string_view line = places->line, from6 = places->from6;
+  const std::size_t cr = line.size() - 1, to = places->to, end = places->end;
   out += TrimView(from6.substr(0, to));
   if (line.find('*') == std::string_view::npos) out += '*';
   out += '>';
@@ -79,11 +98,17 @@ std::string ConvertAgwMonitorText(std::string_view t) {
   return frame;
 }
 
-std::string TakeAgwTcpFrames(std::string& buffer) {
-  std::string out;
-  if (buffer.size() >= 20) out.reserve(buffer.size());  // a frame is about as long as its part
-  // Parts are taken from the front by moving a start; the buffer is shortened
-  // once at the end, so a long buffer is not moved once per part.
+bool MakesAgwMonitorFrame(std::string_view text) { return CountCr(text) == 3 && FindAgwFrame(text).has_value(); }
+
+namespace {
+
+// Walks the whole monitor parts (ending CR CR, or CR NUL) at the front of the
+// buffer, handing `take` the text of each from its port number on (a part
+// without ":Fm " is passed over); returns where the walk stopped.
+template <typename Take>
+std::size_t WalkAgwTcpParts(std::string& buffer, Take take) {
+  // Parts are taken by moving a start; the caller shortens the buffer once, so
+  // a long buffer is not moved once per part.
   std::size_t at = 0;
   for (;;) {
     if (buffer.size() - at < 20) break;
@@ -102,14 +127,30 @@ std::string TakeAgwTcpFrames(std::string& buffer) {
     at = end + 2;
     const std::size_t fm = part.find(":Fm ");
     if (fm == std::string_view::npos || fm == 0) continue;
-    const std::string_view text = part.substr(fm - 1);
+    take(part.substr(fm - 1));
+  }
+  return at;
+}
+
+}  // namespace
+
+std::string TakeAgwTcpFrames(std::string& buffer) {
+  std::string out;
+  if (buffer.size() >= 20) out.reserve(buffer.size());  // a frame is about as long as its part
+  const std::size_t taken = WalkAgwTcpParts(buffer, [&out](std::string_view text) {
     // A part that is no monitor text of one frame is dropped alone: the parts
     // behind it are taken in the same turn.
-    if (CountCr(text) != 3) continue;
-    AppendAgwMonitorFrame(out, text);
-  }
-  buffer.erase(0, at);
+    if (CountCr(text) == 3) AppendAgwMonitorFrame(out, text);
+  });
+  buffer.erase(0, taken);
   return out;
+}
+
+bool AgwTcpTextMakesFrame(std::string_view text) {
+  std::string parts(text);
+  bool frame = false;
+  WalkAgwTcpParts(parts, [&frame](std::string_view t) { frame = frame || MakesAgwMonitorFrame(t); });
+  return frame;
 }
 
 std::optional<std::string> TakePk232Read(std::string text) {
@@ -183,9 +224,9 @@ TurnRead AgwLocalSource::ReadTurn() {
     if (text->size() > 4000) text->resize(4000);
     gate_.Offer(*text);
     // A text that is no monitor text of one frame (no payload, a supervisory
-    // frame's short text) is dropped alone; the reading goes on with the next.
-    if (CountCr(*text) != 3) continue;
-    AppendAgwMonitorFrame(r.text, *text);
+    // frame's short text, a header line without its calls) is dropped alone;
+    // the reading goes on with the next.
+    if (CountCr(*text) == 3) AppendAgwMonitorFrame(r.text, *text);
   }
   return r;
 }

@@ -50,11 +50,21 @@ std::string ConvertAgwMonitorText(std::string_view text);
 // Number of CR characters of a text.
 int CountCr(std::string_view text);
 
+// True when an engine's monitor text becomes a frame of the AgwLocal adapter:
+// exactly three CR, and a first line and payload the conversion takes. Any
+// other text is dropped alone.
+bool MakesAgwMonitorFrame(std::string_view text);
+
 // The AgwRemote adapter's work on the engine's TCP text: takes whole monitor
 // parts (ending CR CR, or CR NUL as the TCP host frames of some engines end)
-// off the front of the buffer and converts them; a part without exactly three
-// CR is dropped and the parts behind it are still taken.
+// off the front of the buffer and converts them; a part that makes no frame
+// (MakesAgwMonitorFrame, from its port number on) is dropped and the parts
+// behind it are still taken.
 std::string TakeAgwTcpFrames(std::string& agwTcpBuffer);
+
+// True when a text of the engine, taken into AgwTcpBuffer on its own, would
+// give TakeAgwTcpFrames a frame.
+bool AgwTcpTextMakesFrame(std::string_view text);
 
 // The PK-232 adapter's handling of one read; nullopt: the pass leaves (the
 // converse-command echo, or too short a text).

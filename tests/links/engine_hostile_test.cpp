@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,47 @@ TEST_P(EngineHostile, IllFormedFramesCostNeitherATickNorAGoodFrame) {
     rx.DecodeReceivedTraffic();
     EXPECT_TRUE(IsStored(call));
   }
+}
+
+// Texts that end like a monitor text and hold three CR, but whose header line
+// gives no frame: they take nothing of a pass's share, so the good frame
+// behind a burst of them is stored in the first tick.
+TEST_P(EngineHostile, TextsThatMakeNoFrameNeverPushAGoodFrameBack) {
+  std::mt19937 random(7);
+  // Any byte but CR and NUL (the text's line ends and the engine's end mark).
+  auto randomBytes = [&random](std::size_t n) {
+    std::string s(n, ' ');
+    for (char& c : s) {
+      do c = static_cast<char>(random());
+      while (c == '\r' || c == '\0');
+    }
+    return s;
+  };
+  struct Burst {
+    const char* what;
+    std::vector<std::string> texts;
+  };
+  std::vector<Burst> bursts(2);
+  bursts[0].what = "200 texts without \"To\" in their first line";
+  for (int i = 0; i < 200; ++i)
+    bursts[0].texts.push_back(" 1:Fm BAD" + std::to_string(i) + " <UI pid=F0 Len=40 PF=0 >[12:00:00]\r!" +
+                              std::string(40, 'x') + "\r\r");
+  bursts[1].what = "3000 random texts of three CR";
+  for (int i = 0; i < 3000; ++i)
+    bursts[1].texts.push_back(randomBytes(10 + random() % 200) + "\r" + randomBytes(1 + random() % 100) + "\r\r");
+  for (const Burst& b : bursts) {
+    SCOPED_TRACE(b.what);
+    const std::string call = "GOOD" + std::to_string(&b - bursts.data());
+    std::string bytes;
+    for (const std::string& t : b.texts) bytes += AgwEngine::MonitorFrame(t);
+    bytes += AgwEngine::MonitorFrame(GoodText(call, 4));
+    engine.Send(bytes);
+    Arrive(rx.EngineTextsWaiting() + b.texts.size() + 1);
+    rx.DecodeReceivedTraffic();
+    EXPECT_TRUE(IsStored(call));
+    EXPECT_EQ(rx.EngineTextsWaiting(), 0u);
+  }
+  EXPECT_EQ(st.stations.MoniAllCount(), 2);
 }
 
 TEST_P(EngineHostile, AFloodOfEmptyFramesKeepsMemoryBoundedAndIsTold) {
