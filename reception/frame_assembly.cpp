@@ -134,6 +134,11 @@ FrameCut CutFrame(std::string& buffer) {
   return cut;
 }
 
+std::size_t PromptEnd(std::string_view source) {
+  const std::size_t cmd = source.find("cmd:");
+  return cmd == std::string_view::npos ? 0 : cmd + 4;
+}
+
 namespace {
 
 // 1-based helpers over the frame text.
@@ -294,16 +299,11 @@ HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, s
   SetCall(v.callText, frame, 0, E - 1);
   std::string_view echo;
   if (!ownEchoHeader.empty()) echo = frame.substr(0, ownEchoHeader.size());
-  std::size_t cmd = 0;  // the first "cmd:" in the source call (which needs a ":" ahead of E)
-  if (firstColon != scan::npos && firstColon + 1 < E)
-    while (cmd + 4 < E &&
-           !(frame[cmd] == 'c' && frame[cmd + 1] == 'm' && frame[cmd + 2] == 'd' && frame[cmd + 3] == ':'))
-      ++cmd;
-  else
-    cmd = E;
-  if (cmd + 4 < E) {
-    SetCall(v.callText, frame, cmd + 4, E - 1);
-    if (!ownEchoHeader.empty()) echo = frame.substr(cmd + 4, ownEchoHeader.size());
+  // The first "cmd:" in the source call (which needs a ":" ahead of E).
+  const std::size_t callStart = firstColon != scan::npos && firstColon + 1 < E ? PromptEnd(frame.substr(0, E - 1)) : 0;
+  if (callStart != 0) {
+    SetCall(v.callText, frame, callStart, E - 1);
+    if (!ownEchoHeader.empty()) echo = frame.substr(callStart, ownEchoHeader.size());
   }
   if (!ownEchoHeader.empty() && echo == ownEchoHeader) return HeaderOutcome::OwnEcho;
   if (A != 0 && A < 11) {

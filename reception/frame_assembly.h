@@ -42,6 +42,11 @@ struct FrameCut {
 // header without its line start is removed up to its marker).
 FrameCut CutFrame(std::string& receiveBuffer);
 
+// Where the source call of a header line begins after the TNC's command
+// prompt ("cmd:", printed ahead of a monitor line) within `source` (the text
+// before the end of the source call); 0 without one.
+std::size_t PromptEnd(std::string_view source);
+
 enum class HeaderOutcome {
   Payload,  // a frame with a payload for the decoding
   Drop,     // no report in this frame

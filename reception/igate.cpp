@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "reception/frame_assembly.h"
 #include "settings/text_files.h"
 
 namespace zeblon::reception {
@@ -46,6 +47,23 @@ bool IsQueryOrThirdParty(std::string_view payload) {
 std::string_view PayloadForLine(std::string_view payload) {
   const std::size_t cut = payload.find_first_of(std::string_view("\r\n\0", 3));
   return cut == npos ? payload : payload.substr(0, cut);
+}
+
+// A source call as a frame heard on the radio carries it: one to six upper-case
+// letters and digits, and an SSID of 1 to 15 (or 0) after a "-". What else
+// stands there (a TNC's prompt, junk that ran into the header) is not gated.
+bool IsRadioSourceCall(std::string_view src) {
+  const std::size_t dash = src.find('-');
+  const std::string_view call = src.substr(0, dash);
+  if (call.empty() || call.size() > 6) return false;
+  for (char c : call)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  if (dash == npos) return true;
+  const std::string_view ssid = src.substr(dash + 1);
+  if (ssid.empty() || ssid.size() > 2 || (ssid.size() == 2 && ssid[0] == '0')) return false;
+  for (char c : ssid)
+    if (c < '0' || c > '9') return false;
+  return ssid.size() == 1 || (ssid[0] == '1' && ssid[1] <= '5');
 }
 
 // SRC ">" DEST "," path ",", "qAR," and the gate call, ":" (the part before the payload).
@@ -114,6 +132,7 @@ FrameOutcome AgwFrame(std::string_view t, std::string_view gateCall) {
   if (HoldsNoGateWord(t.substr(0, headerEnd + 1))) return Stop();
   const std::string_view payload = t.substr(payloadStart, end - payloadStart);
   if (IsQueryOrThirdParty(payload)) return Stop();
+  if (!IsRadioSourceCall(src)) return Skip(end);
   return Finish(LineHead(src, dest, path, gateCall), payload, end);
 }
 
@@ -138,7 +157,9 @@ FrameOutcome Tnc2Frame(std::string_view t, std::string_view gateCall) {
   const std::size_t first = address.find('>');
   if (first == npos) return Stop();
   const std::size_t last = address.rfind('>');
-  const std::string_view src = address.substr(0, first);
+  // The source as the store takes it: after the TNC's prompt when one stands ahead of it.
+  std::string_view src = address.substr(0, first);
+  src.remove_prefix(PromptEnd(src));
   const std::string_view dest = address.substr(last + 1);
   std::string path;
   if (last > first) {
@@ -150,6 +171,7 @@ FrameOutcome Tnc2Frame(std::string_view t, std::string_view gateCall) {
   if (HoldsNoGateWord(rebuilt)) return Stop();
   const std::string_view payload = t.substr(payloadStart, payloadCrLf - payloadStart);
   if (IsQueryOrThirdParty(payload)) return Stop();
+  if (!IsRadioSourceCall(src)) return Skip(end);
   return Finish(LineHead(src, dest, path, gateCall), payload, end);
 }
 
@@ -190,6 +212,7 @@ FrameOutcome ScsFrame(std::string_view t, std::string_view gateCall, bool ptc) {
   if (HoldsNoGateWord(header.substr(lineStart, header.size() - kPid.size() - lineStart))) return Stop();
   const std::string_view payload = t.substr(payloadStart, end - payloadStart);
   if (IsQueryOrThirdParty(payload)) return Stop();
+  if (!IsRadioSourceCall(src)) return Skip(end);
   std::string head = LineHead(src, dest, path, gateCall);
   std::replace(head.begin(), head.end(), ' ', ',');
   return Finish(std::move(head), payload, end);

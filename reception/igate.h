@@ -6,8 +6,11 @@
 // with GATE the own call (trimmed), or "TCPIP" when the source begins with it.
 //
 // The formatters work on a copy of the text and never throw: a frame whose
-// markers are missing or out of order is not gated, and the formatter goes on
-// with the next frame it can find. A frame that must not be gated ("NOGATE",
+// markers are missing or out of order, or whose source is no call a radio frame
+// can carry (one to six upper-case letters and digits, an SSID up to 15), is
+// not gated, and the formatter goes on with the next frame it can find. The
+// PK-232's prompt ahead of a monitor line ("cmd:") is left out of the source,
+// as the store leaves it out. A frame that must not be gated ("NOGATE",
 // "RFONLY", "TCPIP", "TCPXX" in its header, a payload starting with "}" or
 // "?") ends the formatter: nothing after it in the same text is gated.
 #pragma once
