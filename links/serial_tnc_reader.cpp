@@ -13,9 +13,10 @@ bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-// A character of an address part as the PK-232 prints it.
+// A character of an address part as the PK-232 prints it: calls chained by ">",
+// or the destination and path after the first ">" separated by ",".
 bool InAddressPart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '*' || c == '>';
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '*' || c == '>' || c == ',';
 }
 
 // The last characters of an overlong line kept: enough for a header.
@@ -104,14 +105,23 @@ FrameHeader FindFrameHeader(std::string_view line, bool atLineStart) {
     const std::size_t end = line.size() - marker.size();
     std::size_t start = end;
     while (start > 0 && InAddressPart(line[start - 1])) --start;
-    const std::string_view address = line.substr(start, end - start);
-    const std::size_t gt = address.find('>');
-    if (gt == std::string_view::npos || gt == 0) return {};
+    std::string_view address = line.substr(start, end - start);
+    std::size_t gt = address.find('>');
+    if (gt == std::string_view::npos) return {};
+    // A "," cannot stand in the source call: the address part begins after the
+    // last one ahead of the first ">".
+    const std::size_t comma = address.substr(0, gt).rfind(',');
+    if (comma != std::string_view::npos) {
+      start += comma + 1;
+      address.remove_prefix(comma + 1);
+      gt -= comma + 1;
+    }
+    if (gt == 0) return {};
     // Whole only behind a character that cannot stand in it (or at a known line
-    // start), and with a source call no longer than a call can be: junk ahead
-    // might otherwise be the beginning of the source call.
+    // start), and, at a line's start too, with a source call no longer than a
+    // call can be: junk ahead might otherwise be the beginning of the source call.
     if (start == 0 && !atLineStart) return {FrameHeader::Untold, 0};
-    if (start > 0 && address.find_first_of("-*>") > kLongestCall) return {FrameHeader::Untold, 0};
+    if (address.find_first_of("-*>") > kLongestCall) return {FrameHeader::Untold, 0};
     return {FrameHeader::Told, start};
   }
   return {};

@@ -66,7 +66,7 @@ inline constexpr std::size_t kLongestCall = 6;
 
 // The frame header that ends a line (without its line end): the PK-232's
 // "SRC>DIGI>DEST <UI>:" (also "[UI]", "(UI)"), whose address part is upper-case
-// letters, digits, "-", "*" and ">"; the SCS TNC's "fm SRC to DEST ... pid F0"
+// letters, digits, "-", "*", ">" and ","; the SCS TNC's "fm SRC to DEST ... pid F0"
 // (the PTC's "1:" ahead of it).
 struct FrameHeader {
   enum Kind {
@@ -77,9 +77,10 @@ struct FrameHeader {
   std::size_t start = 0;
 };
 
-// The PK-232's address part is told behind a character that cannot stand in it,
-// or at the line's start when that is known (`atLineStart`); behind junk its
-// source call must be no longer than a call can be (kLongestCall).
+// The PK-232's address part ("SRC>DIGI*>DEST" or "SRC>DEST,DIGI*") is told
+// behind a character that cannot stand in it, or at the line's start when that
+// is known (`atLineStart`); its source call must be no longer than a call can
+// be (kLongestCall), also at a line's start, where noise may have run into it.
 FrameHeader FindFrameHeader(std::string_view line, bool atLineStart);
 
 // Where a told frame header starts that ends `line`; npos for none.

@@ -168,45 +168,68 @@ std::optional<std::string> TakePk232Read(std::string text) {
 
 std::string ConvertScsFrames(std::string text, bool ptc) {
   std::string out;
-  for (int frames = 0; frames < 10; ++frames) {
-    const std::size_t fm0 = text.find("fm ");
-    if (fm0 == std::string::npos) break;
-    const std::size_t pid0 = text.find(" pid F0\r\n", fm0);
-    if (pid0 == std::string::npos || text.find("\r\n", pid0 + 9) == std::string::npos) break;
-    if (fm0 < 9) text.replace(0, fm0, 1, '\n');
-    const std::size_t h = text.find("\nfm ");
-    if (h == std::string::npos) break;
-    const std::size_t src = h + 4;
-    const std::size_t to = text.find(" to ", src);
-    if (to == std::string::npos) break;
-    const std::string source = text.substr(src, to - src);
-    const std::size_t ctl = text.find(" ctl ", to);
-    if (ctl == std::string::npos) break;
-    const std::size_t via = text.find(" via ", to);
-    std::string dest, digis;
-    if (via != std::string::npos && via < ctl) {
-      dest = text.substr(to + 4, via - to - 4);
-      digis = text.substr(via + 5, ctl - via - 5);
-    } else {
-      dest = text.substr(to + 4, ctl - to - 4);
+  // A first "fm " within the first nine characters begins the first line (what
+  // stands before it is the rest of a line, or the PTC's port number).
+  const std::size_t fm0 = text.find("fm ");
+  if (fm0 == std::string::npos) return out;
+  if (fm0 < 9) text.replace(0, fm0, 1, '\n');
+  const std::string_view t = text;
+  std::size_t at = 0;  // where the next header is looked for
+  for (int frames = 0; frames < 10;) {
+    // A header starts a line: "fm ", on the PTC also behind its port number
+    // ("1:fm "). A line of another form ahead of it (junk, a frame without
+    // information field) is passed over and never hides it.
+    std::size_t h = t.find("\nfm ", at), src = h + 4;
+    if (ptc) {
+      const std::size_t port = t.find("\n1:fm ", at);
+      if (port < h) {
+        h = port;
+        src = port + 6;
+      }
     }
-    const std::size_t pid = text.find(" pid F0\r\n", ctl);
-    if (pid == std::string::npos) break;
-    const std::size_t payload = pid + 9;
-    std::string header = source;
-    if (!digis.empty()) {
+    if (h == std::string_view::npos) break;
+    const std::size_t lineEnd = t.find("\r\n", h + 1);
+    if (lineEnd == std::string_view::npos) break;
+    const std::size_t payload = lineEnd + 2;
+    const std::size_t end = t.find("\r\n", payload);
+    if (end == std::string_view::npos) break;
+    at = h + 1;
+    // The header line: "fm SRC to DEST [via DIGIS] ctl CONTROL pid F0".
+    const std::string_view line = t.substr(0, lineEnd);
+    constexpr std::string_view kPid = " pid F0";
+    if (line.size() < src + kPid.size() || line.substr(line.size() - kPid.size()) != kPid) continue;
+    const std::size_t to = line.find(" to ", src);
+    // " ctl " and " via " may share the blank that ends " to ".
+    const std::size_t ctl = to == std::string_view::npos ? to : line.find(" ctl ", to + 3);
+    if (ctl == std::string_view::npos) continue;
+    const std::size_t via = line.find(" via ", to + 3);
+    const auto between = [line](std::size_t from, std::size_t before) {
+      return before > from ? line.substr(from, before - from) : std::string_view();
+    };
+    std::string_view dest, digiText;
+    if (via < ctl) {
+      dest = between(to + 4, via);
+      digiText = between(via + 5, ctl);
+    } else {
+      dest = between(to + 4, ctl);
+    }
+    out += line.substr(src, to - src);
+    if (!digiText.empty()) {
+      std::string digis(digiText);
       std::replace(digis.begin(), digis.end(), ' ', '>');
       digis += '>';
-      if (digis.find('*') == std::string::npos) header += '*';
+      if (digis.find('*') == std::string::npos) out += '*';
+      out += '>';
+      out += digis;
+    } else {
+      out += '>';
     }
-    header += ">" + digis + dest + " <UI>:\r\n";
-    const std::size_t end = text.find("\r\n", payload);
-    if (end == std::string::npos) break;
-    out += header;
-    out += text.substr(payload, end - payload);
+    out += dest;
+    out += " <UI>:\r\n";
+    out += t.substr(payload, end - payload);
     out += "\r\n";
-    text.erase(0, end);
-    if (text.find("\nfm ") == std::string::npos && !(ptc && text.find("1:fm ") != std::string::npos)) break;
+    ++frames;
+    at = end + 1;  // the LF that ends the payload line begins the next line
   }
   return out;
 }
@@ -271,11 +294,9 @@ TurnRead ScsSource::ReadTurn() {
   int growths = 0;
   for (;;) {
     text += readPort_();
-    if (text.size() > 1000) {
-      r.leave = TurnRead::Leave::AtOnce;
-      return r;
-    }
-    if (text.size() == noted) break;
+    // A read past its longest length waits for no more; its frames are taken
+    // all the same, so that junk read with a frame never costs the frame.
+    if (text.size() > kLongestScsRead || text.size() == noted) break;
     if (pause_) pause_();
     noted = text.size();
     if (++growths == 5) return r;  // still growing: the read is abandoned

@@ -72,7 +72,8 @@ std::optional<std::string> TakePk232Read(std::string text);
 
 // Converts at most 10 complete SCS frames ("fm SRC to DEST via DIGIS ctl UI
 // pid F0" CR LF payload CR LF, for the PTC with a port prefix "1:") from the
-// front of a text; what remains is dropped.
+// front of a text; lines ahead of a header are passed over, what remains after
+// the frames is dropped.
 std::string ConvertScsFrames(std::string text, bool ptc);
 
 // ---------------------------------------------------------------------------
@@ -109,6 +110,12 @@ class Pk232Source : public MonitorSource {
   GateHook gate_;
 };
 
+// The length past which an SCS read waits for no more text.
+inline constexpr std::size_t kLongestScsRead = 1000;
+
+// Reads the TNC's text, and again after 0.01 s while it grows (at the fifth
+// growth the read is abandoned), up to kLongestScsRead characters; converts
+// its frames (ConvertScsFrames).
 class ScsSource : public MonitorSource {
  public:
   // pause: the 0.01 s wait without window events.

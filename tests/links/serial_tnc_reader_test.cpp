@@ -336,6 +336,114 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
   EXPECT_FALSE(stored("TORN"));
 }
 
+// Junk and the frame right behind it arrive in one read: the frame is stored in
+// that tick, whatever the length of the junk and however it ends.
+TEST_P(SerialTncTest, TheFrameRightBehindJunkIsStoredInTheTickThatReadsIt) {
+  const int kind = GetParam();
+  const InterfaceKind interfaceKind = static_cast<InterfaceKind>(kind);
+  TncWriter writer(line_->TncDevice());
+  ASSERT_TRUE(writer.ok());
+  platform::SerialPort port;
+  ASSERT_TRUE(port.Open(7, kind == 1 ? "9600,N,8,1" : "38400,N,8,1"));
+  SerialTncReader reader(port, TncKindName(kind), 7, {});
+  KeepStoreFor(interfaceKind);
+  reception::ReceivePass pass(st, host, chat);
+  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, {});
+  auto stored = [&](const std::string& call) {
+    for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
+      if (reception::RecordView(st.stations.MoniAll()[i]).Call() == call) return true;
+    return false;
+  };
+  std::mt19937 random(5);
+  auto junk = [&random](std::size_t n) {
+    std::string text(n, ' ');
+    for (char& c : text) c = " abcdeghijklnopqrstuvwxyz.,;!?"[random() % 30];
+    return text;
+  };
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += junk(100 + random() % 100) + "\r\n";
+  struct Case {
+    const char* what;
+    std::string junk;
+  };
+  const Case cases[] = {
+      {"a junk line of 1500 characters", junk(1500) + "\r\n"},
+      {"a junk run of 1500 characters into the header", junk(1500)},
+      {"a short junk line", "noise\r\n"},
+      {"a short junk run into the header", "noise "},
+      {"40 junk lines", lines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string call = "QW8J" + std::to_string(&c - cases);
+    writer.Send(c.junk + Print(kind, {call, "APRS", "WIDE1-1", "!5230.00N/01320.00E>after junk"}));
+    writer.Wait();
+    ASSERT_TRUE(port.WaitForInput(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pass.Run(*source);
+    EXPECT_TRUE(stored(call));
+  }
+}
+
+// The PK-232's junk on a real line: its prompt run into a header, noise of a
+// call's characters ahead of a header, a header whose source is no call, and
+// the comma form of a header printed apart from its payload. What is stored is
+// stored under the right call, and what is gated carries the same clean header.
+TEST_F(SerialTncTest, Pk232JunkIsNeitherStoredUnderAWrongCallNorGated) {
+  TncWriter writer(line_->TncDevice());
+  ASSERT_TRUE(writer.ok());
+  platform::SerialPort port;
+  ASSERT_TRUE(port.Open(7, "9600,N,8,1"));
+  SerialTncReader reader(port, TncKindName(1), 7, {});
+  test::AprsIsLineServer server(test::AprsIsLineServer::Answer::Verified);
+  test::RecordingAprsIsWindow told;
+  AprsIsLink link(told);
+  ASSERT_TRUE(test::LogIn(link, test::SettingsFor(server, InterfaceKind::Pk232, "QW7TK")));
+  KeepStoreFor(InterfaceKind::Pk232);
+  reception::ReceivePass pass(st, host, chat);
+  const std::unique_ptr<reception::MonitorSource> source =
+      reader.SourceFor(InterfaceKind::Pk232, link.GateHookFor(InterfaceKind::Pk232, "QW7TK"));
+  auto storedCalls = [&] {
+    std::vector<std::string> calls;
+    for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
+      calls.push_back(reception::RecordView(st.stations.MoniAll()[i]).Call());
+    return calls;
+  };
+  // Each text on the line, then ticks until the line is read.
+  auto say = [&](const std::string& text) {
+    writer.Send(text);
+    writer.Wait();
+    ASSERT_TRUE(port.WaitForInput(2000));
+    for (int i = 0; i < 5; ++i) {
+      pass.Run(*source);
+      test::PumpEvents(20);
+    }
+  };
+  say("cmd:SM4PKA>WIDE1-1*>APRS <UI>:\r\n!5930.00N/01800.00E>prompt\r\n");
+  // Noise of a call's characters ahead of a header at a line's start: the call
+  // would be longer than a call can be.
+  say("XX"
+      "QW8AB>APRS <UI>:\r\n!5931.00N/01801.00E>noise\r\n");
+  say("X"
+      "SM4XYZ-7>APRS <UI>:\r\n!5932.00N/01802.00E>noise\r\n");
+  // A source that is no call a radio frame can carry: stored as the pass takes
+  // it, never gated.
+  say("qw8gh>APRS <UI>:\r\n!5934.00N/01804.00E>lower\r\n");
+  // The comma form, its payload line printed later.
+  say("QW8CD>APRS,WIDE1-1 <UI>:\r\n");
+  say("!5933.00N/01803.00E>comma\r\n");
+  say("QW8EF>APRS <UI>:\r\n!5935.00N/01805.00E>good\r\n");
+
+  EXPECT_EQ(storedCalls(), (std::vector<std::string>{"SM4PKA", "QW8GH", "QW8CD", "QW8EF"}));
+  ASSERT_TRUE(test::PumpUntil([&] { return server.Lines().size() >= 4; }, 3000)) << server.Received();
+  test::PumpEvents(100);
+  const std::vector<std::string> lines = server.Lines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+            (std::vector<std::string>{"SM4PKA>APRS,WIDE1-1,qAR,QW7TK:!5930.00N/01800.00E>prompt",
+                                      "QW8CD>APRS,WIDE1-1,qAR,QW7TK:!5933.00N/01803.00E>comma",
+                                      "QW8EF>APRS,qAR,QW7TK:!5935.00N/01805.00E>good"}));
+}
+
 TEST(SerialTncReader, FrameHeadersAtTheEndOfALineAreFound) {
   constexpr std::size_t none = std::string_view::npos;
   struct Case {
@@ -349,15 +457,21 @@ TEST(SerialTncReader, FrameHeadersAtTheEndOfALineAreFound) {
        5, 5},
       {"cmd:AB1CD>APRS (UI):", 4, 4},
       // The source call's beginning cannot be told from junk of the same characters.
-      {"QRMAB1CD>APRS <UI>:", none, 0},
       {"AB1CD>APRS <UI>:", none, 0},
+      {"XAB1CDE>APRS <UI>:", none, none},
       {"xx >APRS <UI>:", none, none},
       {"xx AB1CD <UI>:", none, none},
       {"xx AB1CD>APRS <UI>: text", none, none},
       {"xx AB1CDE-9>APRS <UI>:", 3, 3},
-      // A source call longer than a call can be: junk ran into it.
+      // A source call longer than a call can be: junk ran into it, also at a line's start.
       {"xx QRMAB1CD>APRS <UI>:", none, none},
-      {"QRMAB1CD>APRS <UI>:", none, 0},
+      {"QRMAB1CD>APRS <UI>:", none, none},
+      // The comma form: destination and path after the first ">".
+      {"xx AB1CD>APRS,WIDE1-1*,WIDE2-1 <UI>:", 3, 3},
+      {"AB1CD-9>APRS,WIDE1-1 <UI>:", none, 0},
+      {"JUNK,AB1CD>APRS,WIDE1-1 <UI>:", 5, 5},
+      {"xx AB1CD>APRS, <UI>:", 3, 3},
+      {"xx ,>APRS <UI>:", none, none},
       {"zzzzfm AB1CD to APRS via WIDE1-1* ctl UI^ pid F0", 4, 4},
       {"zz1:fm AB1CD to APRS ctl UI^ pid F0", 2, 2},
       {"fm AB1CD to APRS ctl UI^ pid F0", 0, 0},
@@ -370,6 +484,7 @@ TEST(SerialTncReader, FrameHeadersAtTheEndOfALineAreFound) {
   }
   // A header all the same, whose start cannot be told; or none at all.
   EXPECT_EQ(FindFrameHeader("QRMAB1CD>APRS <UI>:", false).kind, FrameHeader::Untold);
+  EXPECT_EQ(FindFrameHeader("QRMAB1CD>APRS <UI>:", true).kind, FrameHeader::Untold);
   EXPECT_EQ(FindFrameHeader("xx QRMAB1CD>APRS <UI>:", true).kind, FrameHeader::Untold);
   EXPECT_EQ(FindFrameHeader("xx >APRS <UI>:", true).kind, FrameHeader::None);
   EXPECT_EQ(FindFrameHeader("xx AB1CD <UI>:", false).kind, FrameHeader::None);
@@ -424,6 +539,12 @@ TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
        {"\x01\xffnoise \r\n" + frame}},
       {"a short junk run into the call goes with its payload", {"noise QRM" + frame + "next\r\n"}, {"next\r\n"}},
       {"the prompt stays ahead of its header", {"cmd:" + frame}, {"cmd:" + frame}},
+      {"the comma form of a header waits for its payload line",
+       {"AB1CD>APRS,WIDE1-1 <UI>:\r\n", "!5230.00N/01320.00E>\r\nnext\r\n"},
+       {"", "AB1CD>APRS,WIDE1-1 <UI>:\r\n!5230.00N/01320.00E>\r\nnext\r\n"}},
+      {"noise at a line's start that makes the call too long goes with its payload",
+       {"ab\r\nXX" + frame + "next\r\n"},
+       {"ab\r\nnext\r\n"}},
       {"the line torn by a loss is ended", {"AB1CD>APRS <UI>:\r\n!5230"}, {""}, "AB1CD>APRS <UI>:\r\n!5230\r\n"},
   };
   for (const Case& c : cases) {

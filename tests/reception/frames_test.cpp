@@ -71,6 +71,28 @@ TEST(MonitorInput, ScsFrames) {
   EXPECT_EQ(ConvertScsFrames("fm SRC to APRS ctl UI pid F0\r\np\r\n", false), "SRC>APRS <UI>:\r\np\r\n");
   EXPECT_EQ(ConvertScsFrames("1:fm SRC to APRS ctl UI pid F0\r\np\r\n1:fm B to C ctl UI pid F0\r\nq\r\n", true),
             "SRC>APRS <UI>:\r\np\r\nB>C <UI>:\r\nq\r\n");
+  // Lines of other forms ahead of a header never hide it nor run into it.
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ptc;
+    std::string frames;
+  };
+  const Case cases[] = {
+      {"a junk line before the PTC's port number", "junk junk junk\r\n1:fm SRC to APRS ctl UI pid F0\r\np\r\n", true,
+       "SRC>APRS <UI>:\r\np\r\n"},
+      {"junk lines between the PTC's frames",
+       "1:fm A to B ctl UI pid F0\r\np\r\nnoise\r\nmore noise\r\n1:fm C to D ctl UI pid F0\r\nq\r\n", true,
+       "A>B <UI>:\r\np\r\nC>D <UI>:\r\nq\r\n"},
+      {"a junk line that begins like a header", "fm junk\r\nfm SRC to APRS ctl UI pid F0\r\np\r\n", false,
+       "SRC>APRS <UI>:\r\np\r\n"},
+      {"a frame without information field ahead",
+       "fm AB1CD to XY9Z ctl RR1v\r\nfm XY9Z to APZ ctl UI^ pid F0\r\n>status\r\n", false,
+       "XY9Z>APZ <UI>:\r\n>status\r\n"},
+      {"a header without destination", "fm SRC to ctl UI pid F0\r\np\r\n", false, "SRC> <UI>:\r\np\r\n"},
+      {"a header whose payload line has not ended", "fm SRC to APRS ctl UI pid F0\r\np", false, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConvertScsFrames(c.text, c.ptc), c.frames) << c.what;
   std::string eleven;
   for (int i = 0; i < 11; ++i) eleven += "fm S" + std::to_string(i) + " to APRS ctl UI pid F0\r\np\r\n";
   const std::string out = ConvertScsFrames(eleven, false);
@@ -85,8 +107,32 @@ TEST(MonitorInput, ScsReadStillGrowingIsAbandoned) {
   const TurnRead r = growing.ReadTurn();
   EXPECT_EQ(r.text, "");
   EXPECT_EQ(r.leave, TurnRead::Leave::No);
-  ScsSource flood([] { return std::string(600, 'x'); }, [] {}, GateHook{}, false);
-  EXPECT_EQ(flood.ReadTurn().leave, TurnRead::Leave::AtOnce);
+  // A flood waits for no more once past the longest read, and gives no frame.
+  int floodReads = 0;
+  ScsSource flood(
+      [&] {
+        ++floodReads;
+        return std::string(600, 'x');
+      },
+      [] {}, GateHook{}, false);
+  const TurnRead f = flood.ReadTurn();
+  EXPECT_EQ(f.text, "");
+  EXPECT_EQ(f.leave, TurnRead::Leave::No);
+  EXPECT_EQ(floodReads, 2);
+}
+
+TEST(MonitorInput, ScsReadPastItsLengthKeepsItsFrames) {
+  // A junk line as long as the serial reader hands over, and the frame behind it.
+  for (const bool ptc : {false, true}) {
+    SCOPED_TRACE(ptc ? "PTC" : "TNC");
+    const std::string frame = std::string(ptc ? "1:" : "") + "fm SRC to APRS ctl UI^ pid F0\r\n!x\r\n";
+    std::vector<std::string> reads = {std::string(1024, 'j') + "\r\n" + frame, ""};
+    std::size_t next = 0;
+    ScsSource source([&] { return next < reads.size() ? reads[next++] : std::string(); }, [] {}, GateHook{}, ptc);
+    const TurnRead r = source.ReadTurn();
+    EXPECT_EQ(r.text, "SRC>APRS <UI>:\r\n!x\r\n");
+    EXPECT_EQ(r.leave, TurnRead::Leave::No);
+  }
 }
 
 TEST(FrameAssembly, HeardMark) {

@@ -44,7 +44,7 @@ TEST_F(PassEnds, EveryEarlyEndSwitchesTimer1On) {
     bool pictureShown;
   };
   const Case cases[] = {
-      {"a later read leaves at once (an SCS read past its limit)", {"", TurnRead::Leave::AtOnce}, false},
+      {"a later read leaves at once", {"", TurnRead::Leave::AtOnce}, false},
       {"a later read leaves with a redraw", {"", TurnRead::Leave::WithRedraw}, false},
       {"the pass ends while a picture replaces the map", {"", TurnRead::Leave::No}, true},
   };
