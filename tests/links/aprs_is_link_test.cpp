@@ -332,7 +332,7 @@ TEST(AprsIsReceiveBufferBound, ATalkativeServerCannotGrowIt) {
   const std::string comment = "# a server comment line that never ends the login\r\n";
   for (int i = 0; i < 10000; ++i) {
     rx.Arrived(comment);
-    ASSERT_LE(rx.buffer.size(), AprsIsReceiveBuffer::kLimit);
+    ASSERT_LE(rx.buffer.size(), AprsIsReceiveBuffer::kAnswerLimit + AprsIsReceiveBuffer::kLineLimit);
   }
   rx.Arrived("# logresp N0CALL ");
   for (int i = 0; i < 400; ++i) rx.Arrived(std::string(1, "verified, server T\r\n"[i % 20]));
