@@ -22,11 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nul == std::string_view::npos) break;
     rest = rest.substr(nul + 1);
   }
-  // Arrivals are kept whole and in order.
-  Check(rx.buffer == all);
-  // A verified login is found whichever way the answer was cut.
+  // Only answer lines and the unfinished last line are kept, within the bound.
+  Check(rx.buffer.size() <= AprsIsReceiveBuffer::kAnswerLimit + AprsIsReceiveBuffer::kLineLimit);
+  // A verified login is found whichever way the answer was cut, and whatever
+  // came before it, as long as it is the first answer the server sent.
   const std::string call = all.substr(0, std::min<std::size_t>(all.find(' '), 9));
-  if (all.find("# logresp " + call + " verified") != std::string::npos &&
+  const std::size_t answer = all.find("# logresp " + call + " verified");
+  if (answer != std::string::npos && answer == all.find("# logresp ") &&
       call.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-") == std::string::npos && !call.empty())
     Check(rx.LoginVerified(call));
   rx.LoginVerified("N0CALL");

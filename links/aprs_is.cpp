@@ -1,5 +1,7 @@
 #include "links/aprs_is.h"
 
+#include <algorithm>
+
 #include "platform/paths.h"
 #include "settings/text_files.h"
 
@@ -22,8 +24,36 @@ std::string ComputeAprsIsPasscode(std::string_view user_call) { return std::to_s
 
 void AprsIsReceiveBuffer::Arrived(std::string_view data) {
   chunk.assign(data);
-  buffer += chunk;
-  if (buffer.size() > kLimit) buffer.erase(0, buffer.size() - kKeptOnOverflow);
+  while (!data.empty()) {
+    const std::size_t room = kLineLimit - (buffer.size() - lineStart_);  // above 0
+    const std::size_t lf = data.substr(0, room).find('\n');
+    if (lf != std::string_view::npos) {
+      buffer.append(data.substr(0, lf));
+      data.remove_prefix(lf + 1);
+      EndLine();
+      continue;
+    }
+    const std::size_t taken = std::min(room, data.size());
+    buffer.append(data.substr(0, taken));
+    data.remove_prefix(taken);
+    if (buffer.size() - lineStart_ == kLineLimit) {
+      // No server sends such a line: it is looked at in pieces, each beginning
+      // with the end of the one before, so an answer across a cut is whole in one.
+      const std::string overlap = buffer.substr(buffer.size() - kOverlap);
+      EndLine();
+      buffer += overlap;
+    }
+  }
+}
+
+void AprsIsReceiveBuffer::EndLine() {
+  const bool answer = buffer.find("# logresp ", lineStart_) != std::string::npos;
+  if (answer && buffer.size() + 1 <= kAnswerLimit) {
+    buffer += '\n';
+    lineStart_ = buffer.size();
+  } else {
+    buffer.resize(lineStart_);
+  }
 }
 
 std::string AprsIsCall(std::string_view user_call) { return platform::UpperAscii(Trim(user_call)); }

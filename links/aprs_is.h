@@ -1,6 +1,7 @@
 // The APRS-IS passcode of the user call and the text the APRS-IS server sends back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,24 +24,41 @@ enum class LoginAnswer { None, Verified, Unverified };
 // "# logresp CALL verified" or "# logresp CALL unverified".
 LoginAnswer FindLoginAnswer(std::string_view received, std::string_view user_call);
 
-// The text received from the APRS-IS server since the main cycle last emptied it.
+// What the main cycle needs of the text received from the APRS-IS server since
+// it last emptied it: the lines that hold a login answer, and the unfinished
+// last line. The server's text is looked at line by line as it arrives, so the
+// answer is found however much text comes before or after it (a server with a
+// full feed sends it on at once), and nothing else of that text is kept.
 struct AprsIsReceiveBuffer {
-  std::string buffer;  // AprsIsReceiveBuffer
-  std::string chunk;   // AprsIsChunk: the latest arrival
+  // AprsIsReceiveBuffer: the answer lines ("# logresp " anywhere in them), each
+  // ending with its LF, then the unfinished last line.
+  std::string buffer;
+  std::string chunk;  // AprsIsChunk: the latest arrival
 
-  // The buffer's bound: a server that talks without end (or never sends the
-  // answer) cannot make it grow past this; the newest text is kept.
-  static constexpr std::size_t kLimit = 16384;
-  static constexpr std::size_t kKeptOnOverflow = 4096;
+  // The longest line an APRS-IS server sends (512 bytes with CR LF): a longer
+  // one is looked at in pieces of this size, each beginning with the last
+  // kOverlap bytes of the piece before (room for an answer with a call of up to
+  // 45 characters).
+  static constexpr std::size_t kLineLimit = 512;
+  static constexpr std::size_t kOverlap = 64;
+  // The answer lines kept: a server that sends answers without end cannot make
+  // the buffer grow past kAnswerLimit + kLineLimit; the first ones are kept.
+  static constexpr std::size_t kAnswerLimit = 2048;
 
-  // Winsock2_DataArrival: the arrival is appended whole, in arrival order; past
-  // kLimit only the newest kKeptOnOverflow bytes stay, so that a login answer
-  // split across arrivals is still found whole.
+  // Winsock2_DataArrival: the arrival, in arrival order, line by line; an
+  // answer split across arrivals is still found whole.
   void Arrived(std::string_view data);
-  void Clear() { buffer.clear(); }
+  void Clear() {
+    buffer.clear();
+    lineStart_ = 0;
+  }
   // True when the buffer holds the server's answer that the login of `user_call` was
   // verified ("# logresp CALL verified").
   bool LoginVerified(std::string_view user_call) const;
+
+ private:
+  void EndLine();
+  std::size_t lineStart_ = 0;  // where the unfinished line begins in `buffer`
 };
 
 }  // namespace zeblon::links

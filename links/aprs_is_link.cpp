@@ -2,6 +2,9 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+
+#include "platform/socket_queue.h"
 #include "settings/text_files.h"
 
 namespace zeblon::links {
@@ -77,22 +80,36 @@ class TcpAprsIsSocket : public AprsIsSocket {
     });
   }
   bool Connected() const override { return socket_.state() == QAbstractSocket::ConnectedState; }
-  void Close() override { socket_.abort(); }
+  void Close() override { Abort(); }
   void Connect(const std::string& host, int port) override {
-    socket_.abort();
+    Abort();
     socket_.connectToHost(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())),
                           static_cast<quint16>(port));
   }
   bool Send(const std::string& text) override {
     if (!Connected()) return false;
     const qint64 n = socket_.write(text.data(), static_cast<qint64>(text.size()));
+    if (n > 0) handed_ += static_cast<std::uint64_t>(n);
     if (n != static_cast<qint64>(text.size())) return false;
     socket_.flush();
     return Connected();
   }
+  std::size_t Unsent() const override { return static_cast<std::size_t>(socket_.bytesToWrite()); }
+  std::size_t Waiting() const override {
+    return Unsent() + platform::TcpUnacknowledgedBytes(static_cast<long long>(socket_.socketDescriptor()));
+  }
+  // What was handed over less what still waits: grows only as the server takes bytes.
+  std::uint64_t Taken() const override { return handed_ - std::min<std::uint64_t>(handed_, Waiting()); }
 
  private:
+  // What waits goes with the connection: it was never taken.
+  void Abort() {
+    handed_ -= std::min<std::uint64_t>(handed_, Waiting());
+    socket_.abort();
+  }
+
   QTcpSocket socket_;
+  std::uint64_t handed_ = 0;  // the bytes handed to the socket
 };
 
 }  // namespace
@@ -114,6 +131,7 @@ void AprsIsLink::Drop() {
   verified_ = false;
   wasConnected_ = false;
   loginSent_ = false;
+  waitingSince_.reset();
 }
 
 void AprsIsLink::Upkeep(const AprsIsSettings& s, std::string& windowTitle, Clock::time_point now) {
@@ -145,7 +163,9 @@ void AprsIsLink::LinkUpkeep(const AprsIsSettings& s, Clock::time_point now) {
         const int port = AprsIsPortNumber(s.port);
         if (port > 0 && !server_.empty()) socket_->Connect(server_, port);
       }
-      if (socket_->Connected()) {
+      if (socket_->Connected() && BytesWaitedTooLong(now)) {
+        ServerStoppedReading("NOTHING TAKEN IN " + std::to_string(kUnsentTimeLimit.count()) + " S");
+      } else if (socket_->Connected()) {
         wasConnected_ = true;
         if (!verified_) {
           switch (FindLoginAnswer(received_.buffer, call)) {
@@ -175,9 +195,29 @@ void AprsIsLink::LinkUpkeep(const AprsIsSettings& s, Clock::time_point now) {
   }
 }
 
+bool AprsIsLink::BytesWaitedTooLong(Clock::time_point now) {
+  const std::uint64_t taken = socket_->Taken();
+  if (socket_->Waiting() == 0 || taken != taken_) {
+    taken_ = taken;
+    waitingSince_.reset();
+    return false;
+  }
+  if (!waitingSince_) waitingSince_ = now;
+  return now - *waitingSince_ > kUnsentTimeLimit;
+}
+
+void AprsIsLink::ServerStoppedReading(const std::string& why) {
+  window_.Notice("APRS-IS SERVER " + server_ + " STOPPED READING (" + why + "), RECONNECTING");
+  Drop();
+}
+
 bool AprsIsLink::SendGatedLine(const std::string& line, Clock::time_point now) {
   if (!verified_) return false;  // nothing goes out before the login counts
   if (duplicates_.IsRepeat(line, now)) return true;
+  if (socket_->Unsent() + line.size() > kUnsentLimit) {
+    ServerStoppedReading(std::to_string(kUnsentLimit / 1024) + " KB UNSENT");
+    return false;
+  }
   if (!socket_->Send(line)) {
     window_.Notice("APRS-IS LINK TO " + server_ + " LOST WHILE SENDING");
     Drop();

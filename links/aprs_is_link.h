@@ -15,11 +15,18 @@
 //   unverified" stops the IGate with a message until the IGate is switched off
 //   and on again or the call, passcode or server change; no answer within
 //   kLoginAnswerLimit closes the link, and the next tick opens it anew.
+// - A server that stops reading is a lost link: when the bytes the program
+//   holds for it would pass kUnsentLimit, or bytes wait for it and none is taken
+//   for kUnsentTimeLimit, the link is closed with a note, and the next tick
+//   opens it anew.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +78,14 @@ class AprsIsSocket {
   virtual void Connect(const std::string& host, int port) = 0;
   // Hands the text to the link; false when it cannot go out.
   virtual bool Send(const std::string& text) = 0;
+  // The bytes handed to Send that the program still holds: the system's own
+  // send buffer is full (the server does not read, or cannot be reached).
+  virtual std::size_t Unsent() const = 0;
+  // The bytes handed to Send that the server has not yet taken: those the
+  // program holds and those the system holds.
+  virtual std::size_t Waiting() const = 0;
+  // The bytes the server has taken since the socket was made.
+  virtual std::uint64_t Taken() const = 0;
   // Set by the link: received data, in arrival order.
   std::function<void(std::string_view)> onData;
 };
@@ -92,6 +107,15 @@ class AprsIsLink {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::seconds kLoginAnswerLimit{60};
+  // The bytes the program may hold for the server (Unsent): some 700 gated
+  // lines of usual length, beside what the system's send buffer (up to some MB)
+  // and the server's receive buffer hold. The program hands the system what it
+  // can take at once, so only a server that has stopped reading lets the
+  // program's part grow.
+  static constexpr std::size_t kUnsentLimit = 64 * 1024;
+  // How long bytes may wait for the server (Waiting) without any being taken.
+  // A server that reads takes them within a round trip.
+  static constexpr std::chrono::seconds kUnsentTimeLimit{60};
 
   explicit AprsIsLink(AprsIsLinkWindow& window, std::unique_ptr<AprsIsSocket> socket = MakeTcpAprsIsSocket());
   ~AprsIsLink();
@@ -112,8 +136,9 @@ class AprsIsLink {
   bool StoppedUnverified() const { return stopped_; }
 
   // SendGatedLine: sends one gated line unless it repeats one sent less than 30 s
-  // before; nothing before the login counts (false). A line that cannot go out
-  // drops the login (not verified) and closes the link, so that the next tick
+  // before; nothing before the login counts (false). A line that cannot go out,
+  // or would put the unsent bytes past kUnsentLimit, is dropped: the login no
+  // longer counts (not verified) and the link is closed, so that the next tick
   // connects and logs in anew; false then.
   bool SendGatedLine(const std::string& line, Clock::time_point now = Clock::now());
 
@@ -124,9 +149,16 @@ class AprsIsLink {
 
   const reception::IGateDuplicateList& DuplicateList() const { return duplicates_; }
   const AprsIsReceiveBuffer& ReceiveBuffer() const { return received_; }
+  // The bytes handed to the link that the program holds, and those that wait
+  // for the server (the system's part too).
+  std::size_t UnsentBytes() const { return socket_->Unsent(); }
+  std::size_t WaitingBytes() const { return socket_->Waiting(); }
 
  private:
   void Drop();
+  // True when bytes have waited for the server past kUnsentTimeLimit with none taken.
+  bool BytesWaitedTooLong(Clock::time_point now);
+  void ServerStoppedReading(const std::string& why);
 
   AprsIsLinkWindow& window_;
   std::unique_ptr<AprsIsSocket> socket_;
@@ -139,6 +171,8 @@ class AprsIsLink {
   std::string stoppedFor_;  // the call, passcode and server the stop belongs to
   std::string server_;
   Clock::time_point loginSentAt_{};
+  std::uint64_t taken_ = 0;                        // Taken() when it was last seen to grow
+  std::optional<Clock::time_point> waitingSince_;  // the first tick that saw bytes wait with none taken
 };
 
 }  // namespace zeblon::links

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,7 +118,10 @@ class ScriptedSocket : public AprsIsSocket {
   int connects = 0;
   std::vector<std::string> sent;
   bool Connected() const override { return connected; }
-  void Close() override { connected = connecting = false; }
+  void Close() override {
+    connected = connecting = false;
+    unsent = waiting = 0;  // what waited goes with the connection
+  }
   void Connect(const std::string&, int) override {
     ++connects;
     connecting = true;
@@ -127,6 +131,12 @@ class ScriptedSocket : public AprsIsSocket {
     sent.push_back(text);
     return true;
   }
+  // What the program holds, what waits for the server, what it has taken so far.
+  std::size_t unsent = 0, waiting = 0;
+  std::uint64_t taken = 0;
+  std::size_t Unsent() const override { return unsent; }
+  std::size_t Waiting() const override { return waiting; }
+  std::uint64_t Taken() const override { return taken; }
   // Between ticks: a connection in progress completes.
   void Settle() {
     if (connecting) connected = true;
@@ -327,12 +337,62 @@ TEST_F(UpkeepTest, FailedSendDropsTheLoginAndLosesNoFrame) {
   EXPECT_EQ(socket->sent.back().rfind("user N0CALL ", 0), 0u);
 }
 
+// A server that stops taking what is sent: the bytes that wait are bounded, and
+// the link counts as lost when they pass the bound or wait too long.
+TEST_F(UpkeepTest, UnsentBytesThatWaitLoseTheLink) {
+  Tick(6);
+  Tick(12);
+  socket->Arrive("# logresp N0CALL verified, server TEST\r\n");
+  Tick(18);
+  ASSERT_TRUE(link->Verified());
+  // Bytes that wait while the server takes others are no stall.
+  for (int t = 24; t <= 120; t += 6) {
+    socket->waiting = 1000;
+    socket->taken += 500;
+    Tick(t);
+  }
+  EXPECT_TRUE(link->Verified());
+  EXPECT_TRUE(notices.empty());
+  // Nothing taken: the tick that finds the bytes waiting for more than 60 s closes the link.
+  for (int t = 126; t <= 186; t += 6) Tick(t);
+  EXPECT_TRUE(link->Verified());
+  Tick(192);
+  EXPECT_FALSE(link->Verified());
+  EXPECT_FALSE(socket->connected);
+  EXPECT_EQ(
+      notices,
+      (std::vector<std::string>{"APRS-IS SERVER 127.0.0.1 STOPPED READING (NOTHING TAKEN IN 60 S), RECONNECTING"}));
+  Tick(198);  // the next tick reconnects, and logs in anew
+  Tick(204);
+  EXPECT_EQ(socket->connects, 2);
+  EXPECT_EQ(socket->sent.back().rfind("user N0CALL ", 0), 0u);
+  EXPECT_EQ(notices.size(), 1u);  // said once
+  socket->Arrive("# logresp N0CALL verified, server TEST\r\n");
+  Tick(210);
+  ASSERT_TRUE(link->Verified());
+
+  // A line that would pass the bound is dropped and the link closed.
+  const std::size_t before = socket->sent.size();
+  socket->unsent = AprsIsLink::kUnsentLimit - 40;
+  EXPECT_TRUE(link->SendGatedLine("AB1CD>APRS,qAR,QW7TK:>short\r\n", Clock::time_point(std::chrono::seconds(211))));
+  EXPECT_FALSE(link->SendGatedLine("AB1CD>APRS,qAR,QW7TK:>a status that passes the bound\r\n",
+                                   Clock::time_point(std::chrono::seconds(212))));
+  EXPECT_EQ(socket->sent.size(), before + 1);
+  EXPECT_FALSE(link->Verified());
+  EXPECT_FALSE(socket->connected);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1], "APRS-IS SERVER 127.0.0.1 STOPPED READING (64 KB UNSENT), RECONNECTING");
+  Tick(216);
+  EXPECT_EQ(socket->connects, 3);
+  EXPECT_EQ(Field(), "IGate");
+}
+
 TEST(AprsIsReceiveBufferBound, ATalkativeServerCannotGrowIt) {
   AprsIsReceiveBuffer rx;
   const std::string comment = "# a server comment line that never ends the login\r\n";
   for (int i = 0; i < 10000; ++i) {
     rx.Arrived(comment);
-    ASSERT_LE(rx.buffer.size(), AprsIsReceiveBuffer::kLimit);
+    ASSERT_LE(rx.buffer.size(), AprsIsReceiveBuffer::kAnswerLimit + AprsIsReceiveBuffer::kLineLimit);
   }
   rx.Arrived("# logresp N0CALL ");
   for (int i = 0; i < 400; ++i) rx.Arrived(std::string(1, "verified, server T\r\n"[i % 20]));
@@ -362,6 +422,20 @@ class TcpLinkTest : public ::testing::Test {
       Tick();
     }
     return done();
+  }
+  bool LoggedIn() {
+    return TickUntil([&] { return link->Verified(); });
+  }
+  // Gates lines, each another, with the events now and then, while the login
+  // counts and until `enough`; the most bytes that waited unsent.
+  std::size_t GateLines(const std::function<bool()>& enough) {
+    std::size_t mostUnsent = 0;
+    for (int i = 0; i < 1000000 && link->Verified() && !enough(); ++i) {
+      link->SendGatedLine("AB1CD>APRS,qAR,QW7TK:>gated line " + std::to_string(i) + "\r\n", now);
+      mostUnsent = std::max(mostUnsent, link->UnsentBytes());
+      if (i % 100 == 0) QCoreApplication::processEvents();
+    }
+    return mostUnsent;
   }
   AprsIsSettings settings = Settings();
   std::string title = "ZEBLON";
@@ -418,6 +492,84 @@ TEST_F(TcpLinkTest, ServerThatClosesBetweenTicksIsSaid) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], "APRS-IS SERVER 127.0.0.1 CLOSED THE LINK");
   ASSERT_TRUE(TickUntil([&] { return link->Verified(); }));
+  EXPECT_EQ(server->Connections(), 2);
+}
+
+// A server with a full feed sends it with the answer and on without end: the
+// answer is found behind any amount of it, before or after, and gating works.
+TEST_F(TcpLinkTest, LoginAnswerFoundInAFullFeed) {
+  struct Case {
+    std::size_t before, after;
+    bool streaming;
+  };
+  const Case cases[] = {{0, 40000, false}, {0, 40000, true}, {100000, 0, false}, {100000, 40000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " before, " + std::to_string(c.after) + " after");
+    Make(test::AprsIsLineServer::Answer::Verified);
+    server->SetFeed(c.before, c.after, c.streaming);
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_EQ(server->Connections(), 1);
+    EXPECT_LE(link->ReceiveBuffer().buffer.size(), AprsIsReceiveBuffer::kLineLimit);
+    link->GateHookFor(InterfaceKind::Pk232, "QW7TK").Offer("AB1CD>APRS,WIDE1-1 <UI>:\r\n!5230.00N/01320.00E>\r\n");
+    ASSERT_TRUE(test::PumpUntil([&] { return server->Lines(1).size() == 2; }, 3000));
+    EXPECT_EQ(server->Lines(1)[1], "AB1CD>APRS,WIDE1-1,qAR,QW7TK:!5230.00N/01320.00E>");
+    for (int i = 0; i < 3; ++i) Tick();  // the feed goes on; the login still counts
+    EXPECT_TRUE(link->Verified());
+    EXPECT_EQ(server->Connections(), 1);
+    EXPECT_TRUE(notices.empty());
+  }
+}
+
+// A server that answers the login and then reads nothing: the unsent bytes stay
+// under the bound, and the bound met closes the link, said once; the main cycle
+// rebuilds it.
+TEST_F(TcpLinkTest, ServerThatStopsReadingIsNoticedAndTheLinkRebuilt) {
+  Make(test::AprsIsLineServer::Answer::Verified);
+  server->StopReadingAfterAnswer();
+  ASSERT_TRUE(LoggedIn());
+  EXPECT_EQ(title.substr(75), "IGate connected");
+  const std::size_t mostUnsent = GateLines([] { return false; });
+  EXPECT_FALSE(link->Verified());
+  EXPECT_LE(mostUnsent, AprsIsLink::kUnsentLimit);
+  EXPECT_GT(mostUnsent, AprsIsLink::kUnsentLimit - 100);
+  EXPECT_EQ(link->UnsentBytes(), 0u);  // gone with the closed link
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{"APRS-IS SERVER 127.0.0.1 STOPPED READING (64 KB UNSENT), RECONNECTING"}));
+  Tick();
+  EXPECT_EQ(title.substr(75), "IGate");
+  ASSERT_TRUE(LoggedIn());
+  EXPECT_EQ(server->Connections(), 2);
+  EXPECT_EQ(title.substr(75), "IGate connected");
+  EXPECT_EQ(notices.size(), 1u);
+}
+
+// Under light traffic the bound is far (the system's send buffer takes some MB):
+// lines that wait for the server with nothing taken for a minute close the link.
+TEST_F(TcpLinkTest, ServerThatStopsReadingUnderLightTrafficIsNoticedInAMinute) {
+  Make(test::AprsIsLineServer::Answer::Verified);
+  server->StopReadingAfterAnswer();
+  ASSERT_TRUE(LoggedIn());
+  // Lines in bursts until some still wait longer than an acknowledgement may
+  // be delayed (0.2 s) after a burst: the server's receive buffer is full.
+  for (int burst = 0; burst < 100 && link->WaitingBytes() == 0; ++burst) {
+    int lines = 0;
+    GateLines([&] { return ++lines > 1000; });
+    test::PumpEvents(300);
+  }
+  ASSERT_TRUE(link->Verified());
+  ASSERT_GT(link->WaitingBytes(), 0u);
+  EXPECT_LT(link->UnsentBytes(), AprsIsLink::kUnsentLimit);
+  int ticks = 0;
+  while (link->Verified() && ticks < 20) {
+    Tick();
+    ++ticks;
+  }
+  EXPECT_FALSE(link->Verified());
+  EXPECT_GE(ticks * 6, 60);
+  EXPECT_EQ(
+      notices,
+      (std::vector<std::string>{"APRS-IS SERVER 127.0.0.1 STOPPED READING (NOTHING TAKEN IN 60 S), RECONNECTING"}));
+  ASSERT_TRUE(LoggedIn());
   EXPECT_EQ(server->Connections(), 2);
 }
 

@@ -1,7 +1,9 @@
 // A small APRS-IS line server for tests, on 127.0.0.1 and a free port: greets
 // with a comment line, answers the login line ("# logresp CALL verified, server
 // TEST", unverified, split over two writes, or nothing) and records every byte
-// that its clients send. Runs on the test's own event loop.
+// that its clients send. It may send packet lines of a feed with its answer
+// (before it, after it, and on without end), and may stop reading once it has
+// answered. Runs on the test's own event loop.
 #pragma once
 
 #include <QCoreApplication>
@@ -83,6 +85,28 @@ class AprsIsLineServer {
   void DropClients() {
     for (QTcpSocket* c : clients_) c->disconnectFromHost();
   }
+  // With every answer: `before` and `after` bytes of feed lines in the same
+  // write; `streaming`: then 8 kB more every 20 ms for as long as the link lasts.
+  void SetFeed(std::size_t before, std::size_t after, bool streaming = false) {
+    feedBefore_ = before;
+    feedAfter_ = after;
+    streaming_ = streaming;
+  }
+  // Once it has answered, the server reads nothing more of that link (and its
+  // system takes only a small receive buffer's worth).
+  void StopReadingAfterAnswer() { stopReading_ = true; }
+
+  // Packet lines of a feed, `bytes` long at least.
+  static std::string FeedLines(std::size_t bytes) {
+    static int n = 0;
+    std::string text;
+    while (text.size() < bytes) {
+      ++n;
+      text += "FD" + std::to_string(n % 10000) + ">APRS,TCPIP*,qAC,T2FEED:!5230.00N/01320.00E>feed line " +
+              std::to_string(n) + "\r\n";
+    }
+    return text;
+  }
 
  private:
   void Accept(QTcpSocket* c) {
@@ -101,13 +125,28 @@ class AprsIsLineServer {
       for (std::size_t e; (e = pending->find("\r\n")) != std::string::npos;) {
         const std::string line = pending->substr(0, e);
         pending->erase(0, e + 2);
-        if (line.rfind("user ", 0) == 0) SendAnswer(c, line.substr(5, line.find(' ', 5) - 5));
+        if (line.rfind("user ", 0) != 0) continue;
+        SendAnswer(c, line.substr(5, line.find(' ', 5) - 5));
+        if (stopReading_) {
+          QObject::disconnect(c, &QTcpSocket::readyRead, nullptr, nullptr);
+          c->setReadBufferSize(1);
+          c->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+          return;
+        }
       }
     });
   }
+  void Write(QTcpSocket* c, const std::string& text) { c->write(text.data(), static_cast<qint64>(text.size())); }
   void SendAnswer(QTcpSocket* c, const std::string& call) {
     switch (answer_) {
-      case Answer::Verified: c->write(("# logresp " + call + " verified, server TEST\r\n").c_str()); break;
+      case Answer::Verified:
+        Write(c, FeedLines(feedBefore_) + "# logresp " + call + " verified, server TEST\r\n" + FeedLines(feedAfter_));
+        if (streaming_) {
+          auto* feed = new QTimer(c);
+          QObject::connect(feed, &QTimer::timeout, c, [this, c] { Write(c, FeedLines(8192)); });
+          feed->start(20);
+        }
+        break;
       case Answer::VerifiedSplit: {
         c->write("# logresp ");
         c->flush();
@@ -121,6 +160,9 @@ class AprsIsLineServer {
   }
 
   Answer answer_;
+  std::size_t feedBefore_ = 0, feedAfter_ = 0;
+  bool streaming_ = false;
+  bool stopReading_ = false;
   QTcpServer server_;
   std::vector<QTcpSocket*> clients_;
   int connections_ = 0;

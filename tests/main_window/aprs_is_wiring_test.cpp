@@ -1,7 +1,8 @@
 // The main window's APRS-IS steps and IGate hand-off against a local APRS-IS line
 // server: the login from the settings file's call, server and port, the title's
 // IGate field, a gated line with the own call as gate, the message of an
-// unverified login, and a server that closes the link said in the RAW list.
+// unverified login, a server that closes the link said in the RAW list, and a
+// server that stops reading noticed and the link rebuilt.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -81,6 +82,44 @@ TEST_F(AprsIsWiringTest, AServerThatClosesTheLinkIsSaidInTheRawList) {
     return false;
   };
   EXPECT_TRUE(TickUntil(*form, said));
+  form->close();
+}
+
+// The server answers the login and then reads nothing while the radio hears a
+// lot: the title stops saying "IGate connected", the RAW list says why once, and
+// the main cycle's steps log in anew.
+TEST_F(AprsIsWiringTest, AServerThatStopsReadingIsNoticedAndTheLinkRebuilt) {
+  AprsIsLineServer server(AprsIsLineServer::Answer::Verified);
+  server.StopReadingAfterAnswer();
+  auto form = Start(server);
+  const auto title = [&] { return platform::FromQ(form->windowTitle()); };
+  const auto connected = [&] { return title().find("IGate connected") != std::string::npos; };
+  ASSERT_TRUE(TickUntil(*form, connected));
+  links::RadioLinkService& radio = form->ForTests().RadioLink();
+  for (int pass = 0; pass < 2000 && radio.AprsIsVerified(); ++pass) {
+    std::string heard;
+    for (int i = 0; i < 200; ++i) {
+      heard += "AB1CD>APRS <UI>:\r\n>status " + std::to_string(pass * 200 + i) + "\r\n";
+    }
+    radio.IGateHook().Offer(heard);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_FALSE(radio.AprsIsVerified());
+  const auto said = [&] {
+    int n = 0;
+    for (const std::string& line : form->Reception().monitorLines.lines) {
+      if (line.find("APRS-IS SERVER 127.0.0.1 STOPPED READING (64 KB UNSENT), RECONNECTING") != std::string::npos) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(said(), 1);
+  radio.AprsIsUpkeep();
+  radio.AprsIsTitleAndAgeing();
+  EXPECT_FALSE(connected());
+  EXPECT_EQ(title().substr(75), "IGate");
+  ASSERT_TRUE(TickUntil(*form, connected));
+  EXPECT_GE(server.Connections(), 2);  // quick steps may start a connection anew before it is complete
+  EXPECT_EQ(said(), 1);
   form->close();
 }
 
