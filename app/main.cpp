@@ -4,6 +4,7 @@
 #include "app/single_run.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/program_fonts.h"
 #include "app/program.h"
 #include "start_window/form0.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
                      platform::MsgIcon::Exclamation);
     return 1;
   }
-  zeblon::RegisterProgramFonts(platform::ProgramFolder().string());
+  platform::UseProgramFonts(platform::ProgramFolder());
   zeblon::Program program;
   program.StartWindow()->show();
   return app.exec();

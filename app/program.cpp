@@ -1,30 +1,12 @@
 #include "app/program.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
-#include <filesystem>
-#include <system_error>
 
 #include "main_window/form1.h"
 #include "links/live_radio_link.h"
-#include "platform/paths.h"
 #include "start_window/form0.h"
 
 namespace zeblon {
-
-namespace fs = std::filesystem;
-
-void RegisterProgramFonts(const std::string& app_folder) {
-  const auto folder = platform::ResolveCaseInsensitive(fs::path(app_folder) / "FONTS");
-  if (!folder) return;
-  std::error_code ec;
-  for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string ext = platform::UpperAscii(it->path().extension().string());
-    if (ext == ".TTF" || ext == ".OTF") {
-      QFontDatabase::addApplicationFont(QString::fromStdString(it->path().string()));
-    }
-  }
-}
 
 Program::Program() {
   EndProgram = [](int code) { QCoreApplication::exit(code); };

@@ -13,9 +13,6 @@ namespace zeblon {
 class Form0;
 class Form1;
 
-// Makes the fonts of the program folder's FONTS folder known to the program.
-void RegisterProgramFonts(const std::string& app_folder);
-
 class Program : public StartWindowHost {
  public:
   Program();

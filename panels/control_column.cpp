@@ -3,6 +3,7 @@
 #include <string>
 
 #include "links/tx_setup.h"
+#include "platform/program_fonts.h"
 
 namespace zeblon::panels {
 
@@ -37,11 +38,7 @@ Label* AddReadout(QFrame* frame, const char* name) {
 
 }  // namespace
 
-QFont DialogFont() {
-  QFont f;
-  f.setPixelSize(11);
-  return f;
-}
+QFont DialogFont() { return platform::TextFont(11); }
 
 QFont ReadoutFont() {
   QFont f(QStringLiteral("QW7_F6"));

@@ -17,8 +17,8 @@ namespace zeblon::panels {
 // the distance line's 33 characters a row the column.
 QFont ReadoutFont();
 
-// The 8-point dialog font (11 pixels) of the window's design, for the controls
-// whose texts hold their places only in it.
+// The 8-point dialog font of the window's design: the carried text face at 11
+// pixels, for the controls whose texts hold their places only in it.
 QFont DialogFont();
 
 // The distance line's second row and the row of the internet boxes under it put

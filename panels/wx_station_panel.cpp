@@ -1,8 +1,8 @@
 #include "panels/wx_station_panel.h"
 
-#include <QFontDatabase>
 #include <QPixmap>
 
+#include "platform/program_fonts.h"
 #include "reception/station_record.h"
 #include "stations/station_layers.h"
 #include "stations/wx_report.h"
@@ -42,8 +42,7 @@ WxStationPanel::WxStationPanel(QWidget* parent)
                                 &Label33, &Label34, &Label36, &Label37, &Label38};
   // The readings stand right-aligned in five characters: a fixed-pitch font
   // keeps them in one column.
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPixelSize(12);
+  const QFont fixed = platform::FixedPitchFont(12);
   for (int i = 0; i < 10; ++i) {
     *labels[i] = new platform::Label(this, names[i], i < 9 ? DesignCaption(kWords[i]) : std::string());
     (*labels[i])->setFont(fixed);

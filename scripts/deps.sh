@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-bin gdal-bin direwolf socat
   p7zip-full unzip zip fonts-dejavu-core fontconfig
+  fonts-noto-core fonts-noto-mono fonts-liberation2
   python3 python3-ephem xvfb xauth
   gmt gmt-gshhg-high gmt-gshhg-full
   gpsd gpsd-clients

@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/program_fonts.h"
 #include "platform/qtext.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
@@ -205,8 +206,7 @@ void Form0::BuildControls() {
 
   Command1 = new CommandButton(this, "Command1", "START");
   Place(Command1, 630, 440, 212, 90);
-  QFont big = Command1->font();
-  big.setPointSize(big.pointSize() + 6);
+  QFont big = platform::TextFont(20);  // 15 points of the design
   big.setBold(true);
   Command1->setFont(big);
   Command1->setEnabled(false);

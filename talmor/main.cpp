@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/paths.h"
+#include "platform/program_fonts.h"
 #include "platform/qtext.h"
 #include "talmor/windows.h"
 
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   if (convert && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  platform::UseProgramFonts(platform::ProgramFolder());
   if (convert) return ConvertTilesWithoutAPerson(argv);
   talmor::Tool tool;
   tool.ShowMenu();

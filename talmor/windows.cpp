@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalBlocker>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QTextCursor>
@@ -17,6 +16,7 @@
 #include "map/map_tile.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/program_fonts.h"
 #include "platform/qtext.h"
 #include "talmor/file_converters.h"
 #include "talmor/tile_converter.h"
@@ -43,7 +43,7 @@ QString ForDisplay(const std::string& text) {
   return platform::ToQ(shown);
 }
 
-void UseToolFont(QWidget* w) { w->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)); }
+void UseToolFont(QWidget* w) { w->setFont(platform::FixedPitchFont()); }
 
 std::vector<std::string> DriveRoots() {
   std::vector<std::string> roots{"/"};

@@ -38,6 +38,7 @@
 #include "bench/app/program_run.h"
 #include "main_window/form1.h"
 #include "platform/controls.h"
+#include "platform/program_fonts.h"
 #include "tests/support/find.h"
 #include "tests/support/form1_access.h"
 
@@ -243,7 +244,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  zeblon::RegisterProgramFonts(ZEBLON_PROGRAM_DIR);
+  platform::UseProgramFonts(ZEBLON_PROGRAM_DIR);
   zeblon::bench::AnswerEveryBox();
   zeblon::bench::PacketEngine engine;
   g_engine_port = engine.port;

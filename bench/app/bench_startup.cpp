@@ -36,6 +36,7 @@
 #include "bench/app/program_run.h"
 #include "main_window/form1.h"
 #include "platform/controls.h"
+#include "platform/program_fonts.h"
 #include "start_window/form0.h"
 #include "tests/support/form1_access.h"
 
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  zeblon::RegisterProgramFonts(ZEBLON_PROGRAM_DIR);
+  platform::UseProgramFonts(ZEBLON_PROGRAM_DIR);
   zeblon::bench::AnswerEveryBox();
   zeblon::bench::PacketEngine engine;
   engine_port = engine.port;

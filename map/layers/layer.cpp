@@ -3,19 +3,23 @@
 #include <QFontMetrics>
 #include <cmath>
 
+#include "platform/program_fonts.h"
 #include "platform/qtext.h"
 
 namespace zeblon::map {
 
 QFont MapFont() {
   QFont f(QStringLiteral("QW7_F6"));
-  f.setPointSizeF(9);
+  f.setPixelSize(12);  // 9 points on a screen of 96 dpi, on every screen
   f.setStyleStrategy(QFont::NoAntialias);
   return f;
 }
 
 QFont SymbolFont(double points) {
-  QFont f(QStringLiteral("Webdings"));
+  // Without the symbol font its letters are drawn in the carried text face, not
+  // in whatever the desktop would put in its place.
+  QFont f;
+  f.setFamilies({QStringLiteral("Webdings"), QString::fromLatin1(platform::kTextFamily)});
   f.setPointSizeF(points > 0 ? points : 17);
   return f;
 }

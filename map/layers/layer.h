@@ -29,8 +29,8 @@ class Layer {
   virtual void render(QPainter& painter, const MapView& view) = 0;
 };
 
-// The map picture's text font ("QW7_F6", 9 points) and the symbol font of the
-// POI and object markers ("Webdings" at `points`).
+// The map picture's text font ("QW7_F6", 9 points: 12 pixels) and the symbol font
+// of the POI and object markers ("Webdings" at `points`).
 QFont MapFont();
 QFont SymbolFont(double points);
 

@@ -5,13 +5,20 @@
 // the frames around it, and no text may lie under (or over) a control beside it.
 // The MONI 1 comment and distance line show cut with "…" at their frames' standard
 // width, and whole while the mouse moves over them.
+//
+// Every text is drawn in a face that the program folder carries, whatever fonts
+// the machine prefers: the test runs under the machine's own default fonts and,
+// a process each, under the sets of font_sets/ (FONTCONFIG_FILE, CMakeLists.txt).
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -258,6 +265,41 @@ std::set<std::string> CoveredTexts(const QWidget& window, const QWidget& on_top)
   return faults;
 }
 
+// Every text of `window` drawn in a face other than those the program folder
+// carries, one line each.
+std::set<std::string> ForeignFaces(const QWidget& window) {
+  static const std::set<QString> kCarried = {"QW7_F3", "QW7_F6", "QW7_F8", "QW7_T6", "DejaVu Sans", "DejaVu Sans Mono"};
+  std::set<std::string> faults;
+  QList<QWidget*> all = window.findChildren<QWidget*>();
+  all.push_back(const_cast<QWidget*>(&window));
+  for (QWidget* w : all) {
+    const std::optional<Shown> s = ShownText(*w);
+    const QString family = QFontInfo(w->font()).family();
+    if (s && kCarried.count(family) == 0)
+      faults.insert(NameOf(w) + " \"" + s->text.toStdString() + "\": drawn in " + family.toStdString());
+  }
+  return faults;
+}
+
+// The machine's default fonts that a set of font_sets/ makes, found by the name
+// of the fontconfig file in force; none when the machine's own are in force.
+struct FontSet {
+  const char* name;
+  const char* sans_serif;
+  const char* monospace;
+};
+const FontSet* FontSetInForce() {
+  static constexpr FontSet kSets[] = {{"dejavu", "DejaVu Sans", "DejaVu Sans Mono"},
+                                      {"noto", "Noto Sans", "Noto Sans Mono"},
+                                      {"liberation", "Liberation Sans", "Liberation Mono"}};
+  const char* file = std::getenv("FONTCONFIG_FILE");
+  if (file == nullptr) return nullptr;
+  const fs::path path(file);
+  for (const FontSet& set : kSets)
+    if (path.parent_path().filename() == "font_sets" && path.stem() == set.name) return &set;
+  return nullptr;
+}
+
 std::string Listed(const std::set<std::string>& faults) {
   std::string out;
   for (const std::string& f : faults) out += "  " + f + "\n";
@@ -300,8 +342,10 @@ class TextFitTest : public ProgramFolderTest {
                             // The clock's longest radio mode.
                             "HBAUD=19200\r\n");
   }
+  // The pictures of each set of default fonts in a folder of their own.
   void Screenshot(QWidget& w, const std::string& name) {
-    const fs::path dir = fs::path(ZEBLON_BINARY_DIR) / "artefacts";
+    fs::path dir = fs::path(ZEBLON_BINARY_DIR) / "artefacts";
+    if (const FontSet* set = FontSetInForce()) dir /= std::string("fonts_") + set->name;
     fs::create_directories(dir);
     ASSERT_TRUE(w.grab().save(QString::fromStdString((dir / name).string()), "PNG"));
   }
@@ -335,6 +379,12 @@ std::string WeatherReport(const std::string& call) {
 }
 
 TEST_F(TextFitTest, EveryTextShowsWholeInBothWindowsInEveryLanguage) {
+  // The machine's defaults are the set's (its fonts are installed: scripts/deps.sh).
+  if (const FontSet* set = FontSetInForce()) {
+    SCOPED_TRACE(set->name);
+    EXPECT_EQ(QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family().toStdString(), set->sans_serif);
+    EXPECT_EQ(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family().toStdString(), set->monospace);
+  }
   // The watched station's log with a comment longer than the comment's frame.
   Write("U33/LOG/QW7TK.TXT",
         LogRecord("240305", " 6582.500", "  402.250", "QTH JO89 - 145.500 MHz - listening daily, 73 de Tom") + "\r\n");
@@ -359,6 +409,7 @@ TEST_F(TextFitTest, EveryTextShowsWholeInBothWindowsInEveryLanguage) {
       Find<platform::OptionButton>(*form0, option)->SetValue(true);
       for (const std::string& f : TextFaults(*form0)) start_faults.insert(f);
       for (const std::string& f : CoveredTexts(*form0, *form0)) start_faults.insert(f);
+      for (const std::string& f : ForeignFaces(*form0)) start_faults.insert(f);
       Screenshot(*form0, std::string("text_fit_start_") + l.tag + ".png");
       Find<platform::CommandButton>(*form0, "Command5")->click();
       for (const std::string& f : TextFaults(*form0)) start_faults.insert(f);
@@ -391,6 +442,7 @@ TEST_F(TextFitTest, EveryTextShowsWholeInBothWindowsInEveryLanguage) {
       main.resize(1024, 740);
       QCoreApplication::processEvents();
       for (const std::string& f : TextFaults(main)) main_faults.emplace(f, name);
+      for (const std::string& f : ForeignFaces(main)) main_faults.emplace(f, name);
       for (const char* frame : on_top) {
         QWidget* top = frame == std::string("Form1") ? static_cast<QWidget*>(&main) : Find(main, frame);
         EXPECT_TRUE(top != nullptr && top->isVisible()) << frame;

@@ -2,6 +2,8 @@
 // the GPS track, picture markers, tile frames; the scale text and gauges; clipping.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "map/layers/grid_layer.h"
 #include "map/layers/overlay_layers.h"
 #include "map/map_view.h"
+#include "platform/program_fonts.h"
 
 namespace zeblon::map {
 namespace {
@@ -289,6 +292,15 @@ TEST(ScaleBar, TextsAndGauges) {
     EXPECT_EQ(out.moniOneWidth, g.width);
     EXPECT_EQ(out.moniOneColour, g.colour);
   }
+}
+
+// The map's texts keep their size in pixels on every screen, and the object
+// marker's symbol, where the machine lacks its font, is drawn in the carried text
+// face rather than in the desktop's default font.
+TEST(MapFonts, TextInPixelsAndTheSymbolWithoutItsFontInTheCarriedFace) {
+  EXPECT_EQ(MapFont().pixelSize(), 12);
+  if (QFontDatabase::hasFamily(QStringLiteral("Webdings"))) GTEST_SKIP() << "this machine has the symbol font";
+  EXPECT_EQ(QFontInfo(SymbolFont(17)).family().toStdString(), platform::kTextFamily);
 }
 
 TEST(MapPen, FarLinesAndCirclesAreClippedBeforeThePainter) {

@@ -22,6 +22,7 @@
 #include "geodesy/text.h"
 #include "main_window/form1.h"
 #include "platform/process.h"
+#include "platform/program_fonts.h"
 #include "platform/serial_port.h"
 #include "platform/message_box.h"
 #include "platform/wait.h"
@@ -69,7 +70,7 @@ class StartWindowTest : public ::testing::Test {
          {"ZEBLSYM0.BMP", "ZEBLSYM1.BMP", "STARTPIC.JPG", "FLAG_EN.BMP", "FLAG_DE.BMP", "FLAG_SV.BMP"}) {
       fs::copy_file(built / f, folder_ / f);
     }
-    RegisterProgramFonts(folder_.string());
+    platform::UseProgramFonts(folder_);
     // Waits pass quickly: every look at the clock moves it on a quarter second.
     platform::SetWaitClock([t = 0.0]() mutable { return t += 0.25; });
     platform::ClearMessageLog();

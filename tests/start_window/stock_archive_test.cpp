@@ -21,6 +21,7 @@
 
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/program_fonts.h"
 #include "platform/zip_extract_whole.h"
 #include "platform/wait.h"
 #include "settings/settings.h"
@@ -74,7 +75,7 @@ class StockArchiveTest : public ::testing::Test {
     }
     WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=/tmp\r\nUSER=AB1CD\r\n");
     setenv("ZEBLON_PROGRAM_FOLDER", folder_.c_str(), 1);
-    RegisterProgramFonts(folder_.string());
+    platform::UseProgramFonts(folder_);
     platform::SetWaitClock([t = 0.0]() mutable { return t += 0.25; });
   }
 

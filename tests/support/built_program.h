@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "platform/program_fonts.h"
 #include "start_window/form0.h"
 
 namespace zeblon::testing_support {
@@ -18,7 +19,7 @@ inline void LayOutBuiltProgram(const std::filesystem::path& folder) {
   fs::copy(built / "FONTS", folder / "FONTS", fs::copy_options::recursive);
   fs::copy_file(ZEBLON_STOCK_ARCHIVE, folder / "STOCK.ZIP");
   fs::copy_file(built / "README.HTM", folder / "README.HTM");
-  RegisterProgramFonts(folder.string());
+  platform::UseProgramFonts(folder);
 }
 
 // The program's start window shown with its start-up done (a failed start-up

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QTimer>
 #include <cstdlib>
 
 #include "fixture.h"
 #include "platform/message_box.h"
+#include "platform/program_fonts.h"
 #include "talmor/windows.h"
 
 namespace {
@@ -220,6 +222,23 @@ TEST_F(ToolWindows, FailureDuringARunIsReportedAndTheToolStays) {
   EXPECT_FALSE(ended);
   EXPECT_TRUE(w.Command1->isEnabled());
   EXPECT_TRUE(fs::exists(root / "RN" / "A.POI"));
+}
+
+// Every window of the tool writes in the fixed-pitch face that the program folder
+// carries, at its size in pixels, whatever fixed font the desktop prefers.
+TEST_F(ToolWindows, EveryWindowWritesInTheCarriedFixedPitchFace) {
+  fs::copy(fs::path(ZEBLON_PROGRAM_DIR) / "FONTS", root / "FONTS", fs::copy_options::recursive);
+  platform::UseProgramFonts(root);  // as the tool's start does
+  for (QWidget* window : std::initializer_list<QWidget*>{&tool.Menu(), &tool.Data(), &tool.Pictures(), &tool.Tiles()}) {
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.push_back(window);
+    for (const QWidget* w : all) {
+      const QFontInfo face(w->font());
+      const std::string name = window->objectName().toStdString() + "." + w->objectName().toStdString();
+      EXPECT_EQ(face.family().toStdString(), platform::kFixedPitchFamily) << name;
+      EXPECT_EQ(face.pixelSize(), 12) << name;
+    }
+  }
 }
 
 }  // namespace
