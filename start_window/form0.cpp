@@ -579,7 +579,8 @@ void Form0::InitSerialTnc() {
       MsgBox(message, "ZEBLON  TNC SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
     }
   }
-  links::ImportVecTrackFiles(app_folder_);
+  // A track file not merged whole is told in the RAW list: an unattended start goes on.
+  for (const std::string& note : links::ImportVecTrackFiles(app_folder_).notes) host_.TellInMainWindow(note);
   QApplication::restoreOverrideCursor();
   handing_over_ = true;
   host_.HandOver();
