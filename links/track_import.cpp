@@ -206,8 +206,7 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
     }
     if (vec_lines.empty() && !others.empty()) {
       result.unread.push_back(name);
-      result.notes.push_back("TRACK FILE " + vec.string() + " NOT MERGED: NONE OF ITS " +
-                             std::to_string(others.size()) + " LINES IS A TRACK POINT. THE FILE IS KEPT.");
+      result.notes.push_back("TRACK FILE " + vec.string() + " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.");
       continue;
     }
 
@@ -247,8 +246,7 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
       WriteLines(vec, others);
       result.unread.push_back(name);
       result.notes.push_back("TRACK FILE " + vec.string() + ": " + std::to_string(vec_lines.size()) +
-                             " TRACK POINTS MERGED. ITS " + std::to_string(others.size()) +
-                             " LINES THAT ARE NO TRACK POINTS STAY IN IT.");
+                             " TRACK POINTS MERGED; " + std::to_string(others.size()) + " OTHER LINES STAY IN IT.");
       continue;
     }
     fs::remove(vec, ec);

@@ -222,11 +222,10 @@ TEST_F(TrackImportTest, OnlyTrackPointsAreMergedAndWhatIsNoneStays) {
   EXPECT_TRUE(r.failed.empty());
   EXPECT_EQ(r.unread, (std::vector<std::string>{"20250601.VEC", "20250603.VEC"}));
   ASSERT_EQ(r.notes.size(), 2u);
-  EXPECT_EQ(r.notes[0], "TRACK FILE " + (vec / "20250601.VEC").string() +
-                            ": 2 TRACK POINTS MERGED. ITS 2 LINES THAT ARE NO TRACK POINTS STAY IN IT.");
-  EXPECT_EQ(r.notes[1].rfind("TRACK FILE " + (vec / "20250603.VEC").string() + " NOT MERGED: NONE OF ITS ", 0), 0u)
-      << r.notes[1];
-  EXPECT_NE(r.notes[1].find(" LINES IS A TRACK POINT. THE FILE IS KEPT."), std::string::npos) << r.notes[1];
+  EXPECT_EQ(r.notes[0],
+            "TRACK FILE " + (vec / "20250601.VEC").string() + ": 2 TRACK POINTS MERGED; 2 OTHER LINES STAY IN IT.");
+  EXPECT_EQ(r.notes[1], "TRACK FILE " + (vec / "20250603.VEC").string() +
+                            " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.");
   std::string kept;
   ASSERT_TRUE(ReadWholeFile(vec / "20250603.VEC", kept));
   EXPECT_EQ(kept, junk);

@@ -472,12 +472,13 @@ TEST_F(StartWindowTest, StartTellsATrackFileItDidNotMergeInTheRawList) {
   form0_->Start();
   Form1& main = program_->MainWindow();
   ASSERT_TRUE(main.isVisible());
-  const std::string told = "*** TRACK FILE " + vec.string() + " NOT MERGED: NONE OF ITS ";
+  const std::string told =
+      "*** TRACK FILE " + vec.string() + " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.";
   auto* list = testing_support::Find<platform::ListBox>(main, "List1");
   ASSERT_NE(list, nullptr);
   const auto listed = [&] {
     for (int i = 0; i < list->ListCount(); ++i)
-      if (list->List(i).rfind(told, 0) == 0) return true;
+      if (list->List(i) == told) return true;
     return false;
   };
   // Told before the main window's start-up, and still there after it.
