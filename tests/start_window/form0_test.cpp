@@ -379,13 +379,14 @@ TEST_F(StartWindowTest, StartRefusesAShortCall) {
 // without the mark; the link stays a link and nothing else is left.
 TEST_F(StartWindowTest, ASettingsFileWithAMarkBehindALinkIsReadAndWrittenWhole) {
   fs::create_directories(folder_ / "conf");
+  const std::string temp = (folder_ / "temp").string();  // the main window's map index goes there
   WriteFileAtomically(folder_ / "conf" / "zeblon.ini",
-                      "\xEF\xBB\xBFTEMP=/tmp\r\nUSER=ab1cd\r\nMODEM=4\r\nTXI1=G\xC3\xB6teborg\r\n");
+                      "\xEF\xBB\xBFTEMP=" + temp + "\r\nUSER=ab1cd\r\nMODEM=4\r\nTXI1=G\xC3\xB6teborg\r\n");
   fs::create_symlink(fs::path("conf") / "zeblon.ini", folder_ / "ZEBLON.INI");
   fs::create_directories(folder_ / "U33");
   ASSERT_TRUE(form0_->Form_Activate());
   EXPECT_TRUE(opened_.empty());
-  EXPECT_EQ(form0_->Text2->Text(), "/tmp");
+  EXPECT_EQ(form0_->Text2->Text(), temp);
   EXPECT_EQ(form0_->Text8->Text(), "AB1CD");
   EXPECT_EQ(form0_->CurrentSettings().InfoLines[1], "G\xF6teborg");
   form0_->Start();
@@ -397,8 +398,9 @@ TEST_F(StartWindowTest, ASettingsFileWithAMarkBehindALinkIsReadAndWrittenWhole) 
   ASSERT_TRUE(ReadWholeFile(folder_ / "conf" / "zeblon.ini", ini));
   EXPECT_EQ(ini.rfind("LANG=", 0), 0u);
   EXPECT_EQ(SplitLines(ini).size(), 80u);
-  for (const char* line : {"TEMP=/tmp", "USER=AB1CD", "MODEM=4", "TXI1=G\xF6teborg"})
-    EXPECT_NE(ini.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line;
+  for (const std::string& line :
+       {"TEMP=" + temp, std::string("USER=AB1CD"), std::string("MODEM=4"), std::string("TXI1=G\xF6teborg")})
+    EXPECT_NE(ini.find("\r\n" + line + "\r\n"), std::string::npos) << line;
   for (const fs::path& f : {folder_, folder_ / "conf"})
     for (const auto& e : fs::directory_iterator(f))
       EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
@@ -461,7 +463,7 @@ TEST_F(StartWindowTest, ASettingsFileThatCannotBeReadIsSaidAndNothingIsWritten) 
 // A track file of random bytes waiting at START is kept, and the RAW list of the
 // main window says that it was not merged.
 TEST_F(StartWindowTest, StartTellsATrackFileItDidNotMergeInTheRawList) {
-  WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=/tmp\r\nUSER=AB1CD\r\nMODEM=4\r\n");
+  WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=" + (folder_ / "temp").string() + "\r\nUSER=AB1CD\r\nMODEM=4\r\n");
   fs::create_directories(folder_ / "U33" / "VEC");
   std::mt19937 random(3);
   std::string junk(300000, '\0');
