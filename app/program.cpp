@@ -26,6 +26,8 @@ Form1& Program::MainWindow() {
 
 panels::TxSetupPanel& Program::MainTxPanel() { return MainWindow().TxPanel(); }
 
+void Program::TellInMainWindow(const std::string& text) { MainWindow().TellInRawList(text); }
+
 void Program::HandOver() {
   Form1& main = MainWindow();
   main.show();

@@ -23,6 +23,7 @@ class Program : public StartWindowHost {
   bool MainWindowLoaded() const { return form1_ != nullptr; }
 
   panels::TxSetupPanel& MainTxPanel() override;
+  void TellInMainWindow(const std::string& text) override;
   void HandOver() override;
   void UnloadMainWindow() override;
   void End(int code) override { EndProgram(code); }

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string patched = PatchSettingsText(text, entries, append);
   Check(patched.empty() || patched.ends_with("\r\n"));
   const std::vector<std::string> lines = SplitLines(patched);
-  Check(lines.size() >= SplitLines(text).size());
+  Check(lines.size() >= SplitLines(SettingsTextOfBytes(text)).size());
   // Every key appended or replaced holds the value of its last entry.
   if (append) {
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -36,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Every line of both files is written once, but a TRK line whose key a VEC line
   // takes, and blank VEC lines.
+  // A line that reads as a track point has its whole time key.
+  for (const auto& l : vec)
+    if (IsTrackPointLine(l)) Check(TrackLineKey(l).size() == 13);
+
   const auto merged = MergeTrackLines(vec, trk);
   std::size_t vec_lines = 0;
   for (const auto& l : vec) vec_lines += !Blank(l);

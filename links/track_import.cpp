@@ -60,6 +60,33 @@ bool WriteLines(const fs::path& target, const std::vector<std::string>& lines) {
 
 std::string TrackLineKey(const std::string& line) { return FieldOf(line, kTrackTime); }
 
+bool IsTrackPointLine(std::string_view line) {
+  // A position text: blanks in front, an optional "-", digits with at most one point.
+  const auto position = [](std::string_view field) {
+    const std::string_view text = TrimView(field);
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < text.size(); ++i) {
+      if (text[i] >= '0' && text[i] <= '9') {
+        digit = true;
+      } else if (text[i] == '.' && !point) {
+        point = true;
+      } else {
+        return false;
+      }
+    }
+    return digit;
+  };
+  const auto within = [&line](std::size_t at, int low, int high) {
+    const int v = ReadTwoDigits(line, at);
+    return v >= low && v <= high;
+  };
+  constexpr std::size_t kEnd = 33;  // the time's last column
+  return line.size() >= kEnd && line[0] == '\xFE' && position(line.substr(1, 9)) && position(line.substr(10, 9)) &&
+         line[19] == ' ' && within(20, 0, 99) && within(22, 0, 99) && within(24, 1, 12) && within(26, 1, 31) &&
+         line[28] == ' ' && within(29, 0, 23) && within(31, 0, 59);
+}
+
 std::string WayLogLineKey(const std::string& line) { return FieldOf(line, kWayLogTime); }
 
 std::vector<std::string> MergeTrackLines(const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -166,9 +193,20 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
 
   for (const fs::path& vec : files) {
     const std::string name = vec.filename().string();
-    std::vector<std::string> vec_lines;
-    if (!ReadLines(vec, vec_lines)) {
+    std::vector<std::string> lines;
+    if (!ReadLines(vec, lines)) {
       result.failed.push_back(name);
+      continue;
+    }
+    // The track points are what is merged; any other line (not blank) stays in
+    // the file, and a file of such lines alone stays as it is.
+    std::vector<std::string> vec_lines, others;
+    for (std::string& l : lines) {
+      if (!IsBlank(l)) (IsTrackPointLine(l) ? vec_lines : others).push_back(std::move(l));
+    }
+    if (vec_lines.empty() && !others.empty()) {
+      result.unread.push_back(name);
+      result.notes.push_back("TRACK FILE " + vec.string() + " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.");
       continue;
     }
 
@@ -195,13 +233,20 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
       ok = ReadLines(target, trk_lines);
       if (ok) merged = MergeTrackLines(vec_lines, trk_lines);
     } else {
-      for (const std::string& l : vec_lines) {
-        if (!IsBlank(l)) merged.push_back(l);
-      }
+      merged = vec_lines;
     }
     if (ok) ok = WriteLines(target, merged);
     if (!ok) {
       result.failed.push_back(name);  // kept for a later start
+      continue;
+    }
+    if (!others.empty()) {
+      // What was merged leaves the file; what could not be read stays in it. A
+      // file left whole is merged again at the next start, to the same result.
+      WriteLines(vec, others);
+      result.unread.push_back(name);
+      result.notes.push_back("TRACK FILE " + vec.string() + ": " + std::to_string(vec_lines.size()) +
+                             " TRACK POINTS MERGED; " + std::to_string(others.size()) + " OTHER LINES STAY IN IT.");
       continue;
     }
     fs::remove(vec, ec);

@@ -5,6 +5,11 @@
 // kept there and one summary line, the point farthest from the track's first
 // point, is inserted into the way log QTHWAY.TXT.
 //
+// Only the lines that read as track points are merged. A file none of whose lines
+// is a track point is kept as it is, and nothing of it is merged; of a file that
+// holds other lines besides track points, the track points are merged and the
+// other lines stay in it. Either is told (TrackImportResult::notes).
+//
 // A track file is deleted only after its merge has been written completely and
 // flushed to the disk; when anything of the merge fails, the file stays for the
 // next start. Each merged file is replaced whole through a temporary file beside
@@ -14,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zeblon::links {
@@ -23,6 +29,13 @@ inline constexpr int kMaxVecFilesPerStart = 200;
 
 // The time key of a TRK or VEC line: the 13 characters from column 21 (YYYYMMDD HHMM).
 std::string TrackLineKey(const std::string& line);
+
+// Whether a line reads as a track point, in the form the GPS reader writes them:
+// the point mark "\xFE" in column 1, the northing and the easting in columns 2-10
+// and 11-19 as position texts (blanks, an optional "-", digits with at most one
+// point), a blank, the date YYYYMMDD (month 01-12, day 01-31) in columns 21-28, a
+// blank and the time HHMM (00-23, 00-59) in columns 30-33; anything may follow.
+bool IsTrackPointLine(std::string_view line);
 // The time key of a way log line: the 11 characters from column 11 (YYMMDD HHMM).
 std::string WayLogLineKey(const std::string& line);
 
@@ -42,6 +55,10 @@ std::vector<std::string> InsertWayLogLine(const std::vector<std::string>& log_li
 struct TrackImportResult {
   int imported = 0;                 // merged and deleted
   std::vector<std::string> failed;  // VEC file names kept because their merge failed
+  std::vector<std::string> unread;  // VEC file names kept with the lines that are no track points
+  // For the user, one text for each file of `unread`: what was merged of it and
+  // what stays.
+  std::vector<std::string> notes;
 };
 
 // The import of one START. `app_folder` is the program folder.

@@ -95,6 +95,10 @@ class Form1 : public QWidget,
   // the start); a window without a program around it ends nothing.
   void SetProgramEnd(std::function<void(int code)> end) { end_program_ = std::move(end); }
 
+  // What START found for the user that needs no answer (a track file it did not
+  // merge): a line in the RAW list.
+  void TellInRawList(const std::string& text);
+
   // Life cycle.
   void Form_Activate();
   // The user's close (close box): the full shutdown.

@@ -11,4 +11,6 @@ void Form1::BuildRawList() {
                                   {info_, wx_, emergency_}, this);
 }
 
+void Form1::TellInRawList(const std::string& text) { raw_list_->Tell(text); }
+
 }  // namespace zeblon

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "links/radio_link.h"
 #include "panels/station_info.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
@@ -117,6 +118,11 @@ void RawList::MonitorLinesChanged() {
   list_.Clear();
   for (int i = 0; i <= m.count && i < static_cast<int>(m.lines.size()); ++i) list_.AddItem(m.lines[i]);
   list_.SetListIndex(list_.ListCount() - 1);
+}
+
+void RawList::Tell(const std::string& text) {
+  links::AddLinkNotice(reception_.monitorLines, text);
+  MonitorLinesChanged();
 }
 
 void RawList::Open() {

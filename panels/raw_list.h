@@ -91,6 +91,10 @@ class RawList : public QObject,
   // its newest line selected.
   void MonitorLinesChanged() override;
 
+  // A note for the user that needs no answer, a line in the list as the links'
+  // notes are.
+  void Tell(const std::string& text);
+
   void ShowOrHideRawList();  // Check3, RAW
   // MSComm1 of another radio link (the window's link set anew).
   void SetPort(platform::SerialPort* port) { port_ = port; }

@@ -1,5 +1,9 @@
 #include "platform/process.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -30,6 +34,16 @@ bool ProgramExists(const std::string& program) {
     return info.exists() && info.isExecutable();
   }
   return !QStandardPaths::findExecutable(p).isEmpty();
+}
+
+std::function<void()> EndingWithProgram(std::function<void()> also) {
+  const pid_t starter = ::getpid();
+  return [starter, also = std::move(also)] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The starter may have ended before the line above: then nobody waits for this child.
+    if (::getppid() != starter) ::_exit(127);
+    if (also) also();
+  };
 }
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& working_folder) {

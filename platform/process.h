@@ -41,4 +41,13 @@ bool OpenDocumentOrSay(const std::function<bool(const std::string&)>& opener, co
 // True when `program` is found on the PATH (or is an executable path).
 bool ProgramExists(const std::string& program);
 
+// The child side of a start (QProcess::setChildProcessModifier) for an outside
+// program that must not outlive this one, such as an unpacker it waits for: the
+// child is killed when the thread that started it ends, and so when this program
+// ends, however it ends (killed too); a child whose starter is already gone ends
+// at once. `also` runs after that in the child (it may only make calls that are
+// safe between fork and exec). Never for a program handed a document to show:
+// a viewer lives on.
+std::function<void()> EndingWithProgram(std::function<void()> also = {});
+
 }  // namespace platform

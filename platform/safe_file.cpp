@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 namespace platform {
@@ -59,6 +60,56 @@ bool ProcessRuns(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
+// Whether a process that runs this program's file runs under `pid` (this one too).
+// Without the process table to look into, any process that runs counts.
+bool ThisProgramRunsAs(long pid) {
+  if (pid == static_cast<long>(::getpid())) return true;
+  if (pid <= 0 || pid > 0x3FFFFFFF || !ProcessRuns(pid)) return false;
+  std::error_code own_ec, its_ec;
+  const fs::path own = fs::read_symlink("/proc/self/exe", own_ec);
+  if (own_ec) return true;
+  const fs::path its = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", its_ec);
+  return !its_ec && its == own;
+}
+
+// The file a write of `target` replaces: `target`, or where the symbolic links
+// it names lead (a link to a missing file: that file, made by the write).
+bool WrittenFile(const fs::path& target, fs::path& file, int& error_number) {
+  file = target;
+  for (int links = 0;; ++links) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(file, ec))) return true;
+    if (links == 40) {
+      error_number = ELOOP;
+      return false;
+    }
+    const fs::path to = fs::read_symlink(file, ec);
+    if (ec) {
+      error_number = ec.value();
+      return false;
+    }
+    file = to.is_absolute() ? to : file.parent_path() / to;
+  }
+}
+
+// Removes the temporary files of `folder` that `leftover` picks (it is given the
+// writer's id and the target's name). Regular files only, never a link.
+int RemoveTemporaryFiles(const fs::path& folder,
+                         const std::function<bool(long pid, const std::string& target)>& leftover) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    long pid = 0;
+    if (!IsTemporaryFileName(name, &pid) || !leftover(pid, name.substr(0, name.rfind(kTemporaryMark)))) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    std::error_code gone;
+    if (fs::remove(it->path(), gone)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace
 
 fs::path TemporaryFileFor(const fs::path& target) {
@@ -68,7 +119,13 @@ fs::path TemporaryFileFor(const fs::path& target) {
 }
 
 bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::string* error, bool flush) {
-  const fs::path temp = TemporaryFileFor(target);
+  fs::path file;
+  int link_error = 0;
+  if (!WrittenFile(target, file, link_error)) {
+    if (error) *error = Failure(target, link_error);
+    return false;
+  }
+  const fs::path temp = TemporaryFileFor(file);
   auto fail = [&](int error_number, bool remove) {
     if (remove) ::unlink(temp.c_str());
     if (error) *error = Failure(target, error_number);
@@ -88,10 +145,10 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
     return fail(e, true);
   }
   if (::close(fd) != 0) return fail(errno, true);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno, true);
+  if (::rename(temp.c_str(), file.c_str()) != 0) return fail(errno, true);
   // And the new name is on the disk before the caller goes on (and, say, deletes
   // the file this one was made from).
-  if (flush && !SyncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."))) return fail(errno, false);
+  if (flush && !SyncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."))) return fail(errno, false);
   return true;
 }
 
@@ -115,22 +172,19 @@ bool IsTemporaryFileName(std::string_view name, long* pid) {
 }
 
 int RemoveLeftoverTemporaryFiles(const fs::path& folder) {
-  int removed = 0;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    long pid = 0;
-    if (!IsTemporaryFileName(name, &pid) || ProcessRuns(pid)) continue;
-    std::error_code kind;
-    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+  return RemoveTemporaryFiles(folder, [&folder](long pid, const std::string& target) {
     // Only beside the file it was to replace: a name of that form alone may be
     // someone else's file.
-    const fs::path target = folder / name.substr(0, name.rfind(kTemporaryMark));
-    if (!fs::is_regular_file(target, kind)) continue;
-    std::error_code gone;
-    if (fs::remove(it->path(), gone)) ++removed;
-  }
-  return removed;
+    std::error_code kind;
+    return !ProcessRuns(pid) && fs::is_regular_file(folder / target, kind);
+  });
+}
+
+int RemoveLeftoverTemporaryFilesOf(const fs::path& folder,
+                                   const std::function<bool(std::string_view target_name)>& written_here) {
+  return RemoveTemporaryFiles(folder, [&](long pid, const std::string& target) {
+    return written_here && written_here(target) && !ThisProgramRunsAs(pid);
+  });
 }
 
 }  // namespace platform

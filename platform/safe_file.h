@@ -5,6 +5,9 @@
 // flushed to the disk, renamed over the target, and the folder is flushed, so a
 // crash or a power loss leaves either the old file or the whole new one.
 //
+// A target that is a symbolic link is written through it: the file the link
+// leads to is replaced (its temporary file beside it), and the link stays a link.
+//
 // A process killed between the two steps leaves its temporary file behind. Such
 // leftovers are recognised by their name, beside the file they were to replace,
 // and removed once the process that made them no longer runs
@@ -14,13 +17,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// The temporary file a write of `target` by this process uses.
+// The temporary file a write of `target` (a file, not a link) by this process uses.
 std::filesystem::path TemporaryFileFor(const std::filesystem::path& target);
 
 // Replaces `target` with `bytes` as described above. False when any step fails:
@@ -40,5 +44,13 @@ bool IsTemporaryFileName(std::string_view file_name, long* pid = nullptr);
 // processes, this one's too, stay, and so does a lone name of that form. Returns how
 // many were removed; a folder that cannot be read removes nothing.
 int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
+
+// The same for a folder whose files a work writes itself: the temporary files of
+// the targets that `written_here` accepts (it is given the target's name) are
+// removed also where their target is missing (a killed writer of a new file), and
+// so are those whose writer's id now belongs to another program. Only those of a
+// process of this very program that still runs (this one's too) stay.
+int RemoveLeftoverTemporaryFilesOf(const std::filesystem::path& folder,
+                                   const std::function<bool(std::string_view target_name)>& written_here);
 
 }  // namespace platform

@@ -31,7 +31,7 @@ std::atomic<std::uint64_t> outsideCeiling{kOutsideUnpackCeiling};
 constexpr std::uint64_t kFreeSpaceKept = 64 * kMb;
 
 // Runs `program` and keeps what it writes; its exit code, or -1 when it could not
-// start, crashed or did not end in time.
+// start, crashed or did not end in time. The program ends with this one.
 int RunKeepingOutput(const std::string& program, const std::vector<std::string>& args, int timeout_ms,
                      std::string& output) {
   if (!ProgramExists(program)) return -1;
@@ -40,6 +40,7 @@ int RunKeepingOutput(const std::string& program, const std::vector<std::string>&
   for (const std::string& a : args) list << QString::fromLocal8Bit(a.data(), static_cast<qsizetype>(a.size()));
   proc.setStandardInputFile(QProcess::nullDevice());
   proc.setStandardErrorFile(QProcess::nullDevice());
+  proc.setChildProcessModifier(EndingWithProgram());
   proc.start(QString::fromStdString(program), list);
   if (!proc.waitForStarted(5000)) return -1;
   if (!proc.waitForFinished(timeout_ms)) {
@@ -104,8 +105,9 @@ std::uint64_t BytesBelow(const fs::path& folder) {
 // 7za unpacking `archive` into `stage`, stopped as soon as what it wrote passes
 // the size its listing gave (`listed`, with a little room), `ceiling`, or leaves
 // less than kFreeSpaceKept free on the disk; no file of it grows past the bound at
-// all (the file size limit of its process). False, with `error` saying why, when
-// it was stopped or failed.
+// all (the file size limit of its process). It ends with this program: one killed
+// meanwhile leaves no unpacker writing on (the next start removes what it wrote).
+// False, with `error` saying why, when it was stopped or failed.
 bool UnpackBounded(const fs::path& archive, const fs::path& stage, std::uint64_t listed, std::uint64_t ceiling,
                    std::string& error) {
   std::error_code ec;
@@ -131,12 +133,12 @@ bool UnpackBounded(const fs::path& archive, const fs::path& stage, std::uint64_t
   proc.setStandardErrorFile(QProcess::nullDevice());
   proc.setWorkingDirectory(QString::fromStdString(stage.string()));
   const rlim_t fileLimit = static_cast<rlim_t>(bound + 1);
-  proc.setChildProcessModifier([fileLimit] {
+  proc.setChildProcessModifier(EndingWithProgram([fileLimit] {
     // A write past the limit fails (instead of ending the process with a core file).
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{fileLimit, fileLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-  });
+  }));
   proc.start(QStringLiteral("7za"),
              {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-p-"),
               QString::fromLocal8Bit("-o" + stage.string()), QString::fromLocal8Bit(archive.string())});

@@ -241,10 +241,35 @@ void SetDefaultSettings(SettingsWindow window, Settings& s, const std::string& a
   s.IonoAutoUpdate = start ? 1 : 0;
 }
 
+std::string SettingsTextOfBytes(std::string_view bytes) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kByteOrderMark.size()) != kByteOrderMark) return std::string(bytes);
+  bytes.remove_prefix(kByteOrderMark.size());
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t n = lead < 0x80                    ? 1
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    bool whole = n > 0 && i + n <= bytes.size();
+    for (std::size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+    if (n == 1 || !whole) {
+      out += bytes[i++];  // a plain character, or a byte that is not UTF-8
+      continue;
+    }
+    out += Utf8ToCp1252(bytes.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 void ReadSettingsText(std::string_view text, SettingsWindow window, Settings& s, const KeyReadHook& hook,
                       std::string* tx_call) {
   const bool start = window == SettingsWindow::Start;
-  for (const std::string& raw : SplitLines(text)) {
+  for (const std::string& raw : SplitLines(SettingsTextOfBytes(text))) {
     const std::string line = Trim(raw);
     const std::string upper = platform::UpperAscii(line);
     for (const Key& key : kKeys) {
@@ -321,7 +346,7 @@ std::string SettingsFileText(SettingsWindow window, const Settings& s) {
 
 std::string MainSettingsText(std::string_view existing, const Settings& s) {
   std::string out = SettingsFileText(SettingsWindow::Main, s);
-  for (const std::string& raw : SplitLines(existing)) {
+  for (const std::string& raw : SplitLines(SettingsTextOfBytes(existing))) {
     const std::string line = Trim(raw);
     const std::string upper = platform::UpperAscii(line);
     const bool kept = std::any_of(std::begin(kKeys), std::end(kKeys), [&upper](const Key& key) {
@@ -341,7 +366,7 @@ bool WriteSettingsFile(const fs::path& file, SettingsWindow window, const Settin
 std::string PatchSettingsText(std::string_view text, const std::vector<std::pair<std::string, std::string>>& entries,
                               bool append) {
   std::vector<std::string> lines;
-  for (const std::string& raw : SplitLines(text)) lines.push_back(Trim(raw));
+  for (const std::string& raw : SplitLines(SettingsTextOfBytes(text))) lines.push_back(Trim(raw));
   std::vector<bool> found(entries.size(), false);
   for (std::string& line : lines) {
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -4,9 +4,10 @@
 // once at its start-up by its own read rules and writes it whole (the start window
 // all 80 keys, the main window 73). `PatchSettingsFile` replaces single lines.
 //
-// Files are written whole to a temporary file beside the settings file, flushed and
-// then renamed over it, so a crash never leaves a truncated file behind; reading
-// the file removes the temporary files that killed writers left (platform/safe_file.h).
+// Files are written whole to a temporary file beside the settings file (beside the
+// file its link leads to, when it is a link), flushed and then renamed over it, so
+// a crash never leaves a truncated file behind; reading the file removes the
+// temporary files that killed writers left (platform/safe_file.h).
 #pragma once
 
 #include <array>
@@ -92,6 +93,13 @@ inline constexpr const char* kDefaultAprsIsServer = "rotate.aprs2.net";
 inline constexpr const char* kDefaultAprsIsPort = "14580";
 inline constexpr const char* kDefaultAgwHost = "localhost";
 
+// The settings file's bytes as Windows-1252 text, the way every reader of the file
+// takes them. A file that an editor saved as UTF-8 with the byte order mark at its
+// start is taken without the mark and with its characters as Windows-1252 bytes
+// ('?' for one that has none; a byte that is not UTF-8 stays as it is); any other
+// file as it stands. The writers write Windows-1252 without a mark.
+std::string SettingsTextOfBytes(std::string_view bytes);
+
 // Called for each line that belonged to a key, after the value was stored.
 using KeyReadHook = std::function<void(std::string_view key)>;
 
@@ -101,7 +109,7 @@ using KeyReadHook = std::function<void(std::string_view key)>;
 bool ReadSettingsFile(const std::filesystem::path& file, SettingsWindow window, Settings& s,
                       const KeyReadHook& hook = {}, std::string* tx_call = nullptr);
 
-// Reads the settings from text (the file's bytes).
+// Reads the settings from text (the file's bytes, taken by SettingsTextOfBytes).
 void ReadSettingsText(std::string_view text, SettingsWindow window, Settings& s, const KeyReadHook& hook = {},
                       std::string* tx_call = nullptr);
 
@@ -109,7 +117,8 @@ void ReadSettingsText(std::string_view text, SettingsWindow window, Settings& s,
 std::string SettingsFileText(SettingsWindow window, const Settings& s);
 
 // The main window's settings file text: its 73 keys, and the lines of the keys it does
-// not write (the map folders, NOAT) kept, trimmed, from the file as it is now (`existing`).
+// not write (the map folders, NOAT) kept, trimmed, from the file as it is now
+// (`existing`, its bytes).
 std::string MainSettingsText(std::string_view existing, const Settings& s);
 
 // Writes the file anew (temporary file, then rename). False when it could not be written.
@@ -121,7 +130,8 @@ bool WriteSettingsFile(const std::filesystem::path& file, SettingsWindow window,
 bool PatchSettingsFile(const std::filesystem::path& file,
                        const std::vector<std::pair<std::string, std::string>>& entries, bool append);
 
-// The text transformation of PatchSettingsFile, for the file's bytes.
+// The text transformation of PatchSettingsFile, for the file's bytes (taken by
+// SettingsTextOfBytes: the result is Windows-1252 without a byte order mark).
 std::string PatchSettingsText(std::string_view text, const std::vector<std::pair<std::string, std::string>>& entries,
                               bool append);
 

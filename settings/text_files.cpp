@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,15 +39,20 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool ReadWholeFile(const fs::path& file, std::string& bytes) {
+bool ReadWholeFile(const fs::path& file, std::string& bytes, std::string* why) {
+  const auto fail = [why](int error_number) {
+    if (why) *why = std::strerror(error_number);
+    return false;
+  };
   // Read at the system level: a stream opens a folder and reads it as an empty
   // file, and does not tell a failing read from the end of the file.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return fail(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    return false;
+    return fail(e);
   }
   std::string out;
   char buffer[65536];
@@ -57,8 +63,9 @@ bool ReadWholeFile(const fs::path& file, std::string& bytes) {
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
+      const int e = errno;
       ::close(fd);
-      return false;
+      return fail(e);
     }
   }
   ::close(fd);

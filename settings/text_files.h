@@ -18,8 +18,9 @@ std::vector<std::string> SplitLines(std::string_view text);
 // beside them, flushed to the disk, renamed over them, the folder flushed.
 using platform::WriteFileAtomically;
 
-// Reads a whole file; false when it cannot be read (missing, a folder, a read error).
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+// Reads a whole file; false when it cannot be read (missing, a folder, a read
+// error), with the system's reason in `why` when given ("Is a directory" for a folder).
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string* why = nullptr);
 
 // Leading and trailing blanks (spaces) removed; other white space stays.
 inline std::string_view TrimView(std::string_view text) {

@@ -304,9 +304,14 @@ bool Form0::Form_Activate() {
       return false;
     }
   }
+  // A settings file that cannot be read (a folder in its place) is said; its
+  // settings are not taken for missing ones.
+  std::string bytes, why;
+  if (!ReadWholeFile(ini, bytes, &why)) {
+    settings_unreadable_ = SettingsUnreadableMessage(ini.string(), why);
+    MsgBox(settings_unreadable_, "ZEBLON  SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
+  }
   // The pre-pass.
-  std::string bytes;
-  ReadWholeFile(ini, bytes);
   const PrePassResult pre = PrePassSettings(bytes);
   if (pre.hasWver) settings_.WindowsVersion = pre.wver;
   // The WIN10 width fits another layout: this window never gets narrower than its
@@ -314,7 +319,7 @@ bool Form0::Form_Activate() {
   if (settings_.WindowsVersion == "WIN10") resize(std::max(kWin10Width, kFormWidth), height());
   // The help page on the first run. One that is missing or that no program opens
   // is passed over without a word (READ! says it).
-  if (!pre.notFirstRun) {
+  if (!pre.notFirstRun && settings_unreadable_.empty()) {
     const std::string help = app_folder_ + "/README.HTM";
     if (fs::exists(help, ec) && OpenDocument && OpenDocument(help, Unopened::Skip)) Pause(10);
   }
@@ -518,6 +523,11 @@ void Form0::Start() {
   // A second press while START works does nothing; a call needs three characters.
   if (start_in_progress_ == 1) return;
   start_in_progress_ = 1;
+  if (!settings_unreadable_.empty()) {
+    MsgBox(settings_unreadable_, "ZEBLON  START", MsgButtons::Ok, MsgIcon::Exclamation);
+    start_in_progress_ = 0;
+    return;
+  }
   if (Trim(Text8->Text()).size() < 3) {
     MsgBox("SET USER CALL !", "ZEBLON  START", MsgButtons::Ok, MsgIcon::Exclamation);
     start_in_progress_ = 0;
@@ -569,7 +579,8 @@ void Form0::InitSerialTnc() {
       MsgBox(message, "ZEBLON  TNC SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
     }
   }
-  links::ImportVecTrackFiles(app_folder_);
+  // A track file not merged whole is told in the RAW list: an unattended start goes on.
+  for (const std::string& note : links::ImportVecTrackFiles(app_folder_).notes) host_.TellInMainWindow(note);
   QApplication::restoreOverrideCursor();
   handing_over_ = true;
   host_.HandOver();

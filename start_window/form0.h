@@ -143,6 +143,9 @@ class Form0 : public QWidget {
   std::string app_folder_;
   std::string data_folder_;
   std::string start_picture_path_;
+  // Said when the settings file was there at the start-up but could not be read:
+  // nothing is written into it then, and START is refused.
+  std::string settings_unreadable_;
   int igate_call_ok_ = 0;
   int start_in_progress_ = 0;
   bool activated_ = false;

@@ -110,6 +110,11 @@ StartControlValues Form0::ReadControls() const {
 }
 
 void Form0::WriteSettings() {
+  // Settings that could not be read are never written over.
+  if (!settings_unreadable_.empty()) {
+    MsgBox(settings_unreadable_, "ZEBLON  SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
+    return;
+  }
   if (!WriteSettingsFile(SettingsPath(), SettingsWindow::Start, settings_)) {
     MsgBox("CANNOT WRITE " + SettingsPath() + " !", "ZEBLON  SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
   }

@@ -113,9 +113,15 @@ bool FontCheckPasses(const std::vector<std::string>& font_names) {
   return passed;
 }
 
+std::string SettingsUnreadableMessage(const std::string& path, const std::string& why) {
+  return "THE SETTINGS FILE CANNOT BE READ:\r\n" + path + "\r\n(" + why +
+         ")\r\n\r\nNOTHING IS WRITTEN INTO IT AND START IS REFUSED. MAKE IT A FILE THAT CAN BE READ, OR REMOVE IT,"
+         " THEN START ZEBLON AGAIN.";
+}
+
 PrePassResult PrePassSettings(std::string_view text) {
   PrePassResult r;
-  for (const std::string& line : SplitLines(text)) {
+  for (const std::string& line : SplitLines(SettingsTextOfBytes(text))) {
     if (line.compare(0, 5, "TEMP=") == 0) r.notFirstRun = true;
     if (line.compare(0, 5, "WVER=") == 0) {
       r.hasWver = true;

@@ -42,6 +42,11 @@ std::string StartCaptionFor(int interface_kind);
 // True when one of the fonts' names, upper-cased, holds "QW7_F".
 bool FontCheckPasses(const std::vector<std::string>& font_names);
 
+// The message of a settings file that is there but cannot be read (a folder in
+// its place, no permission): its path and the system's reason, and that nothing
+// is written into it and START is refused.
+std::string SettingsUnreadableMessage(const std::string& path, const std::string& why);
+
 // The value of a settings line as the start-up pre-pass reads it: whether a line
 // begins with "TEMP=" (not the first run) and the last "WVER=" value, trimmed and
 // upper-cased.

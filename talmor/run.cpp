@@ -116,8 +116,14 @@ std::optional<RunResult> StartRun(const std::vector<fs::path>& folders, std::str
   const fs::path& source = folders.at(0);
   if (std::string why = CheckFolders(folders, source, folders.at(1), different); !why.empty())
     return RunResult{RunEnd::Refused, why};
-  // Files that a killed run was writing into the other folders go first.
-  for (std::size_t i = 1; i < folders.size(); ++i) platform::RemoveLeftoverTemporaryFiles(folders[i]);
+  // Files that a killed run was writing into the other folders go first: those
+  // of the files a run writes there, which carry the sources' extensions, also
+  // when the file was new; only those of a TALMOR still at work there stay.
+  const auto written_here = [&extensions](std::string_view target) {
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&](const std::string& ext) { return EndsWithNoCase(target, ext); });
+  };
+  for (std::size_t i = 1; i < folders.size(); ++i) platform::RemoveLeftoverTemporaryFilesOf(folders[i], written_here);
   std::string error;
   if (!ListSourceFiles(source, extensions, files, error)) return RunResult{RunEnd::Refused, error};
   if (files.size() > kMaxSourceFiles)

@@ -76,7 +76,8 @@ std::string CheckFolders(const std::vector<fs::path>& folders, const fs::path& s
 // The start of every run, before anything is written: `folders` (the source
 // folder, the destination folder, then any other folder of the run) are checked
 // by CheckFolders, the temporary files that killed runs left in the other folders
-// are removed (platform/safe_file.h), and the source folder's files with one of
+// (of files with one of `extensions`, new ones too, unless a TALMOR still writes
+// them) are removed (platform/safe_file.h), and the source folder's files with one of
 // `extensions` are listed into `files`. Returns how the run ends here: Refused with its message
 // (folders, listing, more than 10000 files) or NoSourceData, whose line it writes
 // into the progress box; nullopt when `files` holds the sources to convert.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 
 #include "platform/safe_file.h"
 #include "settings/settings.h"
@@ -79,6 +80,37 @@ TEST(TrackMerge, WayLogSummaryIsTheFarthestPoint) {
   EXPECT_EQ(InsertWayLogLine({same, late}, *s), (std::vector<std::string>{same, *s, late}));
   EXPECT_EQ(InsertWayLogLine({early}, *s), (std::vector<std::string>{early, *s}));
   EXPECT_EQ(InsertWayLogLine({}, *s), std::vector<std::string>{*s});
+}
+
+TEST(TrackPointLine, OnlyTheFormTheGpsReaderWrites) {
+  std::string unmarked = a1, cut = a1, run_on = a1, utf8 = "\xC3\xBE" + a1.substr(1);
+  unmarked[0] = '*';
+  cut.pop_back();
+  run_on[19] = '0';
+  const struct {
+    std::string line;
+    bool point;
+  } cases[] = {
+      {a1, true},
+      {a1 + " and a comment", true},
+      {Line("    -.005", "-1234.000", "20251231", "2359"), true},
+      {Line("     6580", "      650", "20250101", "0000"), true},
+      {unmarked, false},
+      {utf8, false},
+      {cut, false},
+      {run_on, false},
+      {Line(" 6580.12x", "  650.456", "20250601", "1200"), false},
+      {Line(" 65.80.12", "  650.456", "20250601", "1200"), false},
+      {Line(" 6580.123", "  6-0.456", "20250601", "1200"), false},
+      {Line("         ", "  650.456", "20250601", "1200"), false},
+      {Line(" 6580.123", "  650.456", "20251301", "1200"), false},
+      {Line(" 6580.123", "  650.456", "20250600", "1200"), false},
+      {Line(" 6580.123", "  650.456", "2025O601", "1200"), false},
+      {Line(" 6580.123", "  650.456", "20250601", "2400"), false},
+      {Line(" 6580.123", "  650.456", "20250601", "1260"), false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsTrackPointLine(c.line), c.point) << c.line;
 }
 
 TEST_F(TrackImportTest, NewAndExistingTrackFiles) {
@@ -168,6 +200,52 @@ TEST_F(TrackImportTest, WhatAKilledImportLeftIsRemoved) {
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"20250601.TRK", "QTHWAY.TXT", "TK250601.VEC"}));
+}
+
+// Only the lines that read as track points reach the TRK file. A file of random
+// bytes is kept as it is and nothing of it is merged or copied; of a file with
+// other lines among its track points, the points are merged and the other lines
+// stay in it, so that the next start merges nothing twice. Both are told.
+TEST_F(TrackImportTest, OnlyTrackPointsAreMergedAndWhatIsNoneStays) {
+  const fs::path vec = app_ / "U33" / "VEC", trk = app_ / "U33" / "TRK", map = app_ / "drive_c" / "MAP" / "U33";
+  fs::create_directories(map);
+  std::mt19937 random(7);
+  std::string junk(1 << 20, '\0');
+  for (char& c : junk) c = static_cast<char>(random());
+  ASSERT_TRUE(WriteFileAtomically(vec / "20250603.VEC", junk));
+  Write(vec / "20250601.VEC", {a1, "GPS LOST", "", a2, "\xFE 6581.000"});
+  Write(trk / "20250601.TRK", {b1});
+  Write(vec / "20250604.VEC", {"", "   "});  // nothing in it: imported as before
+
+  const TrackImportResult r = ImportVecTrackFiles(app_);
+  EXPECT_EQ(r.imported, 1);
+  EXPECT_TRUE(r.failed.empty());
+  EXPECT_EQ(r.unread, (std::vector<std::string>{"20250601.VEC", "20250603.VEC"}));
+  ASSERT_EQ(r.notes.size(), 2u);
+  EXPECT_EQ(r.notes[0],
+            "TRACK FILE " + (vec / "20250601.VEC").string() + ": 2 TRACK POINTS MERGED; 2 OTHER LINES STAY IN IT.");
+  EXPECT_EQ(r.notes[1], "TRACK FILE " + (vec / "20250603.VEC").string() +
+                            " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.");
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(vec / "20250603.VEC", kept));
+  EXPECT_EQ(kept, junk);
+  EXPECT_FALSE(fs::exists(trk / "20250603.TRK"));
+  EXPECT_FALSE(fs::exists(map / "TK250603.VEC"));
+  EXPECT_EQ(Read(trk / "20250601.TRK"), (std::vector<std::string>{b1, a1, a2}));
+  EXPECT_EQ(Read(vec / "20250601.VEC"), (std::vector<std::string>{"GPS LOST", "\xFE 6581.000"}));
+  EXPECT_FALSE(fs::exists(vec / "20250604.VEC"));
+  const std::vector<std::string> way = {"6581  651 250601 1230 OUT_A  OUTDOOR_ACT TK250601.VEC"};
+  EXPECT_EQ(Read(map / "QTHWAY.TXT"), way);
+
+  // The next start: both files are kept and told again, nothing changes.
+  const TrackImportResult again = ImportVecTrackFiles(app_);
+  EXPECT_EQ(again.unread, (std::vector<std::string>{"20250601.VEC", "20250603.VEC"}));
+  EXPECT_EQ(again.notes.size(), 2u);
+  EXPECT_EQ(Read(trk / "20250601.TRK"), (std::vector<std::string>{b1, a1, a2}));
+  EXPECT_EQ(Read(vec / "20250601.VEC"), (std::vector<std::string>{"GPS LOST", "\xFE 6581.000"}));
+  EXPECT_EQ(Read(map / "QTHWAY.TXT"), way);
+  ASSERT_TRUE(ReadWholeFile(vec / "20250603.VEC", kept));
+  EXPECT_EQ(kept, junk);
 }
 
 }  // namespace

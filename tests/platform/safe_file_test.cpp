@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +90,41 @@ TEST_F(SafeFile, ALinkInPlaceOfTheTemporaryFileIsNotFollowed) {
   EXPECT_EQ(Read(file), "new");
   EXPECT_EQ(Read(victim), "x");
   EXPECT_FALSE(fs::is_symlink(file));
+}
+
+// A target that is a symbolic link is written through it: the file it leads to
+// is replaced (through an absolute link, a chain of relative ones, one to a file
+// still missing), the links stay links and no temporary file is left on either
+// side. A loop of links is refused and changes nothing.
+TEST_F(SafeFile, ALinkIsWrittenThroughAndStaysALink) {
+  fs::create_directory(dir_ / "real");
+  std::ofstream(dir_ / "real" / "a.ini") << "old a";
+  std::ofstream(dir_ / "real" / "b.ini") << "old b";
+  fs::create_symlink(dir_ / "real" / "a.ini", dir_ / "A.INI");
+  fs::create_symlink("C.INI", dir_ / "B.INI");
+  fs::create_symlink(fs::path("real") / "b.ini", dir_ / "C.INI");
+  fs::create_symlink(fs::path("real") / "d.ini", dir_ / "D.INI");
+  const struct {
+    const char* link;
+    const char* file;
+  } cases[] = {{"A.INI", "real/a.ini"}, {"B.INI", "real/b.ini"}, {"D.INI", "real/d.ini"}};
+  for (const auto& c : cases) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(dir_ / c.link, std::string("new ") + c.link, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir_ / c.link)) << c.link;
+    EXPECT_EQ(Read(dir_ / c.file), std::string("new ") + c.link);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "C.INI"));
+  fs::create_symlink("L2", dir_ / "L1");
+  fs::create_symlink("L1", dir_ / "L2");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(dir_ / "L1", "x", &error));
+  EXPECT_EQ(error, "CANNOT WRITE " + (dir_ / "L1").string() + " (" + std::strerror(ELOOP) + ")");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A.INI", "B.INI", "C.INI", "D.INI", "L1", "L2", "real"}));
+  std::vector<std::string> real;
+  for (const auto& e : fs::directory_iterator(dir_ / "real")) real.push_back(e.path().filename().string());
+  std::sort(real.begin(), real.end());
+  EXPECT_EQ(real, (std::vector<std::string>{"a.ini", "b.ini", "d.ini"}));
 }
 
 TEST_F(SafeFile, LeftoversOfEndedProcessesAreRemovedOthersStay) {

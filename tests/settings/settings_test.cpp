@@ -159,6 +159,34 @@ TEST(SettingsRead, DamagedFileLosesNoOtherSetting) {
   EXPECT_EQ(s.TxDestination, "APZEBL");
 }
 
+// A file saved as UTF-8 with a byte order mark: the mark hides no key, and every
+// reader takes the characters as Windows-1252 bytes; a byte that is not UTF-8
+// stays itself. A mark anywhere but at the start is text like any other.
+TEST(SettingsRead, AFileWithAByteOrderMark) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string bytes, text;
+  } cases[] = {
+      {mark + "USER=ab1cd\r\n", "USER=ab1cd\r\n"},
+      {mark + "TXI1=G\xC3\xB6teborg \xE2\x82\xAC \xE4\xB8\xAD\r\n", "TXI1=G\xF6teborg \x80 ?\r\n"},
+      {mark + "TXI1=G\xF6teborg\xC3", "TXI1=G\xF6teborg\xC3"},
+      {"TXI1=G\xF6teborg\r\n" + mark, "TXI1=G\xF6teborg\r\n" + mark},
+      {mark, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SettingsTextOfBytes(c.bytes), c.text) << c.bytes;
+
+  const std::string file = mark + "USER=ab1cd\r\nM0002=D:\\MAPS\r\nTXI1=G\xC3\xB6teborg\r\n";
+  Settings s = StartDefaults();
+  ReadSettingsText(file, SettingsWindow::Start, s);
+  EXPECT_EQ(s.UserCall, "AB1CD");
+  EXPECT_EQ(s.InfoLines[1], "G\xF6teborg");
+  // The main window's writer and the patcher write Windows-1252 without the mark.
+  EXPECT_EQ(MainSettingsText(file, MainDefaults()).find(mark), std::string::npos);
+  EXPECT_NE(MainSettingsText(file, MainDefaults()).find("\r\nM0002=D:\\MAPS\r\n"), std::string::npos);
+  EXPECT_EQ(PatchSettingsText(file, {{"USER", "ZZ9ZZ"}}, false),
+            "USER=ZZ9ZZ\r\nM0002=D:\\MAPS\r\nTXI1=G\xF6teborg\r\n");
+}
+
 TEST(SettingsWrite, NumberAndTextForms) {
   Settings s = StartDefaults();
   s.ScsComPort = 3;
@@ -259,6 +287,25 @@ TEST(SettingsFile, WriteIsWholeAndPatchKeepsAFailedFile) {
     EXPECT_EQ(back.UserCall, "AB1CD");
   }
   fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+  fs::remove_all(dir);
+}
+
+// A settings file that is a symbolic link is read and patched through it: the
+// file it leads to changes, the link stays.
+TEST(SettingsFile, PatchedThroughALink) {
+  const fs::path dir = fs::temp_directory_path() / ("zeblon_settings_link_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "conf");
+  ASSERT_TRUE(WriteFileAtomically(dir / "conf" / "zeblon.ini", "\xEF\xBB\xBFUSER=AB1CD\r\nCALL=QW7TK\r\n"));
+  fs::create_symlink(fs::path("conf") / "zeblon.ini", dir / "ZEBLON.INI");
+  ASSERT_TRUE(PatchSettingsFile(dir / "ZEBLON.INI", {{"CALL", "QW7AB"}, {"UTN", "6600"}}, true));
+  EXPECT_TRUE(fs::is_symlink(dir / "ZEBLON.INI"));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(dir / "conf" / "zeblon.ini", bytes));
+  EXPECT_EQ(bytes, "USER=AB1CD\r\nCALL=QW7AB\r\nUTN=6600\r\n");
+  Settings back = MainDefaults();
+  ASSERT_TRUE(ReadSettingsFile(dir / "ZEBLON.INI", SettingsWindow::Main, back));
+  EXPECT_EQ(back.MoniOneCall, "QW7AB");
   fs::remove_all(dir);
 }
 

@@ -13,11 +13,14 @@
 #include <QTimer>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
+#include <functional>
+#include <random>
 
 #include "geodesy/text.h"
 #include "main_window/form1.h"
@@ -29,6 +32,7 @@
 #include "reception/symbol_table.h"
 #include "settings/settings.h"
 #include "tests/support/direwolf.h"
+#include "tests/support/find.h"
 #include "tests/support/path_memory_clicks.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/run_until.h"
@@ -74,6 +78,11 @@ class StartWindowTest : public ::testing::Test {
     // Waits pass quickly: every look at the clock moves it on a quarter second.
     platform::SetWaitClock([t = 0.0]() mutable { return t += 0.25; });
     platform::ClearMessageLog();
+    NewProgram();
+  }
+
+  // The program of a run, with its start window not yet started.
+  void NewProgram() {
     program_ = std::make_unique<Program>();
     program_->EndProgram = [this](int code) { end_code_ = code; };
     form0_ = program_->StartWindow();
@@ -363,6 +372,128 @@ TEST_F(StartWindowTest, StartRefusesAShortCall) {
   EXPECT_EQ(form0_->StartInProgress(), 0);
   EXPECT_EQ(Ini(), before);
   EXPECT_FALSE(program_->MainWindow().isVisible());
+}
+
+// A settings file that an editor saved as UTF-8 with a byte order mark, behind a
+// symbolic link: every line is read, the first too (the start-up sees that this
+// is no first run), and START writes the file the link leads to, in Windows-1252
+// without the mark; the link stays a link and nothing else is left.
+TEST_F(StartWindowTest, ASettingsFileWithAMarkBehindALinkIsReadAndWrittenWhole) {
+  fs::create_directories(folder_ / "conf");
+  const std::string temp = (folder_ / "temp").string();  // the main window's map index goes there
+  WriteFileAtomically(folder_ / "conf" / "zeblon.ini",
+                      "\xEF\xBB\xBFTEMP=" + temp + "\r\nUSER=ab1cd\r\nMODEM=4\r\nTXI1=G\xC3\xB6teborg\r\n");
+  fs::create_symlink(fs::path("conf") / "zeblon.ini", folder_ / "ZEBLON.INI");
+  fs::create_directories(folder_ / "U33");
+  ASSERT_TRUE(form0_->Form_Activate());
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_EQ(form0_->Text2->Text(), temp);
+  EXPECT_EQ(form0_->Text8->Text(), "AB1CD");
+  EXPECT_EQ(form0_->CurrentSettings().InfoLines[1], "G\xF6teborg");
+  form0_->Start();
+  EXPECT_TRUE(platform::MessageLog().empty());
+  EXPECT_TRUE(program_->MainWindow().isVisible());
+
+  EXPECT_TRUE(fs::is_symlink(folder_ / "ZEBLON.INI"));
+  std::string ini;
+  ASSERT_TRUE(ReadWholeFile(folder_ / "conf" / "zeblon.ini", ini));
+  EXPECT_EQ(ini.rfind("LANG=", 0), 0u);
+  EXPECT_EQ(SplitLines(ini).size(), 80u);
+  for (const std::string& line :
+       {"TEMP=" + temp, std::string("USER=AB1CD"), std::string("MODEM=4"), std::string("TXI1=G\xF6teborg")})
+    EXPECT_NE(ini.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+  for (const fs::path& f : {folder_, folder_ / "conf"})
+    for (const auto& e : fs::directory_iterator(f))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A settings file that is there but cannot be read (a folder in its place, a
+// file without read permission) is said at the start-up with its path, is not
+// taken for a first run, and is never written: START is refused with the same words.
+TEST_F(StartWindowTest, ASettingsFileThatCannotBeReadIsSaidAndNothingIsWritten) {
+  const fs::path ini = folder_ / "ZEBLON.INI";
+  fs::create_directories(folder_ / "U33");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directories(ini / "OLD"); }, "Is a directory"},
+      {"no read permission",
+       [&] {
+         WriteFileAtomically(ini, "TEMP=/tmp\r\nUSER=AB1CD\r\n");
+         fs::permissions(ini, fs::perms::none);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.why == std::string("Permission denied") && ::geteuid() == 0) continue;  // root reads every file
+    fs::remove_all(ini);
+    c.make();
+    platform::ClearMessageLog();
+    opened_.clear();
+    NewProgram();
+    ASSERT_TRUE(form0_->Form_Activate());
+    const std::string said = "THE SETTINGS FILE CANNOT BE READ:\r\n" + ini.string() + "\r\n(" + c.why + ")\r\n";
+    ASSERT_EQ(platform::MessageLog().size(), 1u);
+    EXPECT_EQ(platform::MessageLog()[0].title, "ZEBLON  SETUP");
+    EXPECT_EQ(platform::MessageLog()[0].text.rfind(said, 0), 0u) << platform::MessageLog()[0].text;
+    EXPECT_TRUE(opened_.empty());
+
+    form0_->Text8->SetText("AB1CD");
+    form0_->Start();
+    ASSERT_EQ(platform::MessageLog().size(), 2u);
+    EXPECT_EQ(platform::MessageLog()[1].title, "ZEBLON  START");
+    EXPECT_EQ(platform::MessageLog()[1].text, platform::MessageLog()[0].text);
+    EXPECT_EQ(form0_->StartInProgress(), 0);
+    EXPECT_FALSE(program_->MainWindow().isVisible());
+    EXPECT_EQ(end_code_, -1);
+    if (fs::is_directory(ini)) {
+      EXPECT_TRUE(fs::is_directory(ini / "OLD"));
+    } else {
+      fs::permissions(ini, fs::perms::owner_read);
+      EXPECT_EQ(Ini(), "TEMP=/tmp\r\nUSER=AB1CD\r\n");
+    }
+    for (const auto& e : fs::directory_iterator(folder_))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+}
+
+// A track file of random bytes waiting at START is kept, and the RAW list of the
+// main window says that it was not merged.
+TEST_F(StartWindowTest, StartTellsATrackFileItDidNotMergeInTheRawList) {
+  WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=" + (folder_ / "temp").string() + "\r\nUSER=AB1CD\r\nMODEM=4\r\n");
+  fs::create_directories(folder_ / "U33" / "VEC");
+  std::mt19937 random(3);
+  std::string junk(300000, '\0');
+  for (char& ch : junk) ch = static_cast<char>(random());
+  const fs::path vec = folder_ / "U33" / "VEC" / "20250601.VEC";
+  WriteFileAtomically(vec, junk);
+  ASSERT_TRUE(form0_->Form_Activate());
+  form0_->Start();
+  Form1& main = program_->MainWindow();
+  ASSERT_TRUE(main.isVisible());
+  const std::string told =
+      "*** TRACK FILE " + vec.string() + " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.";
+  auto* list = testing_support::Find<platform::ListBox>(main, "List1");
+  ASSERT_NE(list, nullptr);
+  const auto listed = [&] {
+    for (int i = 0; i < list->ListCount(); ++i)
+      if (list->List(i) == told) return true;
+    return false;
+  };
+  // Told before the main window's start-up, and still there after it.
+  EXPECT_TRUE(listed());
+  testing_support::RunUntil([&] { return main.Shell().AppFolder == folder_.string(); });
+  testing_support::RunUntil([] { return false; }, 300);
+  EXPECT_TRUE(listed());
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(vec, kept));
+  EXPECT_EQ(kept, junk);
+  EXPECT_FALSE(fs::exists(folder_ / "U33" / "TRK" / "20250601.TRK"));
+  EXPECT_TRUE(platform::MessageLog().empty());
 }
 
 TEST_F(StartWindowTest, StartRefusesAPortConflictAndABadPort) {

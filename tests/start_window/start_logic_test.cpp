@@ -183,6 +183,7 @@ TEST(StartPrePass, FirstRunAndWindowsVersion) {
   EXPECT_FALSE(PrePassSettings("").notFirstRun);
   EXPECT_FALSE(PrePassSettings("temp=x\r\n TEMP=y\r\n").notFirstRun);
   EXPECT_TRUE(PrePassSettings("A=1\r\nTEMP=\r\n").notFirstRun);
+  EXPECT_TRUE(PrePassSettings("\xEF\xBB\xBFTEMP=\r\n").notFirstRun);  // a byte order mark hides no line
   const PrePassResult r = PrePassSettings("WVER=win7\r\nWVER= win10 \r\n WVER=XP\r\n");
   EXPECT_TRUE(r.hasWver);
   EXPECT_EQ(r.wver, "WIN10");

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -99,6 +100,16 @@ class StockArchiveTest : public ::testing::Test {
     form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     ASSERT_TRUE(form0->Form_Activate());
     EXPECT_TRUE(form0->Command1->isEnabled());
+  }
+
+  // The built program started as a process of its own on the test's program folder.
+  void StartTheProgram(QProcess& program) {
+    QStringList environment = QProcess::systemEnvironment();
+    environment << "QT_QPA_PLATFORM=offscreen" << QString("ZEBLON_PROGRAM_FOLDER=") + folder_.c_str();
+    program.setEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(QString(ZEBLON_PROGRAM_DIR) + "/ZEBLON", {});
   }
 
   // No link below the test's folder, and nothing beside the program folder.
@@ -238,12 +249,7 @@ TEST_F(StockArchiveTest, AnInterruptedFirstUnpackIsDoneAgain) {
   for (int attempt = 0; attempt < 5 && !cut; ++attempt) {
     fs::remove_all(folder_ / "U33");
     QProcess program;
-    QStringList environment = QProcess::systemEnvironment();
-    environment << "QT_QPA_PLATFORM=offscreen" << QString("ZEBLON_PROGRAM_FOLDER=") + folder_.c_str();
-    program.setEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(QString(ZEBLON_PROGRAM_DIR) + "/ZEBLON", {});
+    StartTheProgram(program);
     ASSERT_TRUE(program.waitForStarted(10000));
     // Killed as soon as the first files are written.
     for (int i = 0; i < 30000 && !cut; ++i) {
@@ -317,6 +323,92 @@ TEST_F(StockArchiveTest, AnotherFormatIsUnpackedByTheOutsideUnpackerWithoutLinks
     EXPECT_EQ(StockFiles(), 0u);
     ExpectNothingOutsideAndNoLink(c.what);
   }
+}
+
+// The unpacking 7za that the program `parent` runs (its child, past the exec of
+// the wrapper script), or 0.
+pid_t UnpackerOf(pid_t parent) {
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string id = it->path().filename().string();
+    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(it->path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || line.substr(open + 1, close - open - 1) != "7za")
+      continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    long ppid = 0;
+    if (!(rest >> state >> ppid) || ppid != parent) continue;
+    std::ifstream cmdline(it->path() / "cmdline");
+    const std::string args((std::istreambuf_iterator<char>(cmdline)), {});
+    if (args.find(std::string("\0x\0", 3)) != std::string::npos) return static_cast<pid_t>(std::stol(id));
+  }
+  return 0;
+}
+
+// Whether a process still runs (a zombie that nobody reaps has ended).
+bool Runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The program killed while the outside unpacker writes: the unpacker ends with it
+// instead of writing on unseen, and the next start unpacks the archive whole.
+TEST_F(StockArchiveTest, TheOutsideUnpackerEndsWithTheProgram) {
+  if (!platform::ProgramExists("7za") || !platform::ProgramExists("tar")) GTEST_SKIP() << "7za or tar missing";
+  constexpr std::uint64_t kSize = std::uint64_t{64} << 20;
+  const fs::path source = scratch_->path() / "source";
+  fs::create_directories(source / "U33" / "MAPS");
+  {
+    std::ofstream big(source / "U33" / "MAPS" / "BIG.BMP", std::ios::binary);
+    const std::string block(1 << 20, '\0');
+    for (std::uint64_t i = 0; i < kSize / block.size(); ++i) big << block;
+  }
+  ASSERT_EQ(platform::RunProgram("tar", {"cf", (folder_ / "STOCK.ZIP").string(), "U33"}, 60000, source.string()), 0);
+  fs::remove_all(source);
+
+  pid_t unpacker = 0;
+  for (int attempt = 0; attempt < 5 && unpacker == 0; ++attempt) {
+    fs::remove_all(folder_ / "U33");
+    QProcess program;
+    StartTheProgram(program);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const auto parent = static_cast<pid_t>(program.processId());
+    for (int i = 0; i < 30000 && unpacker == 0 && !fs::exists(folder_ / "U33"); ++i) {
+      unpacker = UnpackerOf(parent);
+      if (unpacker != 0) {
+        // Held where it is, so that it cannot end by finishing its work: only the
+        // end of its parent ends it.
+        ::kill(unpacker, SIGSTOP);
+        ::kill(parent, SIGKILL);
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    program.kill();
+    program.waitForFinished(10000);
+  }
+  ASSERT_NE(unpacker, 0) << "the unpack always finished before the unpacker was seen";
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = !Runs(unpacker);
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!gone) ::kill(unpacker, SIGKILL);
+  EXPECT_TRUE(gone) << "the unpacker outlived the program";
+  EXPECT_FALSE(fs::exists(folder_ / "U33"));
+
+  Start();
+  EXPECT_TRUE(platform::MessageLog().empty());
+  std::error_code ec;
+  EXPECT_EQ(fs::file_size(folder_ / "U33" / "MAPS" / "BIG.BMP", ec), kSize);
+  EXPECT_FALSE(fs::exists(folder_ / "STOCK.ZIP"));
+  EXPECT_FALSE(fs::exists(folder_ / "STOCK.ZIP.PART"));
 }
 
 // A gzip of `size` zero bytes (written by the stream, never held whole) whose

@@ -243,25 +243,62 @@ TEST_F(ToolWindows, EveryWindowWritesInTheCarriedFixedPitchFace) {
 
 }  // namespace
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/file_faults.h"
 
 extern char** environ;
 
 namespace {
 
-int RunTalmor(const std::vector<std::string>& args) {
-  std::vector<std::string> all{std::string(ZEBLON_PROGRAM_DIR) + "/TALMOR"};
-  all.insert(all.end(), args.begin(), args.end());
+// Starts a program with arguments, offscreen; its id, or 0.
+pid_t Spawn(const std::vector<std::string>& program_and_args) {
+  std::vector<std::string> all = program_and_args;
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env_texts{"QT_QPA_PLATFORM=offscreen"};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env_texts.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : env_texts) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : 0;
+}
+
+const std::string kTalmor = std::string(ZEBLON_PROGRAM_DIR) + "/TALMOR";
+
+int RunTalmor(const std::vector<std::string>& args) {
+  std::vector<std::string> all{kTalmor};
+  all.insert(all.end(), args.begin(), args.end());
+  const pid_t pid = Spawn(all);
+  if (pid == 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// A program started for a test, ended with it.
+struct Running {
+  explicit Running(const std::vector<std::string>& program_and_args) : pid(Spawn(program_and_args)) {}
+  ~Running() {
+    if (pid == 0) return;
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  // Whether it runs the program file `file` (its start is through).
+  bool Runs(const std::string& file) const {
+    std::error_code ec;
+    return pid != 0 && fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == fs::canonical(file, ec);
+  }
+  pid_t pid;
+};
 
 TEST(TalmorProgram, ConvertsOneFolderWithoutAPerson) {
   const fs::path root = Scratch("program_convert");
@@ -275,6 +312,60 @@ TEST(TalmorProgram, ConvertsOneFolderWithoutAPerson) {
   for (const auto& n : FilesIn(root / "U33")) fs::remove(root / "U33" / n);
   EXPECT_EQ(RunTalmor(args), 1);
   EXPECT_TRUE(FilesIn(root / "U33").empty());
+}
+
+// The files a killed run was writing (<tile>.BMP.tmp<id>) go at the next run, new
+// tiles' too and those whose id a program other than TALMOR now runs under; a
+// TALMOR still at work keeps its own, and nothing else in the folders is touched.
+TEST(TalmorProgram, ARunRemovesWhatAKilledRunLeft) {
+  const fs::path root = Scratch("program_leftovers");
+  const fs::path source = root / "RN", destination = root / "U33", work = root / "temp" / "TALMORMC";
+  for (const fs::path& d : {source, destination, work}) fs::create_directories(d);
+  WriteBytes(source / "60001200.BMP", FilledTile(4, 3).bytes());
+  const std::vector<std::string> args{"--convert-tiles", source.string(), destination.string(),
+                                      (root / "temp").string(), "2"};
+  ASSERT_EQ(RunTalmor(args), 0);
+  const std::vector<std::string> tiles = FilesIn(destination);
+  ASSERT_FALSE(tiles.empty());
+  const std::string tile = tiles.front();
+  // A tile of the destination that the run does not reach.
+  const std::vector<std::uint8_t> other = FilledTile(4, 7).bytes();
+  WriteBytes(destination / "70001200.BMP", other);
+
+  const Running sleeper({"sleep", "60"});
+  const Running talmor({kTalmor});  // its menu, at work until the end of the test
+  for (int i = 0; i < 1000 && !talmor.Runs(kTalmor); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(talmor.Runs(kTalmor));
+  const std::string dead = std::to_string(zeblon::testing_support::EndedProcessId());
+  struct Case {
+    fs::path file;
+    bool goes;
+  };
+  const std::vector<Case> cases = {
+      {destination / (tile + ".tmp" + dead), true},                              // an existing tile's
+      {destination / ("80001200.BMP.tmp" + dead), true},                         // a new tile's
+      {destination / ("80021200.bmp.tmp" + dead), true},                         // in another letter case
+      {destination / ("80041200.BMP.tmp" + std::to_string(sleeper.pid)), true},  // an id taken by another program
+      {work / ("80001200.BMP.tmp" + dead), true},                                // of the work folder
+      {destination / ("80061200.BMP.tmp" + std::to_string(talmor.pid)), false},  // a TALMOR at work
+      {destination / ("NOTES.TXT.tmp" + dead), false},                           // not a tile's
+      {destination / "80081200.BMP.tmp", false},                                 // no writer's id
+      {destination / ("80101200.BMP.tmp" + dead + "x"), false},                  // not of that form
+  };
+  for (const Case& c : cases) WriteText(c.file, "half a tile");
+  fs::create_directory(destination / ("80121200.BMP.tmp" + dead));  // a folder of that name
+  WriteText(root / "elsewhere.BMP", "not ours");
+  fs::create_symlink(root / "elsewhere.BMP", destination / ("80141200.BMP.tmp" + dead));  // a link of that name
+
+  EXPECT_EQ(RunTalmor(args), 0);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(c.file), !c.goes) << c.file;
+  EXPECT_TRUE(fs::is_directory(destination / ("80121200.BMP.tmp" + dead)));
+  EXPECT_TRUE(fs::is_symlink(destination / ("80141200.BMP.tmp" + dead)));
+  EXPECT_EQ(ReadText(root / "elsewhere.BMP"), "not ours");
+  EXPECT_EQ(ReadBytes(destination / "70001200.BMP"), other);
+  for (const std::string& name : tiles)
+    EXPECT_TRUE(zeblon::map::Tile::FromBytes(ReadBytes(destination / name))) << name;
+  EXPECT_FALSE(fs::exists(work));  // empty once its leftover went, and removed by the run
 }
 
 }  // namespace
