@@ -542,7 +542,10 @@ void MapTools::PoiOk() {
     const bool to_centre =
         c_.poiToCentre->isVisible() && s.SelectedNorth == s.CentreNorth && s.SelectedEast == s.CentreEast;
     double north = s.SelectedNorth, east = s.SelectedEast;
-    if (!files_.pois.Ok(poi_edit_index_, text, to_centre, north, east)) {
+    const bool saved = files_.pois.Ok(poi_edit_index_, text, to_centre, north, east);
+    // The selected point keeps the position cut to whole metres, as the point's line was made from it.
+    display_.SelectPoint(north, east);
+    if (!saved) {
       platform::MsgBox("POI NOT SAVED: POSITION OUT OF RANGE OR FILE NOT WRITABLE", "ZEBLON", platform::MsgButtons::Ok,
                        platform::MsgIcon::Exclamation);
     }

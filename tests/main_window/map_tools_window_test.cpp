@@ -17,6 +17,7 @@
 #include "main_window/form1.h"
 #include "map/map_service.h"
 #include "reception/reception_state.h"
+#include "map/layers/overlay_layers.h"
 #include "map/map_display.h"
 #include "map/outside_maps.h"
 #include "settings/text_files.h"
@@ -605,6 +606,29 @@ TEST_F(MapToolsWindowTest, PoiEditorChangesTheFileAndOpensOnlySafeLinks) {
   EXPECT_EQ(Read(folder_ / "U33" / "POI" / "HUTS.POI"),
             "\xFE 6581.500  401.250 Old hut {https://example.org/hut?a=1&b=2}\r\n\xFE 6590.000  420.000 Far hut\r\n");
   EXPECT_EQ(service_->tools().pois().lines().size(), 2u);
+}
+
+// A point moved to a centre between whole metres (POS->CENTER, OK) is stored cut
+// to whole metres, and the selected point keeps the position as the file has it.
+TEST_F(MapToolsWindowTest, PoiOkLeavesTheSelectedPointAsStored) {
+  auto* editor = OpenPoiEditorAtTheCentre();
+  editor->Command22->click();  // CANCEL: the map at 50 m per pixel with the POIs shown
+  form_->ForTests().Map().SetCentre(6581.7504, 401.4507);
+  Mouse(picture_, QEvent::MouseMove, Qt::NoButton, Centre());
+  Mouse(picture_, QEvent::MouseButtonPress, Qt::RightButton, Centre());
+  Mouse(picture_, QEvent::MouseButtonRelease, Qt::RightButton, Centre());
+  ASSERT_TRUE(editor->isVisible());
+  ASSERT_EQ(service_->tools().poiEditIndex(), 1);  // the old hut, 250 m off
+  editor->Command64->click();                      // POS->CENTER
+  const map::MapState& m = form_->ForTests().Map().state();
+  ASSERT_EQ(m.SelectedNorth, 6581.7504);
+  editor->Command26->click();  // OK
+  EXPECT_EQ(Read(folder_ / "U33" / "POI" / "HUTS.POI"),
+            "\xFE 6581.750  401.450 Old hut\r\n\xFE 6590.000  420.000 Far hut\r\n");
+  EXPECT_EQ(m.SelectedNorth, map::LineNorth(service_->tools().pois().lines()[0]));
+  EXPECT_EQ(m.SelectedEast, map::LineEast(service_->tools().pois().lines()[0]));
+  EXPECT_DOUBLE_EQ(m.SelectedNorth, 6581.75);
+  EXPECT_DOUBLE_EQ(m.SelectedEast, 401.45);
 }
 
 TEST_F(MapToolsWindowTest, PoiComboEnterCreatesOrLoadsAndLeavingStoresTheName) {
