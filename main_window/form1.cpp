@@ -49,7 +49,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     h = t.hour();
     m = t.minute();
   };
-  seams_.OpenDocument = [](const std::string& path) { return OpenWithShell(path); };
+  seams_.OpenDocument = [](const std::string& path, Unopened unopened) { return OpenWithShell(path, unopened); };
   seams_.Beep = [] { QApplication::beep(); };
   seams_.AlarmClock = [] { return WaitClockNow(); };
   seams_.AlarmLocalClock = [] { return ComputerClockNow(); };
@@ -64,7 +64,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     settings_.UserEast = m.UserEast;
     if (user_moved) UpdateReceptionSettings();  // the distance alarms measure from the user
   });
-  SetMap(std::make_unique<map::MapService>(*map_core_, *map_widget_));
+  SetMap([](const map::MapAttachment& a) { return std::make_unique<map::MapService>(a); });
   AttachRadioLink();
   AttachStationPasses();
   qApp->installEventFilter(this);

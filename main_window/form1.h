@@ -88,8 +88,9 @@ class Form1 : public QWidget,
   const reception::StationStore& HeardStations() const { return reception_.stations; }
   const reception::ReceptionState& Reception() const { return reception_; }
 
-  // The map as the window drives it (the window starts with the map service).
-  void SetMap(std::unique_ptr<map::WindowMap> m);
+  // The map as the window drives it, made over the window's parts (the window
+  // starts with the map service).
+  void SetMap(const map::WindowMapMaker& make);
   void SetRadioLink(std::unique_ptr<links::RadioLinkService> s);
   // The program's end at once (the packet engine on another computer missing at
   // the start); a window without a program around it ends nothing.
@@ -121,7 +122,7 @@ class Form1 : public QWidget,
   struct Seams {
     std::function<double()> SpeedTestClock;  // seconds
     std::function<void(int& hours, int& minutes)> TimeOfDay;
-    std::function<bool(const std::string& path)> OpenDocument;
+    map::DocumentOpener OpenDocument;
     std::function<void()> Beep;  // the receive passes' beep
     // Monotonic seconds, by which the EMERGENCY window is shown again.
     std::function<double()> AlarmClock;

@@ -34,34 +34,34 @@ class Form1::MapWindow : public map::MapPort, public map::ToolPort {
 
 map::MapAttachment Form1::MapAttachmentOf() {
   if (!map_window_) map_window_ = std::make_shared<MapWindow>(*this);
-  map::MapAttachment a;
-  a.settings = &settings_;
-  a.map = map_core_.get();
-  a.reception = &reception_;
-  a.shell = &shell_;
-  a.stations = &reception_.stations;
-  a.files = &user_files_;
-  a.ownFiles = &own_temp_files_;
-  a.picture = Picture1;
-  a.port = map_window_.get();
-  a.toolPort = map_window_.get();
-  a.openDocument = &seams_.OpenDocument;  // tests replace the opener after the map is attached
-  a.infoOpener = info_controller_.get();
-  a.settingsWriter = this;
-  a.actions = this;
-  a.cycle = this;
-  a.waitPointer = this;
-  a.receptionSettings = this;
-  a.texts = this;
-
-  a.controls = panels::MapControlsOf(*column_, *qth_, info_, *scales_, *inks_);
-  a.toolControls = panels::ToolControlsOf(*column_, viewer_, poi_, trk_);
-  return a;
+  return {
+      .settings = settings_,
+      .map = *map_core_,
+      .picture = *map_widget_,
+      .reception = reception_,
+      .shell = shell_,
+      .stations = reception_.stations,
+      .files = user_files_,
+      .ownFiles = own_temp_files_,
+      .controls = panels::MapControlsOf(*column_, *qth_, info_, *scales_, *inks_),
+      .toolControls = panels::ToolControlsOf(*column_, viewer_, poi_, trk_),
+      .port = *map_window_,
+      .toolPort = *map_window_,
+      .openDocument = seams_.OpenDocument,  // tests replace the opener after the map is made
+      .infoOpener = *info_controller_,
+      .settingsWriter = *this,
+      .actions = *this,
+      .cycle = *this,
+      .waitPointer = *this,
+      .receptionSettings = *this,
+      .texts = *this,
+  };
 }
 
-void Form1::SetMap(std::unique_ptr<map::WindowMap> m) {
-  map_ = std::move(m);
-  map_->Attach(MapAttachmentOf());
+void Form1::SetMap(const map::WindowMapMaker& make) {
+  // The map in place first lets go of the controls before the new one wires them.
+  map_.reset();
+  map_ = make(MapAttachmentOf());
 }
 
 }  // namespace zeblon

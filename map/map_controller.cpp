@@ -134,7 +134,9 @@ void MapController::BuildMapIndex() {
     for (const auto& f : display_.index().Folders(level)) c->AddItem(f);
     c->SetText(display_.state().ComboText[level]);
   }
-  for (const auto& f : display_.index().OwnFiles()) own_files_.Add(f);  // deleted at shutdown
+  // Deleted at shutdown: the index files, then their folder, the program's own by its name.
+  for (const auto& f : display_.index().OwnFiles()) own_files_.Add(f);
+  own_files_.AddFolder(index_folder);
 }
 
 void MapController::TakeInputs() {

@@ -100,7 +100,7 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   // options and tells whether the window is active; `info` closes the INFO panel
   // for the PIC box; `cycle` and `wait` end every drawing. `stations` is the
   // store of `reception`, readied by the prepare step before every drawing the
-  // window asks for; `own_files` records the map index files for the shutdown.
+  // window asks for; `own_files` records the map index files and their folder for the shutdown.
   // `reception_settings` is taken anew when the tone box changes (the passes'
   // beep follows it); `texts` are applied again when a scale's folder changes.
   MapController(MapDisplay& display, MapWidget& widget, const Settings& settings,

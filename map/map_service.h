@@ -1,4 +1,4 @@
-// The map as the main window drives it: what it is attached to (the map, the
+// The map as the main window drives it: what it is made with (the map, the
 // typed controls it steers, the stores it reads, the shared services and the
 // window's two ports), the calls the window's start-up, function keys and
 // picture viewer make of it, and the map service that joins the map's
@@ -8,10 +8,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
-
-#include <QLabel>
 
 #include "reception/info_opener.h"
 #include "reception/reception_settings_update.h"
@@ -30,38 +29,38 @@
 
 namespace zeblon::map {
 
-// What the window's map is attached to: the window's map, the controls it steers
-// (typed platform controls, numbered object names kept), the stores it reads, the
-// shared services it uses and the ports through which it reaches the rest of the
-// window (which fills them).
+// What the window's map is made with: the window's map and its picture box, the
+// controls it steers (typed platform controls, numbered object names kept), the
+// stores it reads, the shared services it uses and the ports through which it
+// reaches the rest of the window (which fills them). Every part but the controls
+// is a reference: an attachment without one of them does not compile.
 struct MapAttachment {
-  Settings* settings = nullptr;  // folders and ionosphere values read; the chosen POI and TRK files kept
-  MapDisplay* map = nullptr;     // the one map state with its named changes
-  const reception::ReceptionState* reception = nullptr;  // the store counts, the watched station
-  const ShellState* shell = nullptr;                     // the program and data folders
-  reception::StationStore* stations = nullptr;           // readied before every drawing the window asks for
-  UserFiles* files = nullptr;                            // the POI and TRK lines
-  OwnFiles* ownFiles = nullptr;                          // the map index files, deleted at shutdown
+  Settings& settings;                          // folders and ionosphere values read; the chosen POI and TRK files kept
+  MapDisplay& map;                             // the one map state with its named changes
+  MapWidget& picture;                          // the map picture box
+  const reception::ReceptionState& reception;  // the store counts, the watched station
+  const ShellState& shell;                     // the program and data folders
+  reception::StationStore& stations;           // readied before every drawing the window asks for
+  UserFiles& files;                            // the POI and TRK lines
+  OwnFiles& ownFiles;                          // the map index files and their folder, deleted at shutdown
   MapControls controls;
   ToolControls toolControls;
-  QLabel* picture = nullptr;  // the map picture box
-  MapPort* port = nullptr;
-  ToolPort* toolPort = nullptr;
-  const DocumentOpener* openDocument = nullptr;  // the desktop's opener, held as the window keeps it
-  reception::InfoOpener* infoOpener = nullptr;   // the INFO panel the finder opens and the PIC box closes
-  SettingsWriter* settingsWriter = nullptr;      // the settings file the POI and TRK choices go to
-  MapActions* actions = nullptr;                 // the picture viewer closed, the centring options cleared
-  CycleControl* cycle = nullptr;                 // the main cycle: on after a drawing, paused by the tools
-  WaitPointer* waitPointer = nullptr;            // off after a drawing
-  reception::ReceptionSettingsUpdate* receptionSettings = nullptr;  // taken anew when the tone box changes
-  WindowTexts* texts = nullptr;                                     // applied again when a scale's folder changes
+  MapPort& port;
+  ToolPort& toolPort;
+  const DocumentOpener& openDocument;                     // the desktop's opener, held as the window keeps it
+  reception::InfoOpener& infoOpener;                      // the INFO panel the finder opens and the PIC box closes
+  SettingsWriter& settingsWriter;                         // the settings file the POI and TRK choices go to
+  MapActions& actions;                                    // the picture viewer closed, the centring options cleared
+  CycleControl& cycle;                                    // the main cycle: on after a drawing, paused by the tools
+  WaitPointer& waitPointer;                               // off after a drawing
+  reception::ReceptionSettingsUpdate& receptionSettings;  // taken anew when the tone box changes
+  WindowTexts& texts;                                     // applied again when a scale's folder changes
 };
 
+// The window's map, made attached (WindowMapMaker): it has every part it works with from its start.
 class WindowMap {
  public:
   virtual ~WindowMap() = default;
-  // Joins the map to the window; the first complete attachment makes its controller and tools.
-  virtual void Attach(const MapAttachment& attachment) = 0;
   // Rebuilds the map index files in the temporary folder and fills the scale combos.
   virtual void BuildMapIndex() = 0;
   // Redraws the map; every completed drawing sets MapDrawnOnce and ends with the
@@ -74,13 +73,17 @@ class WindowMap {
   virtual void ClosePictureViewer() = 0;
 };
 
+// Makes the window's map over what it is attached to.
+using WindowMapMaker = std::function<std::unique_ptr<WindowMap>(const MapAttachment& attachment)>;
+
 class MapService : public WindowMap {
  public:
-  // `display` and `widget` are the window's map and map picture box.
-  MapService(MapDisplay& display, MapWidget& widget);
-  ~MapService() override;
+  // Makes the map's controller and tools over the attachment, which wire the controls.
+  explicit MapService(const MapAttachment& attachment);
+  ~MapService() override = default;
+  MapService(const MapService&) = delete;
+  MapService& operator=(const MapService&) = delete;
 
-  void Attach(const MapAttachment& attachment) override;
   void BuildMapIndex() override;
   void DrawMap() override;
   void FunctionKey(int key_code) override;
@@ -88,7 +91,7 @@ class MapService : public WindowMap {
 
   MapDisplay& display() { return display_; }
   // The sun curve, finders, picture viewer, outside maps, POI and TRK files.
-  MapTools* tools() { return tools_.get(); }
+  MapTools& tools() { return tools_; }
 
   static std::filesystem::path IndexFolder(const std::string& temp_folder, const std::string& program_folder) {
     return MapController::IndexFolder(temp_folder, program_folder);
@@ -96,10 +99,9 @@ class MapService : public WindowMap {
 
  private:
   MapDisplay& display_;
-  MapWidget& widget_;
-  MapAttachment map_;
-  std::unique_ptr<MapController> controller_;
-  std::unique_ptr<MapTools> tools_;
+  // The tools press on the controller: they are made after it and go before it.
+  MapController controller_;
+  MapTools tools_;
 };
 
 }  // namespace zeblon::map

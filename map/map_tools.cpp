@@ -97,7 +97,7 @@ MapTools::~MapTools() { Unwire(); }
 std::string MapTools::AppFolder() const { return shell_.AppFolder; }
 
 std::function<bool(const std::string&)> MapTools::Opener() {
-  return [this](const std::string& path) { return open_document_(path); };
+  return [this](const std::string& path) { return open_document_(path, platform::Unopened::Say); };
 }
 
 void MapTools::HideSunCurve() {
@@ -468,8 +468,9 @@ void MapTools::ShowInWebMap(int which) {
   static constexpr map::WebMap kMaps[] = {map::WebMap::kGoogleMaps, map::WebMap::kSwedish, map::WebMap::kNorwegian,
                                           map::WebMap::kFinnish};
   if (which < 0 || which > 3) return;
-  platform::OpenDocumentOrSay(
-      Opener(), map::WebMapAddress(kMaps[which], display_.state().CentreNorth, display_.state().CentreEast), "ZEBLON");
+  // An outside map that does not open is passed over without a word.
+  open_document_(map::WebMapAddress(kMaps[which], display_.state().CentreNorth, display_.state().CentreEast),
+                 platform::Unopened::Skip);
 }
 
 void MapTools::ShowInGlobe() {
@@ -483,7 +484,8 @@ void MapTools::ShowInGlobe() {
                        centre_mode == 1, count, Trim(set.MoniOneCall), caption);
   const fs::path file = fs::path(AppFolder()) / "ZEBLON.KML";
   if (!WriteFileAtomically(file, map::KmlText(k))) return;
-  platform::OpenDocumentOrSay(Opener(), file.string(), "ZEBLON");
+  // A globe program that is missing is passed over without a word, as the web maps are.
+  open_document_(file.string(), platform::Unopened::Skip);
 }
 
 bool MapTools::ReadPositionFromClipboard(bool web_map_address) {
@@ -540,7 +542,10 @@ void MapTools::PoiOk() {
     const bool to_centre =
         c_.poiToCentre->isVisible() && s.SelectedNorth == s.CentreNorth && s.SelectedEast == s.CentreEast;
     double north = s.SelectedNorth, east = s.SelectedEast;
-    if (!files_.pois.Ok(poi_edit_index_, text, to_centre, north, east)) {
+    const bool saved = files_.pois.Ok(poi_edit_index_, text, to_centre, north, east);
+    // The selected point keeps the position cut to whole metres, as the point's line was made from it.
+    display_.SelectPoint(north, east);
+    if (!saved) {
       platform::MsgBox("POI NOT SAVED: POSITION OUT OF RANGE OR FILE NOT WRITABLE", "ZEBLON", platform::MsgButtons::Ok,
                        platform::MsgIcon::Exclamation);
     }

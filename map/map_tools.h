@@ -32,6 +32,7 @@
 #include "map/poi_file.h"
 #include "map/track_files.h"
 #include "platform/controls.h"
+#include "platform/process.h"
 #include "reception/info_opener.h"
 #include "reception/reception_state.h"
 #include "settings/cycle_control.h"
@@ -78,8 +79,9 @@ struct ToolControls {
   platform::CommandButton *trackPrevious = nullptr, *trackNext = nullptr;  // Command68, Command69
 };
 
-// A document or link opened by the desktop; true when it opened.
-using DocumentOpener = std::function<bool(const std::string& path)>;
+// A document or link opened by the desktop; true when it was handed over. A
+// document that no program opens is said or passed over as `unopened` asks.
+using DocumentOpener = std::function<bool(const std::string& path, platform::Unopened unopened)>;
 
 // What the tools need of the window: the station switches the finder takes.
 class ToolPort {
@@ -161,6 +163,8 @@ class MapTools : public QObject, private MapPressTools, private MapPictureSteps 
   void LeaveTrackCombo();
   void LeavePoiCombo();
   std::string AppFolder() const;
+  // The desktop's opener for what the user asked to read (the help page, a POI's
+  // link): a document that no program opens is said.
   std::function<bool(const std::string&)> Opener();
 
   MapDisplay& display_;

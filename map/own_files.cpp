@@ -12,6 +12,8 @@ std::string Key(const fs::path& p) { return p.lexically_normal().string(); }
 
 void OwnFiles::Add(const fs::path& file) { files_.insert(Key(file)); }
 
+void OwnFiles::AddFolder(const fs::path& folder) { folders_.insert(Key(folder)); }
+
 int OwnFiles::DeleteAll() {
   int n = 0;
   for (const std::string& f : files_) {
@@ -19,6 +21,12 @@ int OwnFiles::DeleteAll() {
     if (fs::remove(f, ec)) ++n;
   }
   files_.clear();
+  // A folder is removed only when empty: whatever else lies in it stays, and so does the folder.
+  for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(*it, ec)) && fs::is_empty(*it, ec) && !ec) fs::remove(*it, ec);
+  }
+  folders_.clear();
   return n;
 }
 

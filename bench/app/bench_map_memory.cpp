@@ -60,7 +60,7 @@ struct Session {
     program = zeblon::bench::StartWindowUp();
     if (!program) return;
     Form1& main = program->MainWindow();
-    main.ForTests().Seams().OpenDocument = [](const std::string&) { return false; };
+    main.ForTests().Seams().OpenDocument = [](const std::string&, platform::Unopened) { return false; };
     QCoreApplication::processEvents();
     zeblon::bench::StartWatch watch(main);
     watch.Start();

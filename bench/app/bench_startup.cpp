@@ -79,7 +79,7 @@ void RunStart(benchmark::State& state, bool first_start) {
     }
     Form1& main = program->MainWindow();
     main.resize(kWidth, kHeight);
-    main.ForTests().Seams().OpenDocument = [](const std::string&) { return false; };
+    main.ForTests().Seams().OpenDocument = [](const std::string&, platform::Unopened) { return false; };
     QCoreApplication::processEvents();
     StartWatch watch(main);
     watch.Start();

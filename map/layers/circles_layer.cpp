@@ -115,13 +115,13 @@ void MarkersLayer::render(QPainter& painter, const MapView& v) {
   if (!s_.objectName.empty()) {
     const double x = static_cast<double>(v.PixelX(s_.objectEast));
     const double y = static_cast<double>(v.PixelY(s_.objectNorth));
-    pen.SetFont(SymbolFont(17.0 / 15 * s_.twipsPerPixelX));
-    pen.SetColour(kBlack);
+    // The information sign: nine prints in black one pixel around the coloured one
+    // give it its outline and fill the letter cut out of the coloured disc.
+    const QPainterPath mark = InfoMark(SymbolEm(s_.twipsPerPixelX));
     for (int xx = -12; xx <= -10; ++xx)
-      for (int yy = -13; yy <= -11; ++yy) pen.Text(x + xx, y + yy, "i");
+      for (int yy = -13; yy <= -11; ++yy) painter.fillPath(mark.translated(x + xx, y + yy), kBlack);
     const QColor c = s_.objectSent ? kMapYellow : QColor(192, 192, 0);
-    pen.SetColour(c);
-    pen.Text(x - 11, y - 12, "i");
+    painter.fillPath(mark.translated(x - 11, y - 12), c);
     pen.SetFont(MapFont());
     const std::string t = Trim(s_.objectName);
     pen.FilledBox(x + 16, y - 7, x + 16 + 8.0 * t.size(), y + 5, kBlack);

@@ -8,8 +8,9 @@
 //
 // QTH marker: a square frame (black, two rows of the marker colour, black) with four
 // thick ticks pointing inwards, yellow, or cyan while the GPS moves the position.
-// Object marker: the "i" glyph of the symbol font on a black halo, yellow while the
-// object is sent, (192, 192, 0) otherwise, and its name on a black box.
+// Object marker: the information sign (the symbol font's "i", drawn as a figure:
+// InfoMark) on a black outline, yellow while the object is sent, (192, 192, 0)
+// otherwise, and its name on a black box.
 #pragma once
 
 #include <QImage>

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <cmath>
 
-#include "platform/program_fonts.h"
 #include "platform/qtext.h"
 
 namespace zeblon::map {
@@ -15,13 +14,32 @@ QFont MapFont() {
   return f;
 }
 
-QFont SymbolFont(double points) {
-  // Without the symbol font its letters are drawn in the carried text face, not
-  // in whatever the desktop would put in its place.
-  QFont f;
-  f.setFamilies({QStringLiteral("Webdings"), QString::fromLatin1(platform::kTextFamily)});
-  f.setPointSizeF(points > 0 ? points : 17);
-  return f;
+double SymbolEm(int twips_per_pixel_x) {
+  // 17 points scaled as the screen's twips per pixel scale the window (15 at 96 pixels an inch).
+  return 17.0 * (twips_per_pixel_x > 0 ? twips_per_pixel_x : 15) / 15 * 96 / 72;
+}
+
+QPainterPath PoiMark(double em) {
+  QPainterPath triangle;
+  triangle.moveTo(0.5 * em, 0.12 * em);
+  triangle.lineTo(0.92 * em, 0.84 * em);
+  triangle.lineTo(0.08 * em, 0.84 * em);
+  triangle.closeSubpath();
+  QPainterPathStroker rounded;
+  rounded.setWidth(0.1 * em);
+  rounded.setJoinStyle(Qt::RoundJoin);
+  return rounded.createStroke(triangle).united(triangle).simplified();
+}
+
+QPainterPath InfoMark(double em) {
+  QPainterPath disc;
+  disc.addEllipse(QPointF(0.5 * em, 0.5 * em), 0.44 * em, 0.44 * em);
+  QPainterPath letter;
+  letter.addEllipse(QPointF(0.5 * em, 0.27 * em), 0.07 * em, 0.07 * em);  // the dot
+  letter.addRect(QRectF(0.45 * em, 0.41 * em, 0.1 * em, 0.36 * em));      // the stem
+  letter.addRect(QRectF(0.39 * em, 0.41 * em, 0.06 * em, 0.06 * em));     // its serif at the top
+  letter.addRect(QRectF(0.37 * em, 0.71 * em, 0.26 * em, 0.06 * em));     // its foot
+  return disc.subtracted(letter).simplified();
 }
 
 bool ClipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1, double y1) {

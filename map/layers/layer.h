@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPainterPath>
 #include <string_view>
 
 #include "map/map_view.h"
@@ -29,10 +30,22 @@ class Layer {
   virtual void render(QPainter& painter, const MapView& view) = 0;
 };
 
-// The map picture's text font ("QW7_F6", 9 points: 12 pixels) and the symbol font
-// of the POI and object markers ("Webdings" at `points`).
+// The map picture's text font ("QW7_F6", 9 points: 12 pixels).
 QFont MapFont();
-QFont SymbolFont(double points);
+
+// The POI and own-object markers are signs of a Windows symbol font at 17 points.
+// They are drawn as figures, since a computer without that font would print the
+// letter of the sign's code instead. Each figure lies in a glyph cell of `em`
+// pixels with its top left corner at (0, 0), where the font's text has its top
+// left corner.
+//
+// The symbol font's 17 points in pixels at the screen's twips per pixel.
+double SymbolEm(int twips_per_pixel_x);
+// The POI's sign (code 234): a triangle with rounded corners, point up.
+QPainterPath PoiMark(double em);
+// The own object's sign (the letter "i"), the information sign: a disc with a
+// serif letter i cut out of it.
+QPainterPath InfoMark(double em);
 
 inline const QColor kMapYellow(255, 255, 0);
 

@@ -23,22 +23,6 @@ std::string_view Part(std::string_view line, std::size_t from, std::size_t count
 
 double Bound(double v, double limit) { return std::clamp(v, -limit, limit); }
 
-// The POI mark, sign 234 of the symbol font: a triangle with rounded corners, point
-// up, in a glyph cell of `em` pixels with its top left corner at (0, 0). It is
-// drawn as a figure, since a computer without that font would print the letter of
-// code 234 instead.
-QPainterPath PoiMark(double em) {
-  QPainterPath triangle;
-  triangle.moveTo(0.5 * em, 0.12 * em);
-  triangle.lineTo(0.92 * em, 0.84 * em);
-  triangle.lineTo(0.08 * em, 0.84 * em);
-  triangle.closeSubpath();
-  QPainterPathStroker rounded;
-  rounded.setWidth(0.1 * em);
-  rounded.setJoinStyle(Qt::RoundJoin);
-  return rounded.createStroke(triangle).united(triangle).simplified();
-}
-
 }  // namespace
 
 double LineNorth(std::string_view line) { return LeadingNumber(Part(line, 1, 9)); }
@@ -95,8 +79,7 @@ void GpsTrackLayer::render(QPainter& painter, const MapView& v) {
 
 void PoiLayer::render(QPainter& painter, const MapView& v) {
   MapPen pen(painter, v.widthPx, v.heightPx);
-  // The symbol font's 17 points (at 15 twips a pixel) in pixels.
-  const QPainterPath mark = PoiMark(17.0 * tppx_ / 15 * 96 / 72);
+  const QPainterPath mark = PoiMark(SymbolEm(tppx_));
   const QFont text_font = MapFont();
   pen.SetFont(text_font);
   for (const std::string& line : lines_) {

@@ -420,8 +420,8 @@ TEST_F(Form1Test, LaterActivationsRunOnlyTheHeadAndTheTail) {
   auto form = std::make_unique<Form1>();
   int clock_reads = 0;  // one speed test reads the clock three times
   form->ForTests().Seams().SpeedTestClock = [&clock_reads] { return ++clock_reads * 0.6; };
-  auto* map = new MinimalMapDisplay;
-  form->SetMap(std::unique_ptr<map::WindowMap>(map));
+  MinimalMapDisplay* map = nullptr;
+  form->SetMap(test_doubles::MinimalMap(map));
   form->show();
   PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
   ASSERT_EQ(clock_reads, 3);
@@ -581,8 +581,8 @@ TEST_F(Form1Test, TheUsersCloseSendsTheTncItsLastCommands) {
 
 TEST_F(Form1Test, FunctionKeysReachTheWindowWhicheverControlHasTheFocus) {
   auto form = StartMainWindow();
-  auto* map = new MinimalMapDisplay;
-  form->SetMap(std::unique_ptr<map::WindowMap>(map));
+  MinimalMapDisplay* map = nullptr;
+  form->SetMap(test_doubles::MinimalMap(map));
   auto press = [](QWidget* w, Qt::Key key) {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);

@@ -57,7 +57,7 @@ class ProgramRoadTest : public ProgramFolderTest {
       using namespace std::chrono;
       return duration<double>(steady_clock::now().time_since_epoch()).count();
     };
-    main.ForTests().Seams().OpenDocument = [](const std::string&) { return true; };
+    main.ForTests().Seams().OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     main.ForTests().Tick().cycleInterval = 200;
     return main;
   }

@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
 #include "main_window/form1.h"
 #include "map/map_service.h"
 #include "reception/reception_state.h"
+#include "map/layers/overlay_layers.h"
 #include "map/map_display.h"
 #include "map/outside_maps.h"
 #include "settings/text_files.h"
@@ -145,7 +147,6 @@ class MapToolsWindowTest : public ProgramFolderTest {
     picture_ = form_->ForTests().Picture1();
     service_ = dynamic_cast<map::MapService*>(&form_->ForTests().WindowMap());
     ASSERT_NE(service_, nullptr);
-    ASSERT_NE(service_->tools(), nullptr);
   }
   void TearDown() override {
     form_.reset();
@@ -228,6 +229,40 @@ TEST_F(MapToolsWindowTest, WebMapsGlobeAndReadmeOpenThroughTheDesktopOpener) {
   const std::string kml = Read(folder_ / "ZEBLON.KML");
   EXPECT_EQ(kml.rfind("<kml>\r\n<Placemark>\r\n<name> 59.", 0), 0u) << kml;
   EXPECT_NE(kml.find("</Placemark>\r\n</kml>\r\n"), std::string::npos);
+}
+
+// A web map or the globe file that no program opens (the desktop's opener ends
+// with an error) is passed over without a word; the help page still says so.
+TEST_F(MapToolsWindowTest, OutsideMapsThatNoProgramOpensArePassedOver) {
+  Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_.string() + "'\nexit 3\n");
+  ::chmod((folder_ / "bin" / "xdg-open").c_str(), 0755);
+  Write("README.HTM", "<html></html>");
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+    bool said;
+  } const cases[] = {
+      {"F4, the globe", [&] { form_->Form_KeyDown(115); }, false},
+      {"the globe button", [&] { testing_support::ClickWith(*Find(*form_, "Command58"), Qt::LeftButton); }, false},
+      {"F6, a web map", [&] { form_->Form_KeyDown(117); }, false},
+      {"F9, a web map", [&] { form_->Form_KeyDown(120); }, false},
+      {"F1, the help page", [&] { form_->Form_KeyDown(112); }, true},
+  };
+  std::size_t handed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::ClearMessageLog();
+    c.press();
+    ASSERT_EQ(Opened(++handed).size(), handed) << "handed to the opener";
+    // The opener's end comes as an event: time for its message, if any.
+    PumpUntil([] { return !platform::MessageLog().empty(); }, 1000);
+    if (!c.said) {
+      EXPECT_TRUE(platform::MessageLog().empty()) << platform::MessageLog()[0].text;
+    } else {
+      ASSERT_EQ(platform::MessageLog().size(), 1u);
+      EXPECT_EQ(platform::MessageLog()[0].text.rfind("NO PROGRAM FOUND TO OPEN\r\n", 0), 0u);
+    }
+  }
 }
 
 // One left click on the globe button hands the map over once.
@@ -319,7 +354,7 @@ TEST_F(MapToolsWindowTest, PictureViewerFromTheRightClickFinder) {
   const std::string path = (folder_ / "MAPS" / "UTMPICS" / "65810401.JPG").string();
   EXPECT_EQ(Read(folder_ / "PIC.HTM"), "<html>\r\n<body bgcolor=\"#505050\">\r\n<center>\r\n<img src=\"" + path +
                                            "\">\r\n</center>\r\n</body>\r\n</html>\r\n");
-  QLabel* view = service_->tools()->pictureView();
+  QLabel* view = service_->tools().pictureView();
   ASSERT_NE(view, nullptr);
   ASSERT_FALSE(view->pixmap().isNull());
   EXPECT_FALSE(viewer->Command70->isVisible()) << "START only for a video";
@@ -327,7 +362,7 @@ TEST_F(MapToolsWindowTest, PictureViewerFromTheRightClickFinder) {
   // One picture: "<" and ">" change nothing.
   Click("Command30");
   Click("Command29");
-  EXPECT_EQ(service_->tools()->pictureIndex(), 1);
+  EXPECT_EQ(service_->tools().pictureIndex(), 1);
   // MAP closes the viewer and centres one metre short of the square's middle.
   viewer->Command71->click();
   EXPECT_FALSE(viewer->isVisible());
@@ -346,7 +381,7 @@ TEST_F(MapToolsWindowTest, VideoInTheViewerWithStart) {
             std::string::npos)
       << page;
 #ifdef ZEBLON_HAVE_VIDEO
-  QMediaPlayer* player = service_->tools()->videoPlayer();
+  QMediaPlayer* player = service_->tools().videoPlayer();
   ASSERT_NE(player, nullptr);
   PumpUntil(
       [&] {
@@ -397,7 +432,7 @@ TEST_F(MapToolsWindowTest, CentringOptionsCloseTheViewerAndStopItsVideo) {
     ASSERT_TRUE(viewer->isVisible());
     ASSERT_EQ(viewer->Caption(), "65810402.avi");
 #ifdef ZEBLON_HAVE_VIDEO
-    QMediaPlayer* player = service_->tools()->videoPlayer();
+    QMediaPlayer* player = service_->tools().videoPlayer();
     ASSERT_NE(player, nullptr);
     EXPECT_NE(player->playbackState(), QMediaPlayer::StoppedState);
 #endif
@@ -524,7 +559,7 @@ TEST_F(MapToolsWindowTest, ALowWindowSearchesForNothing) {
   record.replace(100, 2, "/-");
   form_->ForTests().StoreHeardReport(record);
   auto* info = Find<panels::InfoPanel>(*form_, "Frame1");
-  QLabel* sun = service_->tools()->sunCurve();
+  QLabel* sun = service_->tools().sunCurve();
   for (int height : {629, 630}) {
     SCOPED_TRACE(height);
     form_->resize(1024, height);
@@ -542,7 +577,7 @@ TEST_F(MapToolsWindowTest, ALowWindowSearchesForNothing) {
 TEST_F(MapToolsWindowTest, SunCurveWhileTheRightButtonIsHeld) {
   Mouse(picture_, QEvent::MouseMove, Qt::NoButton, Centre());
   Mouse(picture_, QEvent::MouseButtonPress, Qt::RightButton, Centre());
-  QLabel* sun = service_->tools()->sunCurve();
+  QLabel* sun = service_->tools().sunCurve();
   ASSERT_TRUE(sun->isVisible());
   ASSERT_FALSE(sun->pixmap().isNull());
   EXPECT_EQ(sun->pixmap().size(), QSize(400, 290));
@@ -555,7 +590,7 @@ TEST_F(MapToolsWindowTest, PoiEditorChangesTheFileAndOpensOnlySafeLinks) {
   auto* editor = OpenPoiEditorAtTheCentre();
   ASSERT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->Text4->Text(), "Old hut");
-  EXPECT_EQ(service_->tools()->poiEditIndex(), 1);
+  EXPECT_EQ(service_->tools().poiEditIndex(), 1);
   Shot(form_.get(), "poi_editor");
   // A link that is a shell command is never opened; a web address is, as one argument.
   editor->Text4->SetText("Old hut {; touch /tmp/zeblon_owned}");
@@ -570,7 +605,30 @@ TEST_F(MapToolsWindowTest, PoiEditorChangesTheFileAndOpensOnlySafeLinks) {
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(Read(folder_ / "U33" / "POI" / "HUTS.POI"),
             "\xFE 6581.500  401.250 Old hut {https://example.org/hut?a=1&b=2}\r\n\xFE 6590.000  420.000 Far hut\r\n");
-  EXPECT_EQ(service_->tools()->pois().lines().size(), 2u);
+  EXPECT_EQ(service_->tools().pois().lines().size(), 2u);
+}
+
+// A point moved to a centre between whole metres (POS->CENTER, OK) is stored cut
+// to whole metres, and the selected point keeps the position as the file has it.
+TEST_F(MapToolsWindowTest, PoiOkLeavesTheSelectedPointAsStored) {
+  auto* editor = OpenPoiEditorAtTheCentre();
+  editor->Command22->click();  // CANCEL: the map at 50 m per pixel with the POIs shown
+  form_->ForTests().Map().SetCentre(6581.7504, 401.4507);
+  Mouse(picture_, QEvent::MouseMove, Qt::NoButton, Centre());
+  Mouse(picture_, QEvent::MouseButtonPress, Qt::RightButton, Centre());
+  Mouse(picture_, QEvent::MouseButtonRelease, Qt::RightButton, Centre());
+  ASSERT_TRUE(editor->isVisible());
+  ASSERT_EQ(service_->tools().poiEditIndex(), 1);  // the old hut, 250 m off
+  editor->Command64->click();                      // POS->CENTER
+  const map::MapState& m = form_->ForTests().Map().state();
+  ASSERT_EQ(m.SelectedNorth, 6581.7504);
+  editor->Command26->click();  // OK
+  EXPECT_EQ(Read(folder_ / "U33" / "POI" / "HUTS.POI"),
+            "\xFE 6581.750  401.450 Old hut\r\n\xFE 6590.000  420.000 Far hut\r\n");
+  EXPECT_EQ(m.SelectedNorth, map::LineNorth(service_->tools().pois().lines()[0]));
+  EXPECT_EQ(m.SelectedEast, map::LineEast(service_->tools().pois().lines()[0]));
+  EXPECT_DOUBLE_EQ(m.SelectedNorth, 6581.75);
+  EXPECT_DOUBLE_EQ(m.SelectedEast, 401.45);
 }
 
 TEST_F(MapToolsWindowTest, PoiComboEnterCreatesOrLoadsAndLeavingStoresTheName) {
@@ -580,16 +638,16 @@ TEST_F(MapToolsWindowTest, PoiComboEnterCreatesOrLoadsAndLeavingStoresTheName) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(combo->lineEdit() != nullptr ? static_cast<QWidget*>(combo->lineEdit()) : combo, &key);
   };
-  EXPECT_EQ(service_->tools()->pois().lines().size(), 2u);
+  EXPECT_EQ(service_->tools().pois().lines().size(), 2u);
   enter(" walks ");  // not listed: an empty file, current, listed
   EXPECT_TRUE(fs::exists(folder_ / "U33" / "POI" / "WALKS.POI"));
   EXPECT_EQ(form_->CurrentSettings().PoiFileName, "WALKS");
-  EXPECT_EQ(service_->tools()->pois().lines().size(), 0u);
+  EXPECT_EQ(service_->tools().pois().lines().size(), 0u);
   EXPECT_EQ(combo->Text(), "WALKS");
   EXPECT_EQ(combo->ListCount(), 2);
   enter("  huts");  // listed, in another case and with blanks
   EXPECT_EQ(form_->CurrentSettings().PoiFileName, "HUTS");
-  EXPECT_EQ(service_->tools()->pois().lines().size(), 2u);
+  EXPECT_EQ(service_->tools().pois().lines().size(), 2u);
   // Typing without Enter, then leaving: the current name comes back and is stored.
   combo->SetText("UNCONFIRMED");
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -664,7 +722,7 @@ TEST_F(MapToolsWindowTest, TrackOnTheMapItsPointsAndItsEnd) {
   panels::ControlColumn* col = nullptr;
   auto* check14 = Find<platform::CheckBox>(*form_, "Check14");
   (void)col;
-  EXPECT_EQ(service_->tools()->tracks().lines().size(), 21u);
+  EXPECT_EQ(service_->tools().tracks().lines().size(), 21u);
   for (int i = 0; i < 3; ++i) Click("Command2");  // to 50 m per pixel
   const QImage before = picture_->grab().toImage();
   check14->click();
@@ -691,20 +749,20 @@ TEST_F(MapToolsWindowTest, TrackOnTheMapItsPointsAndItsEnd) {
   // Next file: the empty day; the end of a track with no points does nothing.
   Click("Command69");
   EXPECT_EQ(form_->CurrentSettings().TrackFileName, "20240502");
-  EXPECT_EQ(service_->tools()->tracks().lines().size(), 0u);
+  EXPECT_EQ(service_->tools().tracks().lines().size(), 0u);
   const double north = form_->CurrentSettings().CentreNorth;
   Mouse(frame10, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(150, 10));
   EXPECT_DOUBLE_EQ(form_->CurrentSettings().CentreNorth, north);
   EXPECT_NE(Read(folder_ / "ZEBLON.INI").find("TRKF=20240502"), std::string::npos);
   Click("Command68");
-  EXPECT_EQ(service_->tools()->tracks().lines().size(), 21u);
+  EXPECT_EQ(service_->tools().tracks().lines().size(), 21u);
 }
 
 #ifdef ZEBLON_HAVE_VIDEO
 TEST_F(MapToolsWindowTest, AVideoStopsWhenTheReceivePassClosesTheViewer) {
   auto* viewer = OpenVideoAtTheCentre();
   ASSERT_TRUE(viewer->isVisible());
-  QMediaPlayer* player = service_->tools()->videoPlayer();
+  QMediaPlayer* player = service_->tools().videoPlayer();
   ASSERT_NE(player, nullptr);
   ASSERT_NE(player->playbackState(), QMediaPlayer::StoppedState);
   // A report of the watched station closes the viewer (the receive passes' hook): its video stops.

@@ -250,10 +250,22 @@ TEST_F(MapWindowTest, ShutdownKeepsTheCentreAndDeletesOnlyItsOwnIndexFiles) {
   PumpUntil([&] { return form_->ShutdownDone(); });
   EXPECT_FALSE(fs::exists(index / "ALLMDIRS.DIR"));
   EXPECT_FALSE(fs::exists(index / "M0050.DIR"));
+  EXPECT_FALSE(fs::exists(index)) << "the program's own index folder goes with its files";
   EXPECT_TRUE(fs::exists(folder_ / "M0050.DIR"));
   const std::string ini = Ini();
   EXPECT_NE(ini.find("UTN=6581.5\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("UTE=391.25\r\n"), std::string::npos) << ini;
+}
+
+// A file that the program did not write keeps the index folder at the shutdown.
+TEST_F(MapWindowTest, ShutdownLeavesTheIndexFolderWithAFileNotItsOwn) {
+  const fs::path index = map::MapService::IndexFolder(folder_.string(), form_->AppFolder());
+  ASSERT_TRUE(fs::exists(index / "ALLMDIRS.DIR"));
+  Write(fs::relative(index / "NOTES.TXT", folder_).string(), "the user's");
+  form_->CloseByUser();
+  PumpUntil([&] { return form_->ShutdownDone(); });
+  EXPECT_FALSE(fs::exists(index / "ALLMDIRS.DIR"));
+  EXPECT_TRUE(fs::exists(index / "NOTES.TXT"));
 }
 
 }  // namespace

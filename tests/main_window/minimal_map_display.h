@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "map/map_service.h"
 #include "map/map_tile.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/qtext.h"
 #include "platform/safe_file.h"
 #include "settings/text_files.h"
@@ -28,22 +30,31 @@ using namespace platform;
 
 class MinimalMapDisplay : public map::WindowMap {
  public:
-  void Attach(const map::MapAttachment& attachment) override { map_ = attachment; }
+  explicit MinimalMapDisplay(const map::MapAttachment& attachment) : map_(attachment) {}
   void BuildMapIndex() override;
   void DrawMap() override;
   void FunctionKey(int key_code) override;
-  void ClosePictureViewer() override { map_.map->SetPictureMode(0); }
+  void ClosePictureViewer() override { map_.map.SetPictureMode(0); }
   int drawings = 0;
   std::vector<int> handedOff;  // F4 … F10: hand-offs to outside maps
 
  private:
-  map::MapAttachment map_;
+  const map::MapAttachment map_;
 };
 
+// The maker for Form1::SetMap; `made` points to the map it made.
+inline map::WindowMapMaker MinimalMap(MinimalMapDisplay*& made) {
+  return [&made](const map::MapAttachment& attachment) {
+    auto m = std::make_unique<MinimalMapDisplay>(attachment);
+    made = m.get();
+    return m;
+  };
+}
+
 inline void MinimalMapDisplay::BuildMapIndex() {
-  const Settings& s = *map_.settings;
-  const fs::path temp = TempFolderPath(s, *map_.shell);
-  const auto root = ResolveCaseInsensitive(WindowsPathToLinux(s.MapRootFolder, map_.shell->AppFolder));
+  const Settings& s = map_.settings;
+  const fs::path temp = TempFolderPath(s, map_.shell);
+  const auto root = ResolveCaseInsensitive(WindowsPathToLinux(s.MapRootFolder, map_.shell.AppFolder));
   const std::array<ComboBox*, 6>& combos = map_.controls.combos;
   for (ComboBox* c : combos) c->Clear();
   // ALLMDIRS.DIR: the map folders in listing order, once per scale tag they hold.
@@ -68,7 +79,7 @@ inline void MinimalMapDisplay::BuildMapIndex() {
   // left there goes first.
   platform::RemoveLeftoverTemporaryFiles(temp);
   const fs::path all_file = temp / "ALLMDIRS.DIR";
-  if (WriteFileAtomically(all_file, all)) map_.ownFiles->Add(all_file);
+  if (WriteFileAtomically(all_file, all)) map_.ownFiles.Add(all_file);
   // Each combo's folder: the first entry, or the one whose suffix is the setting.
   const std::array<const std::string*, 6> wanted = {&s.MapFolderM5000, &s.MapFolderM1000, &s.MapFolderM0200,
                                                     &s.MapFolderM0050, &s.MapFolderM0010, &s.MapFolderM0002};
@@ -92,13 +103,13 @@ inline void MinimalMapDisplay::BuildMapIndex() {
       if (f.size() == 12 && UpperAscii(f.substr(8)) == ".BMP") tiles += f + "\r\n";
     }
     const fs::path index = temp / (name + ".DIR");
-    if (WriteFileAtomically(index, tiles)) map_.ownFiles->Add(index);
+    if (WriteFileAtomically(index, tiles)) map_.ownFiles.Add(index);
   }
 }
 
 inline void MinimalMapDisplay::DrawMap() {
-  map::MapState& m = map_.map->SceneForTests();
-  const Settings& s = *map_.settings;
+  map::MapState& m = map_.map.SceneForTests();
+  const Settings& s = map_.settings;
   int level = 0;
   for (int i = 0; i < 6; ++i) {
     if (m.MapScale == map::kTileScales[i]) level = i;
@@ -106,34 +117,33 @@ inline void MinimalMapDisplay::DrawMap() {
   const std::string folder = map_.controls.combos[level]->Text();
   m.MapBaseFolder = s.MapRootFolder + "\\" + folder.substr(0, 5);
   // The tiles are drawn by the map display; until then the map shows its centre.
-  if (QLabel* pic = map_.picture) {
-    const int w = std::max(1, pic->width()), h = std::max(1, pic->height());
-    QPixmap px(w, h);
-    px.fill(QColor(24, 48, 72));
-    QPainter p(&px);
-    p.setPen(m.PictureMarkerColour);
-    p.drawLine(w / 2 - 12, h / 2, w / 2 + 12, h / 2);
-    p.drawLine(w / 2, h / 2 - 12, w / 2, h / 2 + 12);
-    p.drawText(8, h - 8,
-               ToQ("U" + m.MapZoneText + "  " + PositionText(TruncateMetres(m.CentreNorth * 1000)) + " " +
-                   PositionText(FloorMetres(m.CentreEast * 1000)) + "  " + folder));
-    p.end();
-    pic->setPixmap(px);
-  }
+  QLabel& pic = map_.picture;
+  const int w = std::max(1, pic.width()), h = std::max(1, pic.height());
+  QPixmap px(w, h);
+  px.fill(QColor(24, 48, 72));
+  QPainter p(&px);
+  p.setPen(m.PictureMarkerColour);
+  p.drawLine(w / 2 - 12, h / 2, w / 2 + 12, h / 2);
+  p.drawLine(w / 2, h / 2 - 12, w / 2, h / 2 + 12);
+  p.drawText(8, h - 8,
+             ToQ("U" + m.MapZoneText + "  " + PositionText(TruncateMetres(m.CentreNorth * 1000)) + " " +
+                 PositionText(FloorMetres(m.CentreEast * 1000)) + "  " + folder));
+  p.end();
+  pic.setPixmap(px);
   ++drawings;
   m.MapDrawnOnce = 1;
   // The end of every drawing: the wait pointer off, the main cycle on, the window repainted.
-  map_.waitPointer->ShowWaitPointer(false);
-  map_.cycle->StartCycle();
-  if (map_.picture != nullptr) map_.picture->window()->update();
+  map_.waitPointer.ShowWaitPointer(false);
+  map_.cycle.StartCycle();
+  map_.picture.window()->update();
 }
 
 inline void MinimalMapDisplay::FunctionKey(int key_code) {
   if (key_code == 112) {
-    (*map_.openDocument)(ResolveOrSame(fs::path(map_.shell->AppFolder) / "README.HTM").string());
+    map_.openDocument(ResolveOrSame(fs::path(map_.shell.AppFolder) / "README.HTM").string(), Unopened::Say);
   } else if (key_code == 114) {
     // The map picture as the first free MAP_nnnn.BMP of MY_MAPS.
-    const fs::path folder = ResolveOrSame(fs::path(map_.shell->AppFolder) / "MY_MAPS");
+    const fs::path folder = ResolveOrSame(fs::path(map_.shell.AppFolder) / "MY_MAPS");
     std::error_code ec;
     fs::create_directories(folder, ec);
     for (int n = 1; n <= 9999; ++n) {
@@ -141,7 +151,7 @@ inline void MinimalMapDisplay::FunctionKey(int key_code) {
       num.insert(0, 4 - num.size(), '0');
       const fs::path file = folder / ("MAP_" + num + ".BMP");
       if (ResolveCaseInsensitive(file)) continue;
-      map_.picture->grab().save(QString::fromStdString(file.string()), "BMP");
+      map_.picture.grab().save(QString::fromStdString(file.string()), "BMP");
       break;
     }
   } else if (key_code >= 115 && key_code <= 121) {

@@ -35,6 +35,8 @@ static_assert(
                 map::MapDrawSteps, map::MapPictureSteps, map::WindowMap, StartWindowHost, stations::StationPassesWindow,
                 stations::StationSwitchControls, stations::MoniOneReadoutsView, links::PauseNotice,
                 links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
+// The window's map is made over every part it works with: an attachment without them cannot be made.
+static_assert(!std::is_default_constructible_v<map::MapAttachment>);
 // What the receive passes reach besides the window's own part, each implemented by its owner.
 static_assert(AllAbstract<reception::AprsMessageSender, reception::MonitorListView, reception::EmergencyOpener,
                           reception::InfoPanelUpdates>());

@@ -45,7 +45,7 @@ class RoadTest : public ProgramFolderTest {
     Form0* form0 = testing_support::OpenStartWindow(program);
     Form1& main = program.MainWindow();
     main.ForTests().Seams().SpeedTestClock = [t = 0.0]() mutable { return t += 2; };
-    main.ForTests().Seams().OpenDocument = [](const std::string&) { return true; };
+    main.ForTests().Seams().OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     main.ForTests().Tick().cycleInterval = 200;  // ticks every 0.2 s instead of 6 s
     form0->Text8->SetText(call);
     form0->Command1->click();
@@ -96,12 +96,12 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
   };
   std::vector<std::string> opened;
-  main.ForTests().Seams().OpenDocument = [&](const std::string& p) {
+  main.ForTests().Seams().OpenDocument = [&](const std::string& p, platform::Unopened) {
     opened.push_back(p);
     return true;
   };
-  auto* map = new MinimalMapDisplay;
-  main.SetMap(std::unique_ptr<map::WindowMap>(map));
+  MinimalMapDisplay* map = nullptr;
+  main.SetMap(test_doubles::MinimalMap(map));
 
   // START with the call SM5XYZ (its third character a digit: a valid call).
   form0->Text8->SetText("SM5XYZ");

@@ -422,7 +422,7 @@ TEST_F(TextFitTest, EveryTextShowsWholeInBothWindowsInEveryLanguage) {
 
     Form1& main = program.MainWindow();
     main.ForTests().Seams().SpeedTestClock = [t = 0.0]() mutable { return t += 2; };
-    main.ForTests().Seams().OpenDocument = [](const std::string&) { return true; };
+    main.ForTests().Seams().OpenDocument = [](const std::string&, platform::Unopened) { return true; };
     form0->Command1->click();
     PumpUntil([&] { return main.ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
     for (const auto& m : platform::MessageLog()) ADD_FAILURE() << m.text;

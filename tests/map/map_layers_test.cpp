@@ -2,7 +2,6 @@
 // the GPS track, picture markers, tile frames; the scale text and gauges; clipping.
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -13,7 +12,6 @@
 #include "map/layers/grid_layer.h"
 #include "map/layers/overlay_layers.h"
 #include "map/map_view.h"
-#include "platform/program_fonts.h"
 
 namespace zeblon::map {
 namespace {
@@ -226,6 +224,60 @@ TEST(MarkersLayer, QthFrameTicksAndObject) {
   EXPECT_EQ(Count(img, img.rect(), kBack), 300 * 300);
 }
 
+// The own object's mark is the information sign drawn as a figure: a disc of the
+// marker's colour around the object's place, the letter i in it and a ring around
+// it black. A letter "i" printed in the colour (what a computer without the symbol
+// font shows) has no disc.
+TEST(MarkersLayer, TheOwnObjectIsTheInformationSign) {
+  const MapView v = MapView::Of(6580, 400, 10, 1, 300, 300);
+  const QColor black(0, 0, 0);
+  struct Case {
+    bool sent;
+    int twipsPerPixel;
+    QColor colour;
+  } const cases[] = {
+      {true, 15, QColor(255, 255, 0)}, {false, 15, QColor(192, 192, 0)}, {true, 12, QColor(255, 255, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sent " << c.sent << ", " << c.twipsPerPixel << " twips a pixel");
+    MarkersLayer m;
+    MarkerSettings s;
+    s.userNorth = 6581.2;  // the QTH marker well away
+    s.userEast = 401.2;
+    s.objectName = "OBJ1";
+    s.objectNorth = 6579.5;
+    s.objectEast = 399.5;
+    s.objectSent = c.sent;
+    s.twipsPerPixelX = c.twipsPerPixel;
+    m.Set(s);
+    const QImage img = Render(m, v);
+    const double x = static_cast<double>(v.PixelX(s.objectEast)), y = static_cast<double>(v.PixelY(s.objectNorth));
+    const double em = SymbolEm(c.twipsPerPixel);
+    // The disc's centre in the cell whose top left corner the font's text would start at;
+    // at 15 twips a pixel it is the object's place.
+    const double cx = x - 11 + 0.5 * em, cy = y - 12 + 0.5 * em, r = 0.44 * em;
+    if (c.twipsPerPixel == 15) {
+      EXPECT_NEAR(cx, x, 1.0);
+      EXPECT_NEAR(cy, y, 1.0);
+    }
+    // The disc left, right and below the letter; the letter's stem and dot are not in the colour.
+    for (const auto& [dx, dy] : {std::pair{-0.6, 0.0}, {0.6, 0.0}, {0.0, 0.8}, {-0.5, -0.5}, {0.5, 0.5}})
+      EXPECT_EQ(At(img, cx + dx * r, cy + dy * r), c.colour) << dx << " " << dy;
+    EXPECT_EQ(At(img, cx, cy + 0.1 * em), black) << "the stem";
+    EXPECT_EQ(At(img, cx, y - 12 + 0.27 * em), black) << "the dot";
+    // Black around the disc, the map beyond it.
+    EXPECT_EQ(At(img, cx - r - 0.5, cy), black);
+    EXPECT_EQ(At(img, cx + r + 0.5, cy), black);
+    EXPECT_EQ(At(img, cx - r - 3, cy), kBack);
+    EXPECT_EQ(At(img, cx, cy - r - 3), kBack);
+    const QRect cell(static_cast<int>(x - 12), static_cast<int>(y - 13), static_cast<int>(em) + 3,
+                     static_cast<int>(em) + 3);
+    EXPECT_GT(Count(img, cell, c.colour), 2.4 * r * r) << "a filled disc";
+    // The name beside it in the same colour on its black box.
+    EXPECT_EQ(At(img, x + 16, y + 5), black);
+    EXPECT_GT(Count(img, QRect(static_cast<int>(x + 16), static_cast<int>(y - 9), 33, 16), c.colour), 0);
+  }
+}
+
 TEST(OverlayLayers, TrackBandBreaksAndLabels) {
   const MapView v = MapView::Of(6580, 400, 10, 1, 400, 400);
   const std::string mark = "\xFE";
@@ -294,14 +346,8 @@ TEST(ScaleBar, TextsAndGauges) {
   }
 }
 
-// The map's texts keep their size in pixels on every screen, and the object
-// marker's symbol, where the machine lacks its font, is drawn in the carried text
-// face rather than in the desktop's default font.
-TEST(MapFonts, TextInPixelsAndTheSymbolWithoutItsFontInTheCarriedFace) {
-  EXPECT_EQ(MapFont().pixelSize(), 12);
-  if (QFontDatabase::hasFamily(QStringLiteral("Webdings"))) GTEST_SKIP() << "this machine has the symbol font";
-  EXPECT_EQ(QFontInfo(SymbolFont(17)).family().toStdString(), platform::kTextFamily);
-}
+// The map's texts keep their size in pixels on every screen.
+TEST(MapFonts, TextInPixels) { EXPECT_EQ(MapFont().pixelSize(), 12); }
 
 TEST(MapPen, FarLinesAndCirclesAreClippedBeforeThePainter) {
   QImage img(100, 100, QImage::Format_RGB32);

@@ -81,5 +81,43 @@ TEST(Shutdown, DeletesOnlyTheFilesTheProgramWrote) {
   fs::remove_all(dir);
 }
 
+// The program's own folder goes after its files, and only when nothing else is
+// left in it; a link in its place is not followed.
+TEST(Shutdown, RemovesItsOwnFolderOnlyWhenEmptied) {
+  const fs::path dir = fs::temp_directory_path() / ("zeblon_own_folder_" + std::to_string(::getpid()));
+  struct Case {
+    const char* name;
+    const char* stranger;  // a file the program did not write, or none
+    bool link;             // the folder is a link to another folder
+    bool gone;
+  } const cases[] = {
+      {"only the program's files", nullptr, false, true},
+      {"a file of the user's", "NOTES.TXT", false, false},
+      {"a link to a folder", nullptr, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    const fs::path other = dir / "other", own = dir / "ZEBLON_MAP_1";
+    fs::create_directories(other);
+    if (c.link)
+      fs::create_directory_symlink(other, own);
+    else
+      fs::create_directories(own);
+    if (!c.link) WriteFileAtomically(own / "ALLMDIRS.DIR", "x");
+    if (c.stranger != nullptr) WriteFileAtomically(own / c.stranger, "kept");
+    OwnFiles files;
+    if (!c.link) files.Add(own / "ALLMDIRS.DIR");
+    files.AddFolder(own);
+    files.DeleteAll();
+    EXPECT_EQ(fs::exists(fs::symlink_status(own)), !c.gone);
+    if (c.stranger != nullptr) {
+      EXPECT_TRUE(fs::exists(own / c.stranger));
+    }
+    EXPECT_TRUE(fs::exists(other));
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace zeblon::map
