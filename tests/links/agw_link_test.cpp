@@ -372,7 +372,7 @@ TEST(AgwTcpLink, ARefusedRegistrationKeepsTheLink) {
   EXPECT_EQ(link.Connect("127.0.0.1", engine.port(), "N0CALL"), AgwTcpLink::ConnectResult::RegistrationRefused);
   EXPECT_LT(t.elapsed(), 2000);
   EXPECT_TRUE(link.DataPending());
-  EXPECT_EQ(status, std::vector<std::string>{AgwRegistrationRefusedText("127.0.0.1", engine.port(), "N0CALL", 0)});
+  ASSERT_EQ(status, std::vector<std::string>{AgwRegistrationRefusedText("127.0.0.1", engine.port(), "N0CALL", 0)});
   EXPECT_EQ(status[0], "PACKET ENGINE AT 127.0.0.1:" + std::to_string(engine.port()) +
                            " REFUSED TO REGISTER N0CALL ON ITS PORT 1; RECEIVING AND SENDING GO ON");
   ASSERT_TRUE(RunUntil([&] { return engine.Count('m') == 1; }));
@@ -425,6 +425,7 @@ TEST(AgwTcpLink, FramesGoOutOnAPortTheEngineHas) {
     const auto told = std::count(status.begin(), status.end(), AgwRadioPortMissingText(1, 1));
     EXPECT_EQ(told, c.port == 0 ? 1 : 0);
     if (c.port == 0) {
+      ASSERT_FALSE(status.empty());
       EXPECT_EQ(status[0], "PACKET ENGINE HAS NO RADIO PORT 2 (IT HAS 1): SENDING ON ITS PORT 1");
     }
 
