@@ -60,6 +60,18 @@ class TxWindowTest : public testing_support::ProgramFolderTest {
     PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
     return form;
   }
+  // The window with the live radio link of the settings' interface kind, which it
+  // brings up; the program must not end.
+  std::unique_ptr<Form1> StartLive(links::LiveRadioLink*& live) {
+    auto form = std::make_unique<Form1>();
+    auto link = std::make_unique<links::LiveRadioLink>();
+    live = link.get();
+    form->SetRadioLink(std::move(link));
+    form->SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
+    form->show();
+    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+    return form;
+  }
   // The beacon interval as the user sets it: the TX setup panel's interval box and OK.
   static void SetTxInterval(Form1& form, const std::string& interval) {
     form.ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
@@ -368,13 +380,8 @@ TEST_F(TxWindowTest, OkRenewsTheEngineLinkWithTheNewCall) {
     auto engine = std::make_unique<testing_support::Direwolf>(dir, port, QStringList{"-d", "a"});
     ASSERT_TRUE(engine->started()) << engine->output();
     Ini(kind, "HOSTP=" + std::to_string(port) + "\r\nHOSTC=127.0.0.1\r\n");
-    auto form = std::make_unique<Form1>();
-    auto link = std::make_unique<links::LiveRadioLink>();
-    links::LiveRadioLink* live = link.get();
-    form->SetRadioLink(std::move(link));
-    form->SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
-    form->show();
-    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+    links::LiveRadioLink* live = nullptr;
+    auto form = StartLive(live);
     PumpUntil([&] { return form->ForTests().RadioLink().EngineUp(); },
               5000);  // registers after the start-up
     ASSERT_TRUE(form->ForTests().RadioLink().EngineUp());
@@ -447,13 +454,8 @@ TEST_F(TxWindowTest, At1200TheEngineSendsOnAChannelItHas) {
                                                               QProcessEnvironment::systemEnvironment(), c.channels);
     ASSERT_TRUE(engine->started()) << engine->output();
     Ini(c.kind, "HOSTP=" + std::to_string(port) + "\r\nHOSTC=127.0.0.1\r\n");  // HBAUD=1200
-    auto form = std::make_unique<Form1>();
-    auto link = std::make_unique<links::LiveRadioLink>();
-    links::LiveRadioLink* live = link.get();
-    form->SetRadioLink(std::move(link));
-    form->SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
-    form->show();
-    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+    links::LiveRadioLink* live = nullptr;
+    auto form = StartLive(live);
     PumpUntil([&] { return live->Engine().EnginePorts().has_value(); }, 5000);
     ASSERT_EQ(live->Engine().EnginePorts(), c.channels);
     PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
