@@ -66,6 +66,20 @@ std::uint8_t AgwRadioPortFor(std::string_view radioMode, std::uint8_t current) {
   return current;
 }
 
+std::optional<int> AgwPortCount(std::string_view portInfo) {
+  int count = 0;
+  std::size_t i = 0;
+  for (; i < portInfo.size() && portInfo[i] >= '0' && portInfo[i] <= '9' && i < 3; ++i)
+    count = count * 10 + (portInfo[i] - '0');
+  if (i == 0 || (i < portInfo.size() && portInfo[i] != ';' && portInfo[i] != '\0')) return std::nullopt;
+  if (count < 1 || count > 255) return std::nullopt;
+  return count;
+}
+
+std::uint8_t AgwPortOnEngine(std::uint8_t wanted, std::optional<int> enginePorts) {
+  return enginePorts && wanted >= *enginePorts ? 0 : wanted;
+}
+
 bool IsAgwMonitorKind(char kind) { return kind == 'U' || kind == 'I' || kind == 'S' || kind == 'T'; }
 
 std::string AgwMonitorText(std::string data) {

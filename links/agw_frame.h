@@ -46,6 +46,15 @@ std::optional<std::string> BuildUiFrameData(std::string_view path, std::string_v
 // for "1200"; any other mode keeps the current port.
 std::uint8_t AgwRadioPortFor(std::string_view radioMode, std::uint8_t current);
 
+// The number of radio ports in the engine's answer to the port query ("G"): its
+// text starts with the count, then ";" and a description of each port ("2;Port1
+// ...;Port2 ...;"). nullopt when the answer holds no count of 1 to 255.
+std::optional<int> AgwPortCount(std::string_view portInfo);
+
+// The port byte a frame goes out with: `wanted` when the engine has that port or
+// its ports are not known, otherwise the engine's first port (0).
+std::uint8_t AgwPortOnEngine(std::uint8_t wanted, std::optional<int> enginePorts);
+
 // A monitor frame kind: what the engine hears (U unproto, I and S of connected
 // traffic) and what it transmits itself (T).
 bool IsAgwMonitorKind(char kind);

@@ -36,11 +36,32 @@ void AgwTcpLink::StartAttempt() {
   socket_->connectToHost(QString::fromStdString(host_), static_cast<quint16>(port_));
 }
 
+std::string AgwRegistrationRefusedText(const std::string& host, int port, const std::string& call,
+                                       std::uint8_t radioPort) {
+  return "PACKET ENGINE AT " + host + ":" + std::to_string(port) + " REFUSED TO REGISTER " + call + " ON ITS PORT " +
+         std::to_string(radioPort + 1) + "; RECEIVING AND SENDING GO ON";
+}
+
+std::string AgwRegisteredText(const std::string& host, int port, const std::string& call, std::uint8_t radioPort) {
+  return "PACKET ENGINE AT " + host + ":" + std::to_string(port) + " REGISTERED " + call + " ON ITS PORT " +
+         std::to_string(radioPort + 1);
+}
+
+std::string AgwRadioPortMissingText(std::uint8_t radioPort, int enginePorts) {
+  return "PACKET ENGINE HAS NO RADIO PORT " + std::to_string(radioPort + 1) + " (IT HAS " +
+         std::to_string(enginePorts) + "): SENDING ON ITS PORT 1";
+}
+
 void AgwTcpLink::OnConnected() {
   if (state_ != State::Connecting) return;
   connected_ = true;
-  const auto frame = BuildAgwFrame('X', radioPort_, txCall_, "APRS");
-  if (!frame || !Write(*frame)) {
+  refused_ = false;
+  // The registration, then the question which ports the engine has: its answer
+  // follows the registration's and settles the port of every frame after it.
+  registerPort_ = FramePort();
+  const auto frame = BuildAgwFrame('X', registerPort_, txCall_, "APRS");
+  const auto ports = BuildAgwFrame('G', 0, "", "");
+  if (!frame || !Write(*frame + *ports)) {
     GoDown(false);
     return;
   }
@@ -76,27 +97,38 @@ void AgwTcpLink::OnReadyRead() {
   }
   while (reader_.HasFrame()) {
     AgwFrame f = reader_.Take();
-    if (f.kind == 'X' && state_ == State::Registering) {
+    if (f.kind == 'G') {
+      if (const auto n = AgwPortCount(f.data)) enginePorts_ = n;
+      // A registration refused on a port the engine turns out not to have (it
+      // was started again with fewer): once more, on a port it has.
+      if (state_ == State::Up && refused_ && FramePort() != registerPort_) {
+        registerPort_ = FramePort();
+        const auto frame = BuildAgwFrame('X', registerPort_, txCall_, "APRS");
+        if (frame) Write(*frame);
+      }
+    } else if (f.kind == 'X' && state_ == State::Up && refused_) {
+      refused_ = f.data.empty() || f.data[0] != '\x01';
+      if (!refused_ && status_) status_(AgwRegisteredText(host_, port_, txCall_, registerPort_));
+    } else if (f.kind == 'X' && state_ == State::Registering) {
       // The registration is read from its own frame, however the stream cut it.
-      if (!f.data.empty() && f.data[0] == '\x01') {
-        state_ = State::Up;
-        phaseLimit_.stop();
-        const auto monitor = BuildAgwFrame('m', radioPort_, txCall_, "APRS");
-        if (!monitor || !Write(*monitor)) {
-          GoDown(false);
-          return;
-        }
-        if (wasUp_) {
-          ++reconnections_;
-          if (lostReported_ && status_) status_(kAgwLinkRestored);
-        }
-        lostReported_ = false;
-        wasUp_ = true;
-        if (up_down_) up_down_(true);
-      } else {
+      // An engine that does not register the call still monitors for us and
+      // sends our frames: the link comes up either way, a refusal is told.
+      refused_ = f.data.empty() || f.data[0] != '\x01';
+      state_ = State::Up;
+      phaseLimit_.stop();
+      const auto monitor = BuildAgwFrame('m', FramePort(), txCall_, "APRS");
+      if (!monitor || !Write(*monitor)) {
         GoDown(false);
         return;
       }
+      if (wasUp_) {
+        ++reconnections_;
+        if (lostReported_ && status_) status_(kAgwLinkRestored);
+      }
+      lostReported_ = false;
+      wasUp_ = true;
+      if (up_down_) up_down_(true);
+      if (refused_ && status_) status_(AgwRegistrationRefusedText(host_, port_, txCall_, registerPort_));
     } else if (state_ == State::Up && IsAgwMonitorKind(f.kind) && sink_) {
       sink_(AgwMonitorText(std::move(f.data)));
     }
@@ -137,6 +169,7 @@ AgwTcpLink::ConnectResult AgwTcpLink::ConnectInBackground(const std::string& hos
   wanted_ = true;
   wasUp_ = false;
   lostReported_ = false;
+  if (host != host_ || port != port_) enginePorts_.reset();  // another engine: its ports are not known
   host_ = host;
   port_ = port;
   txCall_ = txCall;
@@ -159,7 +192,7 @@ AgwTcpLink::ConnectResult AgwTcpLink::Connect(const std::string& host, int port,
   for (;;) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EndOverdueAttempt();
-    if (state_ == State::Up) return ConnectResult::Registered;
+    if (state_ == State::Up) return refused_ ? ConnectResult::RegistrationRefused : ConnectResult::Registered;
     if (state_ == State::Down) return connected_ ? ConnectResult::NotRegistered : ConnectResult::HostNotFound;
     platform::Pause(0.002f);
   }
@@ -184,8 +217,15 @@ bool AgwTcpLink::SendUiFrame(const std::string& txCall, const std::string& desti
   if (!data) return false;
   radioPort_ = AgwRadioPortFor(radioMode, radioPort_);
   auto upper = [](const std::string& s) { return platform::UpperAscii(TrimView(s)); };
-  const auto frame = BuildAgwFrame('V', radioPort_, upper(txCall), upper(destination), *data);
+  const std::uint8_t port = FramePort();
+  const auto frame = BuildAgwFrame('V', port, upper(txCall), upper(destination), *data);
   if (!frame) return false;
+  if (port != radioPort_) {
+    // Said once for each port and engine: the user knows where the frames go.
+    const std::pair<std::uint8_t, int> missing{radioPort_, enginePorts_.value_or(0)};
+    if (toldPortMissing_ != missing && status_) status_(AgwRadioPortMissingText(missing.first, missing.second));
+    toldPortMissing_ = missing;
+  }
   if (!Write(*frame)) {
     GoDown(true);
     return false;
@@ -201,7 +241,7 @@ void AgwTcpLink::Disconnect(float waitSeconds) {
     socket_->abort();
     return;
   }
-  if (const auto frame = BuildAgwFrame('x', radioPort_, txCall_, "APRS")) Write(*frame);
+  if (const auto frame = BuildAgwFrame('x', FramePort(), txCall_, "APRS")) Write(*frame);
   state_ = State::Down;  // the engine's close during the wait is no loss
   platform::PauseWithEvents(waitSeconds);
   socket_->disconnectFromHost();

@@ -3,6 +3,14 @@
 // list, unregister. Arrivals are cut into frames by their length field; only
 // monitor frames go on to the receive side, each as its monitor text.
 //
+// When the link comes up it asks the engine which radio ports it has (the port
+// query "G"). Every frame goes out on the radio port of the mode; where the
+// engine is known not to have that port, on the engine's first port instead, and
+// the first transmission that does so says it once. An engine that refuses to
+// register the own call keeps the link: the refusal is told, and monitoring and
+// sending go on (the engine sends UI frames of any call); one refused on a port
+// the engine turns out not to have is asked again on a port it has.
+//
 // The link watches itself: a connection lost or a send that fails marks it down
 // (AgwDataPending 0) and says so through the status hook; Upkeep(), called by
 // the main cycle, connects and registers again without blocking. Every wait has
@@ -15,7 +23,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "links/agw_frame.h"
 
@@ -30,6 +40,15 @@ inline constexpr const char* kAgwNotFound = "TCP/IP AGWPE NOT FOUND !";
 inline constexpr const char* kAgwLinkLost = "TCP/IP AGWPE LINK LOST - RECONNECTING";
 inline constexpr const char* kAgwLinkRestored = "TCP/IP AGWPE LINK RESTORED";
 inline constexpr const char* kAgwCallTooLong = "TCP/IP AGWPE: OWN CALL LONGER THAN 10 CHARACTERS !";
+// The engine at host:port refused to register `call` on its port (0-based, told
+// from 1 as the engine numbers its ports).
+std::string AgwRegistrationRefusedText(const std::string& host, int port, const std::string& call,
+                                       std::uint8_t radioPort);
+// The registration after a refusal, on another port.
+std::string AgwRegisteredText(const std::string& host, int port, const std::string& call, std::uint8_t radioPort);
+// The mode's radio port (0-based) is not among the engine's `enginePorts`: the
+// transmissions go out on its first port.
+std::string AgwRadioPortMissingText(std::uint8_t radioPort, int enginePorts);
 
 class AgwTcpLink : public QObject {
  public:
@@ -37,9 +56,12 @@ class AgwTcpLink : public QObject {
   enum class ConnectResult {
     Registered,
     HostNotFound,   // refused, unreachable, unknown host, or no connection within the limit
-    NotRegistered,  // connected, but no answer "registered" within the limit
-    CallRefused,    // the own call does not fit the frame's call field
-    Pending         // ConnectInBackground: the attempt runs on, the answer comes later
+    NotRegistered,  // connected, but no answer to the registration within the limit
+    // Connected and monitoring, the link up, but the engine answered that it does
+    // not register the call (told through the status hook).
+    RegistrationRefused,
+    CallRefused,  // the own call does not fit the frame's call field
+    Pending       // ConnectInBackground: the attempt runs on, the answer comes later
   };
 
   struct Limits {
@@ -53,7 +75,8 @@ class AgwTcpLink : public QObject {
 
   // Where monitor texts go (header line, CR, payload, CR CR), one per frame.
   void SetMonitorSink(std::function<void(std::string)> sink) { sink_ = std::move(sink); }
-  // Told when the link goes down after it was up, and when it is up again.
+  // Told when the link goes down after it was up, and when it is up again; and
+  // what the engine refused (the registration, a radio port it does not have).
   void SetStatusHook(std::function<void(const std::string&)> hook) { status_ = std::move(hook); }
   // Told whenever the link comes up (registered, monitoring on) or goes down.
   void SetUpDownHook(std::function<void(bool up)> hook) { up_down_ = std::move(hook); }
@@ -88,6 +111,9 @@ class AgwTcpLink : public QObject {
   void Disconnect(float waitSeconds = 1.0f);
 
   bool DataPending() const { return state_ == State::Up; }  // AgwDataPending
+  // The engine's number of radio ports as it last answered the port query; nullopt
+  // before an answer from the engine at this address.
+  std::optional<int> EnginePorts() const { return enginePorts_; }
   State state() const { return state_; }
   int Reconnections() const { return reconnections_; }
 
@@ -101,6 +127,9 @@ class AgwTcpLink : public QObject {
   void EndOverdueAttempt();
   void StartPhaseLimit(int ms);
   bool Write(const std::string& bytes);
+  // The port byte of the frames sent now: the mode's radio port, or the engine's
+  // first port where it does not have that one.
+  std::uint8_t FramePort() const { return AgwPortOnEngine(radioPort_, enginePorts_); }
 
   std::unique_ptr<QTcpSocket> socket_;
   AgwFrameReader reader_;
@@ -117,7 +146,15 @@ class AgwTcpLink : public QObject {
   std::string host_;
   int port_ = 0;
   std::string txCall_;
+  // AgwRadioPort: the radio port of the mode.
   std::uint8_t radioPort_ = 0;
+  // The engine's radio ports, from its answer to the port query.
+  std::optional<int> enginePorts_;
+  // The port of the current registration, and whether the engine refused it.
+  std::uint8_t registerPort_ = 0;
+  bool refused_ = false;
+  // The missing port and the engine's count last told.
+  std::optional<std::pair<std::uint8_t, int>> toldPortMissing_;
   QElapsedTimer phase_;      // since the current attempt's phase began
   QElapsedTimer sinceDown_;  // since the link went down
   QTimer phaseLimit_;        // fires when the current attempt's phase is due to end

@@ -80,14 +80,13 @@ std::string LiveRadioLink::EngineNotReached() const {
 }
 
 void LiveRadioLink::SayEngineNotReached() {
-  const std::string text = EngineNotReached();
-  if (ShowEngineNotice(EngineNotice::NotReached, text)) Tell(text);
+  if (ShowEngineNotice(EngineNotice::NotReached, EngineNotReachedTitle())) Tell(EngineNotReached());
 }
 
-bool LiveRadioLink::ShowEngineNotice(EngineNotice kind, const std::string& text) {
+bool LiveRadioLink::ShowEngineNotice(EngineNotice kind, const std::string& titleText) {
   if (notice_ != EngineNotice::None) return false;  // said once until the engine answers
   notice_ = kind;
-  TitleEngineNotice(text);
+  TitleEngineNotice(titleText);
   return true;
 }
 
@@ -121,12 +120,13 @@ void LiveRadioLink::RenewRegistration(const std::string& tx_call) {
   awaitingEngine_ = false;  // the renewal's failure is told below, with its reason
   const auto r = RenewAgwRegistration(*settings_, tx_call, engine_);
   state_.AgwDataPending = engine_.DataPending() ? 1 : 0;
-  if (r == AgwTcpLink::ConnectResult::Registered) return;
+  // A refused registration keeps the link up; the link told the refusal.
+  if (r == AgwTcpLink::ConnectResult::Registered || r == AgwTcpLink::ConnectResult::RegistrationRefused) return;
   Tell(AgwFailureText(r));
   if (r == AgwTcpLink::ConnectResult::CallRefused) return;
   // The upkeep keeps trying: the title says so until the engine answers.
   awaitingEngine_ = true;
-  ShowEngineNotice(EngineNotice::NotReached, EngineNotReached());
+  ShowEngineNotice(EngineNotice::NotReached, EngineNotReachedTitle());
 }
 
 void LiveRadioLink::LinkUpkeep() {

@@ -44,7 +44,8 @@ class LiveRadioLink : public RadioLinkService {
 
   AgwTcpLink& Engine() { return engine_; }
   RadioReceiver* Receiver() { return rx_.get(); }
-  // Messages the link gave the user (lost, restored, ports that did not open).
+  // Messages the link gave the user (lost, restored, ports that did not open,
+  // what the engine refused).
   const std::vector<std::string>& Told() const { return told_; }
 
  private:
@@ -57,7 +58,7 @@ class LiveRadioLink : public RadioLinkService {
   std::string EngineNotReached() const;
   void SayEngineNotReached();
   // The title's notice, unless one is shown; false when one was.
-  bool ShowEngineNotice(EngineNotice kind, const std::string& text);
+  bool ShowEngineNotice(EngineNotice kind, const std::string& titleText);
   void EngineAnswered();
 
   AgwTcpLink engine_;

@@ -48,6 +48,7 @@ AgwAddress AgwAddressFor(const Settings& s) {
 std::string AgwFailureText(AgwTcpLink::ConnectResult r) {
   switch (r) {
     case AgwTcpLink::ConnectResult::Registered:
+    case AgwTcpLink::ConnectResult::RegistrationRefused:  // up: the link tells the refusal itself
     case AgwTcpLink::ConnectResult::Pending: return {};
     case AgwTcpLink::ConnectResult::NotRegistered: return kAgwNotFound;
     case AgwTcpLink::ConnectResult::CallRefused: return kAgwCallTooLong;
@@ -75,8 +76,10 @@ BringUpResult BringUpRadioLink(const Settings& s, const std::string& txCall, Bri
     // while the start-up goes on and the map is drawn.
     r.engine = kind == InterfaceKind::AgwRemote ? ports.engine->Connect(a.host, a.port, call)
                                                 : ports.engine->ConnectInBackground(a.host, a.port, call);
-    if (kind == InterfaceKind::AgwRemote && r.engine != AgwTcpLink::ConnectResult::Registered) {
+    if (kind == InterfaceKind::AgwRemote && r.engine != AgwTcpLink::ConnectResult::Registered &&
+        r.engine != AgwTcpLink::ConnectResult::RegistrationRefused) {
       // Another computer's engine that is not there at the start: the program ends.
+      // One that refuses to register the call is there: the link stays up.
       r.endProgram = true;
       r.messageTitle = kAgwTitle;
       r.message = AgwFailureText(r.engine);
@@ -120,6 +123,8 @@ BringUpResult BringUpRadioLink(const Settings& s, const std::string& txCall, Bri
 std::string EngineNotReachedText(std::string_view host, int port) {
   return "PACKET ENGINE NOT REACHED AT " + std::string(host) + ":" + std::to_string(port) + ", RETRYING";
 }
+
+std::string EngineNotReachedTitle() { return "PACKET ENGINE NOT REACHED, RETRYING"; }
 
 std::string EngineAnsweredText(std::string_view host, int port) {
   return "PACKET ENGINE AT " + std::string(host) + ":" + std::to_string(port) + " ANSWERED";

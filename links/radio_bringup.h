@@ -43,8 +43,11 @@ AgwAddress AgwAddressFor(const Settings& s);
 std::string AgwFailureText(AgwTcpLink::ConnectResult r);
 
 // The notice of a packet engine that START did not reach (the link keeps trying),
-// and the line that tells it answered after all.
+// the same notice as the window title's link field holds it (without the
+// address, which may be longer than the field), and the line that tells it
+// answered after all.
 std::string EngineNotReachedText(std::string_view host, int port);
+std::string EngineNotReachedTitle();
 std::string EngineAnsweredText(std::string_view host, int port);
 
 // The TX setup OK's renewal of the engine link (kinds 0 and 3): the old call is

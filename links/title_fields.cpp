@@ -29,7 +29,7 @@ std::string TitleWithMarks(std::string title, int digi_on, int interface_kind, s
 }
 
 std::string WithLinkNotice(std::string_view title, std::string_view notice) {
-  constexpr std::size_t kFirst = 8, kLast = 73;  // columns 9 … 74, 0-based
+  constexpr std::size_t kFirst = 8, kLast = 59;  // columns 9 … 60, 0-based: up to the digipeater field
   std::string field(kLast - kFirst + 1, ' ');
   field.replace(0, std::min(notice.size(), field.size()), notice.substr(0, field.size()));
   return PlaceTitleMark(title, static_cast<int>(kFirst + 1), field);

@@ -1,6 +1,8 @@
 // The status fields the links write into the main window's title over fixed columns
 // (the digipeater and IGate marks, the link notice, the log field), beside the
-// APRS-IS link's IGate field (aprs_is_link.h). No Qt; the window sets the result.
+// APRS-IS link's IGate field (aprs_is_link.h). Each field writes only its own
+// columns: link notice 9-60, digipeater 61-71, IGate 76-90, log 92-107. No Qt;
+// the window sets the result.
 #pragma once
 
 #include <string>
@@ -17,8 +19,9 @@ std::string PlaceTitleMark(std::string_view title, int column, std::string_view 
 std::string TitleWithMarks(std::string title, int digi_on, int interface_kind, std::string_view cross_mode,
                            std::string_view radio_mode, int igate_on);
 
-// The title with a notice on the link in the columns 9 … 74, between the program's
-// name and the IGate field; an empty notice blanks them.
+// The title with a notice on the link in the columns 9 … 60, between the program's
+// name and the digipeater field; a longer notice is cut there, an empty one
+// blanks them.
 std::string WithLinkNotice(std::string_view title, std::string_view notice);
 
 // The title's log field (columns 92 to 107, behind the IGate field, clear of the

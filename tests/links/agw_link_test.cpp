@@ -12,8 +12,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "links/agw_frame.h"
@@ -72,6 +75,33 @@ TEST(AgwFrame, RadioPortByMode) {
   EXPECT_EQ(AgwRadioPortFor("300R", 1), 0);
   EXPECT_EQ(AgwRadioPortFor("9600", 1), 1);
   EXPECT_EQ(AgwRadioPortFor("9600", 0), 0);
+}
+
+TEST(AgwFrame, PortCountOfTheEnginesAnswer) {
+  struct Case {
+    std::string text;
+    std::optional<int> count;
+  };
+  const Case cases[] = {
+      {"1;Port1 first soundcard mono;Port2 INVALID CHANNEL;\0"s, 1},
+      {"2;Port1 first soundcard left;Port2 first soundcard right;", 2},
+      {"12;", 12},
+      {"3", 3},
+      {"4\0"s, 4},
+      {"", std::nullopt},
+      {";Port1 mono;", std::nullopt},
+      {"0;", std::nullopt},
+      {"256;", std::nullopt},
+      {"1x;Port1;", std::nullopt},
+      {"1234;", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AgwPortCount(c.text), c.count) << c.text;
+  // The port a frame goes out on: the wanted one unless the engine is known not to have it.
+  EXPECT_EQ(AgwPortOnEngine(1, std::nullopt), 1);
+  EXPECT_EQ(AgwPortOnEngine(1, 2), 1);
+  EXPECT_EQ(AgwPortOnEngine(1, 1), 0);
+  EXPECT_EQ(AgwPortOnEngine(0, 1), 0);
+  EXPECT_EQ(AgwPortOnEngine(5, 6), 5);
 }
 
 std::string MonitorData(const std::string& header, const std::string& info) {
@@ -149,15 +179,6 @@ TEST(AgwTcpLink, FailuresOfTheStart) {
     AgwTcpLink link;
     EXPECT_EQ(link.Connect("127.0.0.1", port, "N0CALL"), AgwTcpLink::ConnectResult::HostNotFound);
     EXPECT_FALSE(link.DataPending());
-  }
-  {  // The engine says "not registered": known at once, without the full wait.
-    FakeEngine engine;
-    engine.registrationAnswer = '\0';
-    AgwTcpLink link;
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(link.Connect("127.0.0.1", engine.port(), "N0CALL"), AgwTcpLink::ConnectResult::NotRegistered);
-    EXPECT_LT(t.elapsed(), 2000);
   }
   {  // The engine never answers: the registration's time limit.
     FakeEngine engine;
@@ -331,6 +352,104 @@ TEST(AgwTcpLink, SendsUiFramesAndNothingWhileDown) {
   ASSERT_TRUE(RunUntil([&] { return engine.Count('x') == 1; }));
   EXPECT_FALSE(link.SendUiFrame("N0CALL", "APZEB", "", "x", "1200"));
   EXPECT_EQ(engine.Count('V'), 1);
+}
+
+// An engine that does not register the call: said as a refusal, at once, and the
+// link stays up: monitoring is on, heard frames come through, frames go out, and
+// no new attempt is made.
+TEST(AgwTcpLink, ARefusedRegistrationKeepsTheLink) {
+  FakeEngine engine;
+  engine.registrationAnswer = '\0';
+  AgwTcpLink link;
+  std::vector<std::string> status;
+  std::vector<std::string> texts;
+  int failures = 0;
+  link.SetStatusHook([&](const std::string& s) { status.push_back(s); });
+  link.SetMonitorSink([&](std::string t) { texts.push_back(std::move(t)); });
+  link.SetAttemptFailedHook([&] { ++failures; });
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(link.Connect("127.0.0.1", engine.port(), "N0CALL"), AgwTcpLink::ConnectResult::RegistrationRefused);
+  EXPECT_LT(t.elapsed(), 2000);
+  EXPECT_TRUE(link.DataPending());
+  ASSERT_EQ(status, std::vector<std::string>{AgwRegistrationRefusedText("127.0.0.1", engine.port(), "N0CALL", 0)});
+  EXPECT_EQ(status[0], "PACKET ENGINE AT 127.0.0.1:" + std::to_string(engine.port()) +
+                           " REFUSED TO REGISTER N0CALL ON ITS PORT 1; RECEIVING AND SENDING GO ON");
+  ASSERT_TRUE(RunUntil([&] { return engine.Count('m') == 1; }));
+  engine.SendMonitor(MonitorData("SRC To APRS", "!5930.00N/01800.00E>heard"));
+  ASSERT_TRUE(RunUntil([&] { return texts.size() == 1; }));
+  EXPECT_TRUE(link.SendUiFrame("N0CALL", "APZEB", "", "x", "300"));
+  ASSERT_TRUE(RunUntil([&] { return engine.Count('V') == 1; }));
+  for (int i = 0; i < 5; ++i) {
+    link.Upkeep();
+    RunUntil([] { return false; }, 50);
+  }
+  EXPECT_TRUE(link.DataPending());
+  EXPECT_EQ(engine.Count('X'), 1);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(status.size(), 1u);
+}
+
+// The engine is asked which radio ports it has. 1200 goes out on its second port
+// where it has one (or where it does not say), otherwise on its first, which the
+// link says once; the registration, the monitoring and the unregistration of a
+// link that comes up again go to a port the engine has.
+TEST(AgwTcpLink, FramesGoOutOnAPortTheEngineHas) {
+  struct Case {
+    const char* ports;  // the engine's answer to the query; "": none
+    int port;           // the port of the frames after the first transmission at 1200
+  };
+  for (const Case& c : {Case{"", 1}, Case{"2;Port1 first soundcard left;Port2 first soundcard right;", 1},
+                        Case{"1;Port1 first soundcard mono;Port2 INVALID CHANNEL;", 0}}) {
+    SCOPED_TRACE(c.ports);
+    FakeEngine engine;
+    engine.portInfo = c.ports;
+    AgwTcpLink link;
+    link.SetLimits({1000, 1000, 100});
+    std::vector<std::string> status;
+    link.SetStatusHook([&](const std::string& s) { status.push_back(s); });
+    ASSERT_EQ(link.Connect("127.0.0.1", engine.port(), "N0CALL"), AgwTcpLink::ConnectResult::Registered);
+    ASSERT_TRUE(RunUntil([&] { return engine.Count('G') == 1; }));
+    EXPECT_EQ(engine.received[0].kind, 'X');
+    EXPECT_EQ(engine.received[0].port, 0);
+    if (*c.ports != '\0') {
+      ASSERT_TRUE(RunUntil([&] { return link.EnginePorts().has_value(); }));
+      EXPECT_EQ(link.EnginePorts(), AgwPortCount(c.ports));
+    }
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(link.SendUiFrame("N0CALL", "APZEB", "", "x", "1200"));
+    ASSERT_TRUE(RunUntil([&] { return engine.Count('V') == 3; }));
+    for (const AgwFrame& f : engine.received)
+      if (f.kind == 'V') {
+        EXPECT_EQ(f.port, c.port);
+      }
+    const auto told = std::count(status.begin(), status.end(), AgwRadioPortMissingText(1, 1));
+    EXPECT_EQ(told, c.port == 0 ? 1 : 0);
+    if (c.port == 0) {
+      ASSERT_FALSE(status.empty());
+      EXPECT_EQ(status[0], "PACKET ENGINE HAS NO RADIO PORT 2 (IT HAS 1): SENDING ON ITS PORT 1");
+    }
+
+    // Lost and brought back by the upkeep.
+    engine.DropClient();
+    ASSERT_TRUE(RunUntil([&] { return !link.DataPending(); }));
+    ASSERT_TRUE(RunUntil([&] {
+      link.Upkeep();
+      return link.DataPending();
+    }));
+    ASSERT_TRUE(RunUntil([&] { return engine.Count('m') == 2; }));
+    ASSERT_TRUE(link.SendUiFrame("N0CALL", "APZEB", "", "x", "1200"));
+    link.Disconnect(0.2f);
+    ASSERT_TRUE(RunUntil([&] { return engine.Count('x') == 1; }));
+    std::vector<std::pair<char, int>> after;  // the frames of the second link
+    bool second = false;
+    for (const AgwFrame& f : engine.received) {
+      second = second || (f.kind == 'X' && &f != &engine.received[0]);
+      if (second) after.emplace_back(f.kind, f.port);
+    }
+    EXPECT_EQ(after, (std::vector<std::pair<char, int>>{
+                         {'X', c.port}, {'G', 0}, {'m', c.port}, {'V', c.port}, {'x', c.port}}));
+    EXPECT_EQ(std::count(status.begin(), status.end(), AgwRadioPortMissingText(1, 1)), told);
+  }
 }
 
 TEST(AgwTcpLink, LossIsToldAndTheUpkeepReconnects) {

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -259,6 +260,73 @@ TEST_F(LiveEngine, EngineKilledAndRestartedDuringARun) {
       10000))
       << dw->output();
   EXPECT_EQ(Stored().count("AB1CD-9"), 1u);
+}
+
+// The engine's channels as its port query tells them, and 1200 on them: on the
+// second channel of a two-channel engine; when that engine is started again with
+// one channel, the link (which took it for the engine it knew) registers on the
+// second port and the engine refuses: that is said as a refusal, the link stays up
+// and hears, registers again on the port the engine has, and 1200 goes out on
+// the engine's only channel, which is said once.
+TEST_F(LiveEngine, AnEngineStartedAgainWithOneChannelKeepsTheLink) {
+  TakeKind(InterfaceKind::AgwRemote);
+  const int port = FreePort();
+  auto dw = std::make_unique<Direwolf>(dir, port, QStringList{}, "null", QProcessEnvironment::systemEnvironment(), 2);
+  ASSERT_TRUE(dw->started()) << dw->output();
+  AgwTcpLink link;
+  link.SetLimits({2000, 3000, 300});
+  std::vector<std::string> status;
+  link.SetStatusHook([&](const std::string& s) { status.push_back(s); });
+  RadioReceiver rx(st, host, chat);
+  rx.AttachEngine(link);
+  ASSERT_EQ(link.Connect("127.0.0.1", port, "N0CALL-5"), AgwTcpLink::ConnectResult::Registered);
+  ASSERT_TRUE(RunUntil([&] { return link.EnginePorts() == 2; }, 5000));
+  RunUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
+  TransmitLink tl = testing::EngineTransmitLink(link);
+  tl.radioMode = "1200";
+  auto sent = [&](const std::string& channel, const std::string& info) {
+    return RunUntil(
+        [&] { return dw->output().find(channel + " N0CALL-5>APZEB,WIDE1-1,WIDE2-1:" + info) != std::string::npos; },
+        10000);
+  };
+  ASSERT_TRUE(TransmitInfoField(tl, ">one"));
+  EXPECT_TRUE(sent("[1L]", ">one")) << dw->output();
+
+  dw.reset();
+  ASSERT_TRUE(RunUntil([&] { return !link.DataPending(); }, 5000));
+  dw = std::make_unique<Direwolf>(dir, port);
+  ASSERT_TRUE(dw->started()) << dw->output();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        link.Upkeep();
+        return link.DataPending() && link.EnginePorts() == 1;
+      },
+      10000));
+  const std::string refused = AgwRegistrationRefusedText("127.0.0.1", port, "N0CALL-5", 1);
+  const std::string registered = AgwRegisteredText("127.0.0.1", port, "N0CALL-5", 0);
+  ASSERT_TRUE(RunUntil([&] { return std::count(status.begin(), status.end(), registered) == 1; }, 5000))
+      << dw->output();
+  EXPECT_EQ(std::count(status.begin(), status.end(), refused), 1);
+  EXPECT_NE(dw->output().find("Register callsign for invalid channel 1"), std::string::npos) << dw->output();
+
+  RunUntil([] { return false; }, 1200);
+  dw->Feed(PacketAudio(dir, Packets()[0]));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        link.Upkeep();
+        rx.DecodeReceivedTraffic();
+        return Stored().count("AB1CD-9") == 1;
+      },
+      10000))
+      << dw->output();
+  for (const char* info : {">two", ">three"}) {
+    ASSERT_TRUE(TransmitInfoField(tl, info));
+    EXPECT_TRUE(sent("[0L]", info)) << dw->output();
+  }
+  EXPECT_EQ(std::count(status.begin(), status.end(), AgwRadioPortMissingText(1, 1)), 1);
+  EXPECT_EQ(dw->output().find("transmit on invalid radio channel"), std::string::npos) << dw->output();
+  EXPECT_TRUE(link.DataPending());
+  EXPECT_EQ(link.Reconnections(), 1);
 }
 
 }  // namespace

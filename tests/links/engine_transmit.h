@@ -34,8 +34,8 @@ inline TransmitLink EngineTransmitLink(AgwTcpLink& engine, const std::string& tx
   tl.txCall = txCall;
   tl.destination = "APZEB";
   tl.path = "WIDE1-1,WIDE2-1";
-  // Radio port 0: "1200" would address the engine's second port, which a
-  // one-channel engine has not.
+  // Radio port 0: "1200" asks for the engine's second port, which a one-channel
+  // engine has not (the link then sends on its first and says so).
   tl.radioMode = "300";
   tl.pause = [](float) {};
   return tl;

@@ -7,12 +7,15 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "links/radio_bringup.h"
 #include "platform/process.h"
 #include "platform/serial_port.h"
+#include "tests/support/agw_engine.h"
 
 namespace zeblon::links {
 namespace {
@@ -83,6 +86,29 @@ TEST(RadioBringUp, EngineMissingAtTheStart) {
     EXPECT_FALSE(r.endProgram);
     EXPECT_TRUE(r.message.empty());
   }
+}
+
+// Another computer's engine that answers but does not register the call is
+// there: the start goes on with the link up, the refusal told by the link.
+TEST(RadioBringUp, AnEngineThatRefusesTheCallIsThere) {
+  testing_support::AgwEngine refusing;
+  refusing.registrationAnswer = '\0';
+  Settings s;
+  s.InterfaceKind = 3;
+  s.AgwHost = "127.0.0.1";
+  s.AgwPort = std::to_string(refusing.port());
+  s.GpsSource = "0";
+  AgwTcpLink engine;
+  std::vector<std::string> told;
+  engine.SetStatusHook([&](const std::string& text) { told.push_back(text); });
+  BringUpPorts ports;
+  ports.engine = &engine;
+  const BringUpResult r = BringUpRadioLink(s, "N0CALL", ports);
+  EXPECT_EQ(r.engine, AgwTcpLink::ConnectResult::RegistrationRefused);
+  EXPECT_FALSE(r.endProgram);
+  EXPECT_TRUE(r.message.empty());
+  EXPECT_TRUE(engine.DataPending());
+  EXPECT_EQ(told, std::vector<std::string>{AgwRegistrationRefusedText("127.0.0.1", refusing.port(), "N0CALL", 0)});
 }
 
 class BringUpLine : public ::testing::Test {

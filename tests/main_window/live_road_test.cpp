@@ -312,20 +312,21 @@ TEST_F(ProgramRoadTest, AnEngineThatDoesNotAnswerIsSaidMissingAfterItsTime) {
   limits.retryMs = 300;
   live->Engine().SetLimits(limits);
   const std::string notice = "PACKET ENGINE NOT REACHED AT localhost:" + std::to_string(engine.port()) + ", RETRYING";
+  const std::string titleNotice = "PACKET ENGINE NOT REACHED, RETRYING";
   Start(main);
   PumpUntil([&] { return engine.Count('X') == 1; }, 5000);
   ASSERT_EQ(engine.Count('X'), 1);
   PumpUntil([] { return false; }, 500);
-  EXPECT_EQ(Title(main).find(notice), std::string::npos) << Title(main);
+  EXPECT_EQ(Title(main).find(titleNotice), std::string::npos) << Title(main);
   EXPECT_FALSE(RawListHas(main, notice));
 
-  PumpUntil([&] { return Title(main).find(notice) != std::string::npos; }, 5000);
-  EXPECT_NE(Title(main).find(notice), std::string::npos) << Title(main);
+  PumpUntil([&] { return Title(main).find(titleNotice) != std::string::npos; }, 5000);
+  EXPECT_NE(Title(main).find(titleNotice), std::string::npos) << Title(main);
   EXPECT_TRUE(RawListHas(main, notice));
 
   engine.answerRegistration = true;
-  PumpUntil([&] { return Title(main).find(notice) == std::string::npos; }, 20000);
-  EXPECT_EQ(Title(main).find(notice), std::string::npos) << Title(main);
+  PumpUntil([&] { return Title(main).find(titleNotice) == std::string::npos; }, 20000);
+  EXPECT_EQ(Title(main).find(titleNotice), std::string::npos) << Title(main);
   EXPECT_TRUE(main.ForTests().RadioLink().EngineUp()) << engine.Count('X') << " registrations";
   EXPECT_TRUE(RawListHas(main, "PACKET ENGINE AT localhost:" + std::to_string(engine.port()) + " ANSWERED"));
   main.CloseByUser();

@@ -317,7 +317,8 @@ TEST_F(RoadTest, TheIGateBoxActsWhenTickedAndItsChoiceOutlivesAnInvalidCall) {
 }
 
 // The engine on this computer missing at START: the title says so once (when the
-// connection is refused), the link keeps trying, and the notice goes when the
+// connection is refused), the RAW list with the engine's address; the link keeps
+// trying, a TX setup OK leaves the notice whole, and the notice goes when the
 // engine answers, which the RAW list tells.
 TEST_F(RoadTest, PacketEngineMissingAtStartIsSaidInTheTitleUntilItAnswers) {
   // Without the hourly ionosphere request the main cycle ticks on at once.
@@ -326,9 +327,10 @@ TEST_F(RoadTest, PacketEngineMissingAtStartIsSaidInTheTitleUntilItAnswers) {
   Form1& main = Start(program, "SM5XYZ");
   ASSERT_EQ(main.ForTests().Map().state().MapDrawnOnce, 1);
   const std::string notice = "PACKET ENGINE NOT REACHED AT localhost:" + std::to_string(engine_port_) + ", RETRYING";
+  const std::string titleNotice = "ZEBLON  PACKET ENGINE NOT REACHED, RETRYING";
   auto title = [&] { return main.windowTitle().toStdString(); };
-  PumpUntil([&] { return title().find(notice) != std::string::npos; }, 5000);
-  EXPECT_NE(title().find(notice), std::string::npos) << title();
+  PumpUntil([&] { return title().find(titleNotice) != std::string::npos; }, 5000);
+  EXPECT_EQ(title().substr(0, titleNotice.size()), titleNotice) << title();
   auto* live = dynamic_cast<links::LiveRadioLink*>(&main.ForTests().RadioLink());
   ASSERT_NE(live, nullptr);
   live->Engine().SetLimits({300, 300, 200});
@@ -337,8 +339,13 @@ TEST_F(RoadTest, PacketEngineMissingAtStartIsSaidInTheTitleUntilItAnswers) {
     live->LinkUpkeep();
   }
   PumpUntil([] { return false; }, 300);
-  EXPECT_NE(title().find(notice), std::string::npos) << title();
+  EXPECT_EQ(title().substr(0, titleNotice.size()), titleNotice) << title();
   EXPECT_EQ(std::count(live->Told().begin(), live->Told().end(), notice), 1);
+  // The TX setup's OK writes its (blank) digipeater field beside the notice.
+  main.ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
+  main.TxPanel().fr4Command4->click();
+  ASSERT_TRUE(main.TxPanel().isHidden());
+  EXPECT_EQ(title().substr(0, titleNotice.size()), titleNotice) << title();
 
   // An engine on that port that registers the call.
   QTcpServer engine;

@@ -60,6 +60,18 @@ class TxWindowTest : public testing_support::ProgramFolderTest {
     PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
     return form;
   }
+  // The window with the live radio link of the settings' interface kind, which it
+  // brings up; the program must not end.
+  std::unique_ptr<Form1> StartLive(links::LiveRadioLink*& live) {
+    auto form = std::make_unique<Form1>();
+    auto link = std::make_unique<links::LiveRadioLink>();
+    live = link.get();
+    form->SetRadioLink(std::move(link));
+    form->SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
+    form->show();
+    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+    return form;
+  }
   // The beacon interval as the user sets it: the TX setup panel's interval box and OK.
   static void SetTxInterval(Form1& form, const std::string& interval) {
     form.ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
@@ -368,13 +380,8 @@ TEST_F(TxWindowTest, OkRenewsTheEngineLinkWithTheNewCall) {
     auto engine = std::make_unique<testing_support::Direwolf>(dir, port, QStringList{"-d", "a"});
     ASSERT_TRUE(engine->started()) << engine->output();
     Ini(kind, "HOSTP=" + std::to_string(port) + "\r\nHOSTC=127.0.0.1\r\n");
-    auto form = std::make_unique<Form1>();
-    auto link = std::make_unique<links::LiveRadioLink>();
-    links::LiveRadioLink* live = link.get();
-    form->SetRadioLink(std::move(link));
-    form->SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
-    form->show();
-    PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; }, 20000);
+    links::LiveRadioLink* live = nullptr;
+    auto form = StartLive(live);
     PumpUntil([&] { return form->ForTests().RadioLink().EngineUp(); },
               5000);  // registers after the start-up
     ASSERT_TRUE(form->ForTests().RadioLink().EngineUp());
@@ -421,6 +428,82 @@ TEST_F(TxWindowTest, OkRenewsTheEngineLinkWithTheNewCall) {
     EXPECT_NE(std::find(raw.lines.begin(), raw.lines.end(), std::string("*** ") + links::kAgwHostNotFound),
               raw.lines.end());
     EXPECT_TRUE(IniHas("TXID=13"));
+    EXPECT_TRUE(platform::MessageLog().empty());
+    form->CloseByUser();
+  }
+}
+
+// 1200 Bd with the packet engine's usual one-channel setup, with the engine on
+// this computer (kind 0) and on another one (kind 3): the beacon and a chat
+// message go out on its only channel, which the RAW list says once; the TX setup's
+// OK keeps the link, and a station heard after it is stored. With two channels
+// 1200 goes out on the second one, as the engine's port for it.
+TEST_F(TxWindowTest, At1200TheEngineSendsOnAChannelItHas) {
+  for (const char* tool : {"direwolf", "gen_packets"})
+    if (!platform::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
+  struct Case {
+    std::string kind;
+    int channels;
+    std::string channel;  // how direwolf's log names the channel it sent on
+  };
+  for (const Case& c : {Case{"0", 1, "[0L]"}, Case{"3", 1, "[0L]"}, Case{"0", 2, "[1L]"}}) {
+    SCOPED_TRACE("kind " + c.kind + ", " + std::to_string(c.channels) + " channels");
+    QTemporaryDir dir;
+    const int port = testing_support::FreePort();
+    auto engine = std::make_unique<testing_support::Direwolf>(dir, port, QStringList{}, "null",
+                                                              QProcessEnvironment::systemEnvironment(), c.channels);
+    ASSERT_TRUE(engine->started()) << engine->output();
+    Ini(c.kind, "HOSTP=" + std::to_string(port) + "\r\nHOSTC=127.0.0.1\r\n");  // HBAUD=1200
+    links::LiveRadioLink* live = nullptr;
+    auto form = StartLive(live);
+    PumpUntil([&] { return live->Engine().EnginePorts().has_value(); }, 5000);
+    ASSERT_EQ(live->Engine().EnginePorts(), c.channels);
+    PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
+    auto sent = [&](const std::string& what) {
+      return engine->output().find(c.channel + " AB1CD-9>ZEBL,WIDE1-1:" + what) != std::string::npos;
+    };
+
+    form->ForTests().CycleSteps().radio.SendBeacon(false);
+    form->ForTests().ChatWindow().Text2->SetText("AB9CD");
+    form->ForTests().ChatWindow().Text3->SetText("hello");
+    form->ForTests().ChatWindow().Text3->KeyDown(13, 0);
+    form->ForTests().Chat().SendPendingMessages();
+    PumpUntil([&] { return sent("=") && sent(":AB9CD    :hello{01"); }, 10000);
+    EXPECT_TRUE(sent("=")) << engine->output();  // the position beacon
+    EXPECT_TRUE(sent(":AB9CD    :hello{01")) << engine->output();
+    EXPECT_FALSE(form->ForTests().Chat().Queue().At(7).failed);
+    const auto& raw = form->Reception().monitorLines.lines;
+    const std::string missing = "*** " + links::AgwRadioPortMissingText(1, 1);
+    EXPECT_EQ(std::count(raw.begin(), raw.end(), missing), c.channels == 1 ? 1 : 0);
+
+    // The OK with 1200 as it is: the link stays up.
+    form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
+    form->TxPanel().fr4Command4->click();
+    EXPECT_TRUE(form->TxPanel().isHidden());
+    EXPECT_EQ(live->Engine().state(), links::AgwTcpLink::State::Up);
+    EXPECT_TRUE(form->ForTests().RadioLink().EngineUp());
+    PumpUntil([] { return false; }, 1200);
+    EXPECT_EQ(engine->output().find("invalid"), std::string::npos) << engine->output();
+    EXPECT_EQ(form->windowTitle().toStdString().find("PACKET ENGINE"), std::string::npos);
+
+    // A station heard after it.
+    const std::string audio = testing_support::PacketAudio(dir, "SM5DEF>APRS,WIDE2-1:!5930.00N/01400.00E-heard");
+    engine->Feed(c.channels == 2 ? testing_support::StereoAudio(audio) : audio);
+    auto stored = [&] {
+      const auto& stations = form->HeardStations();
+      for (int i = 1; i <= stations.MoniAllCount(); ++i)
+        if (stations.MoniAll()[i].substr(32, 6) == "SM5DEF") return true;
+      return false;
+    };
+    PumpUntil(
+        [&] {
+          form->ForTests().CycleSteps().radio.DecodeReceivedTraffic();
+          return stored();
+        },
+        15000);
+    EXPECT_TRUE(stored()) << engine->output();
+    EXPECT_TRUE(form->ForTests().RadioLink().EngineUp());
+    EXPECT_EQ(std::count(raw.begin(), raw.end(), missing), c.channels == 1 ? 1 : 0);
     EXPECT_TRUE(platform::MessageLog().empty());
     form->CloseByUser();
   }

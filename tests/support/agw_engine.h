@@ -1,7 +1,8 @@
 // A small packet engine of the test's own on 127.0.0.1 (a free port): speaks
-// the engine's 36-byte header frames, answers the registration, records what it
-// gets and sends what the test gives it, also a flood of frames paced by what
-// the client takes, so that the test's own memory stays small.
+// the engine's 36-byte header frames, answers the registration (and the port
+// query, when told its ports), records what it gets and sends what the test
+// gives it, also a flood of frames paced by what the client takes, so that the
+// test's own memory stays small.
 #pragma once
 
 #include <QObject>
@@ -20,6 +21,9 @@ class AgwEngine {
  public:
   char registrationAnswer = '\x01';
   bool answerRegistration = true;
+  // The answer to the port query ("G"), e.g. "1;Port1 mono;"; empty: no answer,
+  // as an engine that does not know the query.
+  std::string portInfo;
   std::vector<links::AgwFrame> received;
 
   AgwEngine() {
@@ -84,6 +88,10 @@ class AgwEngine {
         s->write(a.data(), 20);
         s->flush();
         s->write(a.data() + 20, static_cast<qint64>(a.size() - 20));
+      }
+      if (f.kind == 'G' && !portInfo.empty()) {
+        const std::string a = *links::BuildAgwFrame('G', 0, "", "", portInfo + '\0');
+        s->write(a.data(), static_cast<qint64>(a.size()));
       }
       received.push_back(std::move(f));
     }

@@ -56,20 +56,31 @@ inline std::string PacketAudio(const QTemporaryDir& dir, const std::string& line
   return audio;
 }
 
+// Mono samples as the same samples on both channels of a stereo sound card.
+inline std::string StereoAudio(const std::string& mono) {
+  std::string stereo;
+  stereo.reserve(mono.size() * 2);
+  for (std::size_t i = 0; i + 1 < mono.size(); i += 2) stereo.append(mono, i, 2).append(mono, i, 2);
+  return stereo;
+}
+
 class Direwolf {
  public:
   // `extraArgs` go before the others (e.g. "-d", "a": the AGW clients' frames on the console).
   // `audioOut` is the sound device its transmissions go to ("null": none; "pulse":
   // ALSA's PulseAudio plugin, reaching the server that `environment` names).
+  // `channels` radio channels (1, or 2 on a stereo sound card), each at 1200 Bd;
+  // with 2 its standard input takes stereo samples (StereoAudio).
   explicit Direwolf(const QTemporaryDir& dir, int port, const QStringList& extraArgs = {},
                     const std::string& audioOut = "null",
-                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int channels = 1)
       : port_(port) {
     const std::string conf = dir.filePath("dw.conf").toStdString();
-    std::ofstream(conf) << "ADEVICE stdin " << audioOut
-                        << "\nARATE 44100\nACHANNELS 1\nCHANNEL 0\nMYCALL N0CALL-10\n"
-                           "MODEM 1200\nAGWPORT "
-                        << port << "\nKISSPORT 0\n";
+    std::ofstream out(conf);
+    out << "ADEVICE stdin " << audioOut << "\nARATE 44100\nACHANNELS " << channels << "\n";
+    for (int c = 0; c < channels; ++c) out << "CHANNEL " << c << "\nMYCALL N0CALL-1" << c << "\nMODEM 1200\n";
+    out << "AGWPORT " << port << "\nKISSPORT 0\n";
+    out.close();
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&process_, &QProcess::readyRead, [this] { output_ += process_.readAll().toStdString(); });
