@@ -5,11 +5,16 @@
 #include <unistd.h>
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
+#include <optional>
 
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -73,7 +78,7 @@ bool OpenWithShell(const std::string& target, Unopened unopened) {
   const QString t = Local(target);
   QUrl url = QUrl::fromUserInput(t, QString(), QUrl::AssumeLocalFile);
   if (!url.isValid()) return false;
-  if (!ProgramExists("xdg-open")) return QDesktopServices::openUrl(url);
+  if (!ProgramExists("xdg-open")) return unopened == Unopened::Say && QDesktopServices::openUrl(url);
   // xdg-open ends at once when it has handed the document over; an end with an
   // error is its word that no program takes the document, said when it comes. The
   // process has no owner, so the program's end never stops a viewer it still runs.
@@ -81,8 +86,11 @@ bool OpenWithShell(const std::string& target, Unopened unopened) {
   proc->setStandardInputFile(QProcess::nullDevice());
   proc->setStandardOutputFile(QProcess::nullDevice());
   proc->setStandardErrorFile(QProcess::nullDevice());
-  QObject::connect(proc, &QProcess::finished, [proc, target, unopened](int code, QProcess::ExitStatus status) {
+  // Its exit code once it has ended (-1: crashed); the process deletes itself then.
+  auto verdict = std::make_shared<std::optional<int>>();
+  QObject::connect(proc, &QProcess::finished, [proc, target, unopened, verdict](int code, QProcess::ExitStatus status) {
     proc->deleteLater();
+    *verdict = status == QProcess::NormalExit ? code : -1;
     if (unopened == Unopened::Say && status == QProcess::NormalExit && code != 0) {
       MsgBox(NoOpenerText(target), "ZEBLON", MsgButtons::Ok, MsgIcon::Exclamation);
     }
@@ -92,7 +100,16 @@ bool OpenWithShell(const std::string& target, Unopened unopened) {
     delete proc;
     return false;
   }
-  return true;
+  if (unopened == Unopened::Say) return true;
+  // Its word, waited for with the windows drawn and the user's input held back.
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(proc, &QProcess::finished, &loop, &QEventLoop::quit);
+  limit.start(kOpenerVerdictMs);
+  if (!verdict->has_value()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  return !verdict->has_value() || **verdict == 0;
 }
 
 std::string NoOpenerText(const std::string& target) {

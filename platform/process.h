@@ -23,9 +23,16 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
 enum class Unopened { Say, Skip };
 
 // Opens a file, folder or address with the desktop's associated program (xdg-open).
-// False when there is no opener; when xdg-open later ends with an error (no program
-// for the document), a message box says so, unless `unopened` is Skip.
+//  - Say: does not wait. False when there is no opener; when xdg-open later ends
+//    with an error (no program for the document), a message box says so.
+//  - Skip: waits for xdg-open's word and says nothing. True only when a viewer was
+//    started: xdg-open ended without an error, or still runs after
+//    kOpenerVerdictMs (it then runs the viewer itself). False when xdg-open is
+//    missing, does not start or ends with an error (3: no program for the
+//    document, 4: the program failed). While it waits the windows are drawn and
+//    timers run; keys and clicks wait until it is done.
 bool OpenWithShell(const std::string& target, Unopened unopened = Unopened::Say);
+inline constexpr int kOpenerVerdictMs = 10000;
 
 // The message for a document that no program opens: it names what is missing, a
 // program for the document's kind (its MIME type) or for the address's scheme, or

@@ -50,6 +50,9 @@ constexpr int kFormHeight = 560;
 // The width that the window version "WIN10" asks for (9660 twips).
 constexpr int kWin10Width = 644;
 
+// The first run holds the window this long after it started the help page's viewer.
+constexpr double kHelpPageHoldSeconds = 10;
+
 // The start-up holds every event in its waits (the help page's 10 s on the first
 // run), so it begins once the window has been drawn: after its first paint. A
 // window that the window system does not expose at once (started minimised)
@@ -317,11 +320,15 @@ bool Form0::Form_Activate() {
   // The WIN10 width fits another layout: this window never gets narrower than its
   // controls (START lies at its right edge).
   if (settings_.WindowsVersion == "WIN10") resize(std::max(kWin10Width, kFormWidth), height());
-  // The help page on the first run. One that is missing or that no program opens
-  // is passed over without a word (READ! says it).
+  // The help page on the first run, and 10 s from its start for its viewer to come
+  // up. One that is missing or that no program opens is passed over at once
+  // without a word (READ! says it).
   if (!pre.notFirstRun && settings_unreadable_.empty()) {
     const std::string help = app_folder_ + "/README.HTM";
-    if (fs::exists(help, ec) && OpenDocument && OpenDocument(help, Unopened::Skip)) Pause(10);
+    const double opened_at = WaitClockNow();
+    if (fs::exists(help, ec) && OpenDocument && OpenDocument(help, Unopened::Skip)) {
+      Pause(static_cast<float>(kHelpPageHoldSeconds - (WaitClockNow() - opened_at)));
+    }
   }
   // The stock data.
   ProvideStockData();

@@ -56,7 +56,8 @@ class Form0 : public QWidget {
   bool SaveScreenshot(const std::string& png_path);
 
   // Seams for tests: the installed font names, the opening of the help page and
-  // the history (`unopened`: whether a document no program opens is said), the
+  // the history (`unopened`: whether a document no program opens is said, or passed
+  // over, the answer then whether a viewer was started), the
   // speed test of SMART LOG (its number of passes), the waits of the TNC command
   // sets, and the clock of the start picture.
   std::function<std::vector<std::string>()> FontList;

@@ -337,7 +337,8 @@ TEST(Processes, ADocumentThatCannotBeOpenedIsSaid) {
 }
 
 // The desktop opener: xdg-open's end with an error (no program for the document)
-// is said when it comes, unless the caller passes it over; a normal end says nothing.
+// is said when it comes, unless the caller passes it over, who then waits for it
+// and learns that nothing opened; a normal end says nothing.
 TEST(Processes, TheOpenersErrorIsSaid) {
   const fs::path dir = fs::temp_directory_path() / ("zeblon_opener_" + std::to_string(::getpid()));
   fs::create_directories(dir / "bin");
@@ -345,7 +346,8 @@ TEST(Processes, TheOpenersErrorIsSaid) {
   std::ofstream(doc) << "history\n";
   const std::string old_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", ((dir / "bin").string() + ":" + old_path).c_str(), 1);
-  const std::pair<int, Unopened> cases[] = {{3, Unopened::Say}, {0, Unopened::Say}, {3, Unopened::Skip}};
+  const std::pair<int, Unopened> cases[] = {
+      {3, Unopened::Say}, {0, Unopened::Say}, {3, Unopened::Skip}, {4, Unopened::Skip}, {0, Unopened::Skip}};
   for (const auto& [code, unopened] : cases) {
     const bool said = code != 0 && unopened == Unopened::Say;
     const fs::path ran = dir / ("ran" + std::to_string(code) + (said ? "said" : ""));
@@ -355,7 +357,10 @@ TEST(Processes, TheOpenersErrorIsSaid) {
     }
     fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
     ClearMessageLog();
-    ASSERT_TRUE(OpenWithShell(doc, unopened));
+    ASSERT_EQ(OpenWithShell(doc, unopened), code == 0 || unopened == Unopened::Say);
+    if (unopened == Unopened::Skip) {
+      EXPECT_TRUE(fs::exists(ran));  // its word was waited for
+    }
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 5000 && (!fs::exists(ran) || (said && MessageLog().empty()))) {

@@ -352,6 +352,69 @@ TEST_F(StartWindowTest, AFirstRunPassesOverAHelpPageThatCannotOpenAndReadSaysIt)
   setenv("PATH", old_path.c_str(), 1);
 }
 
+// The first run holds the start window for 10 s only when the help page's viewer
+// was started: xdg-open ended without an error. xdg-open's word that no program
+// takes the page (3) or that it failed (4), or no xdg-open at all: the start-up
+// goes on at once. While xdg-open runs, the window's events run (it is drawn, its
+// timers tick).
+TEST_F(StartWindowTest, TheFirstRunHoldsTheWindowOnlyForAViewerThatStarted) {
+  fs::create_directories(folder_ / "U33");  // nothing to unpack: no wait of its own
+  fs::remove(folder_ / "STOCK.ZIP");
+  const fs::path bin = folder_ / "bin", no_programs = folder_ / "no_programs";
+  fs::create_directories(bin);
+  fs::create_directories(no_programs);
+  const fs::path running = folder_ / "xdg-open-running";
+  const std::string old_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  struct Case {
+    const char* what;
+    int exitCode;  // -1: no xdg-open
+    bool held;
+  };
+  const Case cases[] = {
+      {"viewer started", 0, true}, {"no program", 3, false}, {"failed", 4, false}, {"no xdg-open", -1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.exitCode >= 0) {
+      WriteFileAtomically(bin / "xdg-open", "#!/bin/sh\n: > '" + running.string() + "'\n/bin/sleep 0.3\n/bin/rm -f '" +
+                                                running.string() + "'\nexit " + std::to_string(c.exitCode) + "\n");
+      fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    }
+    setenv("PATH", (c.exitCode >= 0 ? bin : no_programs).c_str(), 1);
+    program_ = std::make_unique<Program>();  // the window's own opener
+    program_->EndProgram = [this](int code) { end_code_ = code; };
+    form0_ = program_->StartWindow();
+    WriteFileAtomically(folder_ / "ZEBLON.INI", "USER=ab1cd\r\nMODEM=4\r\nLANG=11\r\n");  // no TEMP=: a first run
+    platform::ClearMessageLog();
+    int paints = 0, ticks = 0, first_paints = -1, last_paints = -1;
+    EventCounter counter(form0_, QEvent::Paint, paints);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (!fs::exists(running)) return;
+      ++ticks;
+      if (first_paints < 0) first_paints = paints;
+      last_paints = paints;
+      form0_->update();
+    });
+    timer.start(20);
+    form0_->show();
+    const double before = platform::WaitClockNow();
+    ASSERT_TRUE(form0_->Form_Activate());
+    const double held = platform::WaitClockNow() - before;
+    timer.stop();
+    if (c.held)
+      EXPECT_GE(held, 9.5);
+    else
+      EXPECT_LT(held, 3);
+    if (c.exitCode >= 0) {
+      EXPECT_GT(ticks, 2);
+      EXPECT_GT(last_paints, first_paints);
+    }
+    EXPECT_TRUE(platform::MessageLog().empty());
+    EXPECT_TRUE(form0_->Command1->isEnabled());
+  }
+  setenv("PATH", old_path.c_str(), 1);
+}
+
 // A settings file brought from the other window version keeps START in the window.
 TEST_F(StartWindowTest, WindowsVersionLineKeepsStartReachable) {
   WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=/tmp\r\nWVER=win10\r\n");
