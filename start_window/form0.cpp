@@ -461,6 +461,7 @@ void Form0::TakeAlarmDistance() {
 
 void Form0::CheckUserCall() {
   const std::string t = Text8->Text();
+  FollowCallForIGate();
   if (Trim(t).empty()) {
     SetBackground(Text8, kYellow);
     Text8->setFocus();

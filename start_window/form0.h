@@ -109,6 +109,7 @@ class Form0 : public QWidget {
   void FillIonosphereAndAprsIsBoxes();  // the ionosphere boxes and the APRS-IS server
   void FillInterfaceAndFolderBoxes();   // radio mode, interface, call, folders, ports, language
   void FillBoxesOfTheCall();            // info lines, ACTIVE boxes, IGate and APRS-IS setup for the call
+  void FollowCallForIGate();            // the IGATE box for the call in the USER CALL box
   void FillTxBoxes(int last_info_line);
   void FillTxFields(bool all_info_lines);
   void HandOverTx(unsigned parts);

@@ -46,11 +46,17 @@ void Form0::FillBoxesOfTheCall() {
   for (int i = 2; i <= 6; ++i) tx_->fr4ti[i]->SetText(settings_.InfoLines[i]);
   for (int i = 1; i <= 6; ++i) tx_->fr4ta[i]->SetValue(settings_.InfoLineActive[i] > 0 ? 1 : 0);
   HandOverTx(panels::TxSetupPanel::kHandOtherInfoLines | panels::TxSetupPanel::kHandInfoActive);
-  if (IsValidOwnCall(settings_.UserCall)) igate_call_ok_ = 1;
-  if (igate_call_ok_ == 1) tx_->Check9->setEnabled(true);
+  FollowCallForIGate();
   if (Option11->Value() || Option13->Value() || Option4->Value() || Option5->Value()) {
     Command14->setEnabled(true);
   }
+}
+
+// The IGATE box takes effect for a call that may gate, as the USER CALL box holds
+// it now (typed or read); the stored IGATE choice stays for a valid call.
+void Form0::FollowCallForIGate() {
+  igate_call_ok_ = IsValidOwnCall(UpperAscii(Trim(Text8->Text()))) ? 1 : 0;
+  tx_->Check9->setEnabled(igate_call_ok_ == 1);
 }
 
 void Form0::OpenTxSetup() {
@@ -58,6 +64,7 @@ void Form0::OpenTxSetup() {
     MsgBox("SET USER CALL !", "ZEBLON  TX SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
+  FollowCallForIGate();
   tx_->OpenFromSettings(settings_, igate_call_ok_ == 1);
   // The main window's ACTIVE boxes as the panel shows them, and the picked symbol.
   settings_.UserCall = UpperAscii(Trim(Text8->Text()));

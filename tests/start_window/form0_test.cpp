@@ -415,6 +415,42 @@ TEST_F(StartWindowTest, TheFirstRunHoldsTheWindowOnlyForAViewerThatStarted) {
   setenv("PATH", old_path.c_str(), 1);
 }
 
+// The TX setup's IGATE box follows the call in the USER CALL box as it is typed,
+// before a START has stored any: a valid call opens it, with the stored choice,
+// any other text closes it, and the stored choice stays for the valid call.
+TEST_F(StartWindowTest, TheIGateBoxFollowsTheCallAsTyped) {
+  WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=/tmp\r\nMODEM=5\r\nSCOMP=3\r\nIGATE=1\r\n");  // no call stored
+  fs::create_directories(folder_ / "U33");
+  ASSERT_TRUE(form0_->Form_Activate());
+  auto& tx = form0_->TxPanel();
+  ASSERT_FALSE(tx.Check9->isEnabled());
+  const auto type = [&](const QString& text) {
+    form0_->Text8->setFocus();
+    form0_->Text8->selectAll();
+    for (const QChar ch : text) {
+      const int key = ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_A + (ch.toUpper().unicode() - 'A');
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(form0_->Text8, &press);
+    }
+  };
+  struct Step {
+    const char* typed;
+    bool valid;
+  };
+  for (const Step& step : {Step{"ab1cd", true}, Step{"nocall", false}, Step{"sm5xyz", true}}) {
+    SCOPED_TRACE(step.typed);
+    type(step.typed);
+    ASSERT_EQ(form0_->Text8->Text(), step.typed);
+    EXPECT_EQ(tx.Check9->isEnabled(), step.valid);
+    form0_->Command5->click();  // TX SETUP / APRS PARAMETERS
+    ASSERT_TRUE(tx.Frame4->isVisibleTo(form0_));
+    EXPECT_EQ(tx.Check9->isEnabled(), step.valid);
+    EXPECT_EQ(tx.Check9->Value(), step.valid ? 1 : 0);
+    tx.fr4Command4->click();  // OK
+    EXPECT_NE(Ini().find("\r\nIGATE=1\r\n"), std::string::npos);
+  }
+}
+
 // A settings file brought from the other window version keeps START in the window.
 TEST_F(StartWindowTest, WindowsVersionLineKeepsStartReachable) {
   WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=/tmp\r\nWVER=win10\r\n");
