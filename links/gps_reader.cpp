@@ -365,13 +365,12 @@ GpsTickResult GpsReader::Evaluate(NavigationState& nav, const GpsTickContext& c,
   GpsFixMovedBefore = GpsFixMoved;
   r.hideReadout = GpsFixMovedBefore == 0;
   GpsFixMoved = 0;
+  const bool held_before = fix_held_;
+  fix_held_ = false;
   if (!source_ok) return r;
 
   const GpsSentencePair pair = FindGpsSentencePair(buffer_);
   if (pair.kind == GpsFixKind::None) return r;
-  // Only a sentence that arrived after the last fix's gives a fix.
-  const std::uint64_t newer_end = appended_ - buffer_.size() + pair.newer + 4;
-  if (have_fix_ && newer_end <= last_fix_end_) return r;
   const std::string_view newer = NmeaSentenceAt(buffer_, pair.newer);
   const std::string_view older = NmeaSentenceAt(buffer_, pair.older);
   if (!GpsSentencesAgree(pair.kind, newer, older)) return r;
@@ -381,6 +380,11 @@ GpsTickResult GpsReader::Evaluate(NavigationState& nav, const GpsTickContext& c,
   if (lat_text.empty() || lon_text.empty()) return r;
   const double lat = Val(lat_text), lon = Val(lon_text);
   if (!(std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) return r;
+  // The buffer's newest pair agrees: the fix is held, even when no sentence came
+  // since the last fix's; only a sentence that arrived after that one gives a fix.
+  fix_held_ = true;
+  const std::uint64_t newer_end = appended_ - buffer_.size() + pair.newer + 4;
+  if (have_fix_ && newer_end <= last_fix_end_) return r;
 
   // The clock is left alone; the RMC time only tells whether the clock follows it.
   if (pair.kind == GpsFixKind::Rmc) {
@@ -432,7 +436,8 @@ GpsTickResult GpsReader::Evaluate(NavigationState& nav, const GpsTickContext& c,
     }
     LastTrackMinute = minute;
   }
-  r.fixRegained = GpsFixMoved > GpsFixMovedBefore && c.secondsSinceMapInteraction > 30;
+  // Regained only after a tick whose newest sentences gave no fix at all.
+  r.fixRegained = !held_before && c.secondsSinceMapInteraction > 30;
   return r;
 }
 

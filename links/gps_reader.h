@@ -12,7 +12,10 @@
 //    status V); its fields are those of its own line;
 //  - the newer sentence arrived after the one of the last fix: a receiver that
 //    stops sending leaves its sentences in the buffer, and they never give the
-//    same fix again.
+//    same fix again. The fix counts as held all the same while the newest pair
+//    agrees: it is lost, and later regained, only by a tick whose newest
+//    sentences give no fix (no pair, a pair that does not agree, a drop file
+//    that failed).
 // The computer's clock is never set from GPS time; GpsTimeValid says the clock
 // follows GPS time: set when a drop file was read (its writer keeps the clock) or
 // when an RMC fix's date and time lie within ten seconds of the computer's UTC
@@ -161,7 +164,7 @@ struct GpsTickResult {
   std::string readout;                 // the GPS-INFO line of the fix
   double latitude = 0, longitude = 0;  // the fix in degrees (five decimals)
   bool centreOnOwn = false;            // CentreMode 2 (the user left the map alone 30 s)
-  bool fixRegained = false;            // a fix after a tick without one, map left alone 30 s
+  bool fixRegained = false;            // a fix after a tick that lost it, map left alone 30 s
   bool trackWritten = false;
   bool writeFailed = false;  // a track or way-log write failed (skipped)
 };
@@ -193,6 +196,7 @@ class GpsReader {
   std::uint64_t appended_ = 0;      // bytes ever appended
   std::uint64_t last_fix_end_ = 0;  // absolute position behind the last fix's kind
   bool have_fix_ = false;
+  bool fix_held_ = false;  // the last tick's newest sentences gave a fix, new or not
 };
 
 // The GPS source of the NMEA setting: a port number above 0, or a drop file (a

@@ -279,10 +279,12 @@ TEST(GpsReaderTick, FixPositionTrackAndStaleBuffer) {
   EXPECT_FALSE(r.hideReadout);  // the tick before had its fix
   EXPECT_TRUE(reader.Evaluate(nav, c).hideReadout);
 
-  // It comes back within the same minute: a fix, but no second track line.
+  // It comes back within the same minute: a fix, but no second track line; the
+  // fix was held all along, so it is not regained.
   reader.Feed(Rmc("123521", "4916.51", "00832.10"));
   r = reader.Evaluate(nav, c);
   EXPECT_TRUE(r.fix);
+  EXPECT_FALSE(r.fixRegained);
   EXPECT_FALSE(r.trackWritten);
   ASSERT_TRUE(ReadWholeFile(dir.path() / "TRK" / "20240315.TRK", trk));
   EXPECT_EQ(SplitLines(trk).size(), 1u);
@@ -294,6 +296,37 @@ TEST(GpsReaderTick, FixPositionTrackAndStaleBuffer) {
   EXPECT_TRUE(r.fix);
   EXPECT_FALSE(r.centreOnOwn);
   EXPECT_FALSE(r.fixRegained);
+}
+
+// A fix is lost only by a tick whose newest sentences give none (no pair, or a
+// pair that does not agree: RMC times 123559 and 123600 are 41 apart in the raw
+// numbers); a tick that brought no new sentence holds it. Only a fix after a lost
+// one is regained.
+TEST(GpsReaderTick, AFixIsRegainedOnlyAfterATickThatLostIt) {
+  testing_support::ScratchFolder dir("zeblon_gps_regained");
+  const GpsTickContext c = Context(dir.path());
+  GpsReader reader;
+  NavigationState nav;
+  struct Tick {
+    const char* what;
+    std::string fed;
+    bool fix, regained;
+  };
+  const Tick ticks[] = {
+      {"the first fix", Rmc("123519", "4916.45", "00832.10") + Rmc("123520", "4916.46", "00832.10"), true, true},
+      {"a steady fix", Rmc("123521", "4916.47", "00832.10"), true, false},
+      {"nothing new", "", false, false},
+      {"the fix goes on", Rmc("123522", "4916.48", "00832.10"), true, false},
+      {"a time jump", Rmc("123559", "4916.49", "00832.10"), false, false},
+      {"across the minute", Rmc("123600", "4916.50", "00832.10"), false, false},
+      {"regained", Rmc("123601", "4916.51", "00832.10"), true, true},
+  };
+  for (const Tick& t : ticks) {
+    reader.Feed(t.fed);
+    const GpsTickResult r = reader.Evaluate(nav, c);
+    EXPECT_EQ(r.fix, t.fix) << t.what;
+    EXPECT_EQ(r.fixRegained, t.regained) << t.what;
+  }
 }
 
 TEST(GpsReaderTick, ClockNotFollowingAndNorthingLimit) {

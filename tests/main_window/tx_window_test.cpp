@@ -683,6 +683,70 @@ TEST_F(TxWindowTest, GpsReceiverOnItsPort) {
   form->ForTests().RadioLink().GpsPort().Close();
 }
 
+// Mobile with TX on: AUTO-A that the user switched off to type a message stays off,
+// and the addressee being typed stays, while the receiver on the GPS port keeps its
+// fix, also over a tick that brought no new sentence. Only a fix lost (the newest
+// two RMC times 41 apart across the minute) and found again ticks AUTO-A again,
+// which empties the addressee box.
+TEST_F(TxWindowTest, AutoAnswerComesBackOnlyWithAFixThatWasLost) {
+  if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
+  testing_support::PtyPair line(folder_, "COM3", "RECEIVER");  // COM3 is the program folder's link
+  ASSERT_TRUE(line.ok());
+  Ini("0", "NMEA=3\r\nNBAUD=4800\r\n");
+  auto form = Start();
+  testing_support::FastClock clock;
+  auto* check6 = Find<platform::CheckBox>(*form, "Check6");
+  check6->SetCaption("TX 10");
+  check6->SetValue(1);
+  form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(1);
+  ASSERT_EQ(check6->Value(), 1);
+  auto* check16 = Find<platform::CheckBox>(*form, "Check16");
+  panels::ChatFrame& chat = form->ForTests().ChatWindow();
+  // One main-cycle tick 6 s after the last: the receiver's RMC sentences of
+  // `times` reach the port (none: it sent nothing since), then the GPS step.
+  using links::testing::Nmea;
+  auto tick = [&](const std::vector<std::string>& times) {
+    std::string sent;
+    for (const std::string& t : times) sent += Nmea("GPRMC," + t + ",A,5920.00,N,01803.50,E,30.0,0.0,230324,,");
+    if (!sent.empty()) {
+      ASSERT_TRUE(line.Write(sent));
+    }
+    platform::SerialPort& port = form->ForTests().RadioLink().GpsPort();
+    for (int i = 0; i < 100 && port.IsOpen() && port.InBufferCount() < static_cast<long long>(sent.size()); ++i) {
+      port.WaitForInput(20);
+    }
+    clock.now += 6;
+    form->ForTests().GpsStep().Read();
+  };
+  tick({});  // opens the port
+  ASSERT_TRUE(form->ForTests().RadioLink().GpsPortOpen());
+  tick({"123510", "123511"});
+  ASSERT_EQ(form->ForTests().Gps().GpsFixMoved, 1);
+
+  check16->click();  // the user: AUTO-A off, and a message begun
+  ASSERT_EQ(check16->Value(), 0);
+  chat.Text2->SetText("SM5XYZ");
+  struct Step {
+    const char* what;
+    std::vector<std::string> times;
+    bool autoAnswer;
+  };
+  const Step steps[] = {
+      {"a steady fix", {"123512", "123513", "123514", "123515", "123516", "123517"}, false},
+      {"nothing new", {}, false},
+      {"the fix goes on", {"123524", "123525"}, false},
+      {"a time jump: lost", {"123559"}, false},
+      {"across the minute: still lost", {"123600"}, false},
+      {"found again", {"123601"}, true},
+  };
+  for (const Step& step : steps) {
+    tick(step.times);
+    EXPECT_EQ(check16->Value(), step.autoAnswer ? 1 : 0) << step.what;
+    EXPECT_EQ(chat.Text2->Text(), step.autoAnswer ? "" : "SM5XYZ") << step.what;
+  }
+  form->ForTests().RadioLink().GpsPort().Close();
+}
+
 // A link set in place of the first one: the GPS step opens and reads the new
 // link's GPS port, not the port of the link that went with the change.
 TEST_F(TxWindowTest, GpsStepReadsThePortOfALinkSetAnew) {
