@@ -437,6 +437,31 @@ TEST_F(InternetWindowTest, AutomaticUpdateTakesTheMagnetogramAtStartUp) {
   form->close();
 }
 
+// The magnetogram at START, counted at the server: the start-up asks for it once,
+// however often the window is activated; the main cycle's hourly step, whose last
+// request counts as 0 (midnight), asks once more at its first tick after 01:00, and
+// not again at the next tick.
+TEST_F(InternetWindowTest, TheStartUpAsksForTheMagnetogramOnce) {
+  WriteIni("IONA=1\r\n");
+  server_.routes["/magnetogram/index.html"] = Route{200, "text/html", MagnetogramPage()};
+  auto form = StartMainWindow();
+  auto* label46 = Find<platform::Label>(*form, "Label46");
+  PumpUntil([&] { return label46->Caption().find("UPDATED (1)") != std::string::npos; }, 5000);
+  form->Form_Activate();
+  form->Form_Activate();
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(server_.targets.size(), 1u);
+  const bool after_one = QTime::currentTime().msecsSinceStartOfDay() > 3601 * 1000;
+  for (int i = 0; i < 2; ++i) {
+    form->ForTests().RunTick(Inputs());
+    PumpUntil([&] { return form->ForTests().Timer1()->isActive(); }, 5000);
+  }
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(server_.targets.size(), after_one ? 2u : 1u);
+  for (const std::string& target : server_.targets) EXPECT_EQ(target, "/magnetogram/index.html");
+  form->close();
+}
+
 // MONI ALL internet support: the area poll's answer is read as JSON, whether the
 // service writes it compact or pretty-printed (blanks after the colons, numbers
 // in quotes): the same stations land in the station logs, the object does not.
