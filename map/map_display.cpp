@@ -372,6 +372,7 @@ void MapDisplay::DrawMap() {
     base_tiles_.SetPaletteState(nullptr);
     base_tiles_.render(bp, view_);
   }
+  cache_.EndDrawing();
   // The read-outs.
   ShowCentrePosition();
   ShowCursorPosition();

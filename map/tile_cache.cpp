@@ -6,6 +6,7 @@
 
 #include "geodesy/text.h"
 #include "map/bmp.h"
+#include "platform/memory.h"
 
 namespace zeblon::map {
 
@@ -103,6 +104,7 @@ void TileCache::Clear() {
   lru_.clear();
   index_.clear();
   bytes_ = 0;
+  dropped_ = true;
 }
 
 std::shared_ptr<const TileCache::Pixels> TileCache::Find(const std::string& key, bool touch) {
@@ -142,7 +144,17 @@ void TileCache::Trim() {
     bytes_ -= last.bytes;
     index_.erase(last.key);
     lru_.pop_back();
+    dropped_ = true;
   }
+}
+
+void TileCache::EndDrawing() {
+  // The C library keeps freed heap memory for the program's later use: after a
+  // drawing that dropped tiles, the pages they held (and those of the drawing's
+  // passing buffers) go back to the system.
+  if (!dropped_) return;
+  dropped_ = false;
+  platform::GiveFreedMemoryBackSoon();
 }
 
 std::shared_ptr<const TileCache::Pixels> TileCache::Decode(const fs::path& path, std::string& problem) {

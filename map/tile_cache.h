@@ -13,6 +13,7 @@
 // their bytes pass the budget; a full tile read only to be scaled down is the
 // first to go, and the tiles given for the drawing under way stay (a drawing of
 // large tiles on a large screen may pass the budget until the next one begins).
+// The memory of dropped tiles goes back to the system after the drawing.
 //
 // The palette work changes only the colours of the inks (never a pixel):
 // brightness multiplies every palette byte by 0.6 (dark) or 1.6 (bright), taken
@@ -110,6 +111,9 @@ class TileCache {
   // those given for the one before may go. A cache that is given tiles outside
   // drawings keeps to its budget alone.
   void BeginDrawing() { ++drawing_; }
+  // A drawing has ended: when tiles were dropped since the last end, the memory
+  // they held (and what the drawing freed besides) goes back to the system.
+  void EndDrawing();
 
   // How often a file was read and decoded (for tests and the benchmark).
   std::uint64_t file_reads() const { return file_reads_; }
@@ -148,6 +152,7 @@ class TileCache {
   std::unordered_map<std::string, List::iterator> index_;
   std::uint64_t file_reads_ = 0;
   std::uint64_t drawing_ = 0;
+  bool dropped_ = false;  // tiles dropped since the last drawing's end
 };
 
 }  // namespace zeblon::map
