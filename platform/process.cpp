@@ -109,7 +109,10 @@ bool OpenWithShell(const std::string& target, Unopened unopened) {
   QObject::connect(proc, &QProcess::finished, &loop, &QEventLoop::quit);
   limit.start(kOpenerVerdictMs);
   if (!verdict->has_value()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  return !verdict->has_value() || **verdict == 0;
+  if (verdict->has_value()) return **verdict == 0;
+  // Still running: at the limit it runs the viewer itself; a wait ended by the
+  // program's end (its last window closed) learnt nothing.
+  return !limit.isActive();
 }
 
 std::string NoOpenerText(const std::string& target) {
