@@ -451,13 +451,16 @@ TEST_F(InternetWindowTest, TheStartUpAsksForTheMagnetogramOnce) {
   form->Form_Activate();
   PumpUntil([] { return false; }, 300);
   EXPECT_EQ(server_.targets.size(), 1u);
-  const bool after_one = QTime::currentTime().msecsSinceStartOfDay() > 3601 * 1000;
+  const auto after_one = [] { return QTime::currentTime().msecsSinceStartOfDay() > 3600 * 1000; };
+  const bool after_one_before = after_one();
   for (int i = 0; i < 2; ++i) {
     form->ForTests().RunTick(Inputs());
     PumpUntil([&] { return form->ForTests().Timer1()->isActive(); }, 5000);
   }
   PumpUntil([] { return false; }, 300);
-  EXPECT_EQ(server_.targets.size(), after_one ? 2u : 1u);
+  if (after_one() == after_one_before) {  // not across 01:00 itself
+    EXPECT_EQ(server_.targets.size(), after_one_before ? 2u : 1u);
+  }
   for (const std::string& target : server_.targets) EXPECT_EQ(target, "/magnetogram/index.html");
   form->close();
 }
