@@ -58,6 +58,15 @@ bool Usable(std::string_view b, std::size_t pos, GpsFixKind kind) {
 
 double Val(std::string_view t) { return LeadingNumber(t); }
 
+// The seconds of the day of an hhmmss(.ss) time field. Two sentences a second
+// apart over a minute or an hour (120959, 121000) are a second apart, not 41 or
+// 4041 as their numbers are.
+double SecondsOfDay(std::string_view time) {
+  const double v = Val(time);
+  const double hours = std::floor(v / 10000), minutes = std::floor((v - hours * 10000) / 100);
+  return hours * 3600 + minutes * 60 + (v - hours * 10000 - minutes * 100);
+}
+
 // Degrees and five decimals from a ddmm.mmmm field with `deg` degree characters.
 std::string DegreeText(std::string_view field, int deg, char sign_column, bool with_sign) {
   if (field.size() < static_cast<std::size_t>(deg)) return {};
@@ -200,7 +209,8 @@ GpsFieldNumbers FieldNumbersOf(GpsFixKind kind) {
 bool GpsSentencesAgree(GpsFixKind kind, std::string_view n, std::string_view o) {
   if (kind == GpsFixKind::None) return false;
   const GpsFieldNumbers f = FieldNumbersOf(kind);
-  if (f.time != 0 && std::fabs(Val(NmeaField(o, f.time)) - Val(NmeaField(n, f.time))) > 10.0) return false;
+  if (f.time != 0 && std::fabs(SecondsOfDay(NmeaField(o, f.time)) - SecondsOfDay(NmeaField(n, f.time))) > 10.0)
+    return false;
   const double lat = Val(NmeaField(n, f.lat));
   if (lat == 0 || std::fabs(Val(NmeaField(o, f.lat)) - lat) > 1.0) return false;
   if (NmeaField(o, f.ns) != NmeaField(n, f.ns)) return false;

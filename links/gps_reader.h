@@ -70,7 +70,8 @@ struct GpsSentencePair {
 // counted per kind until one kind has four; RMC, GGA or GLL with two wins.
 GpsSentencePair FindGpsSentencePair(std::string_view buffer);
 
-// The agreement test of a pair (times within 10 of the raw hhmmss numbers for RMC;
+// The agreement test of a pair (RMC times within 10 seconds of each other, also
+// over a minute or an hour; at midnight the dates differ;
 // latitude and longitude not 0 and within 1.0 of ddmm.mmmm; the same hemispheres;
 // the same RMC date).
 bool GpsSentencesAgree(GpsFixKind kind, std::string_view newer, std::string_view older);

@@ -110,7 +110,13 @@ TEST(GpsSearch, PairsAndAgreement) {
       {"rmc a second apart over the minute",
        Rmc("120959", "4916.45", "00832.10") + Gga("4916.45", "00832.10") + Gga("4916.45", "00832.10") +
            Rmc("121000", "4916.45", "00832.10"),
-       GpsFixKind::Rmc, false},
+       GpsFixKind::Rmc, true},
+      {"rmc a second apart over the hour", Rmc("125959", "4916.45", "00832.10") + Rmc("130000", "4916.45", "00832.10"),
+       GpsFixKind::Rmc, true},
+      {"rmc ten seconds apart over the minute",
+       Rmc("120955.00", "4916.45", "00832.10") + Rmc("121005.00", "4916.45", "00832.10"), GpsFixKind::Rmc, true},
+      {"rmc eleven seconds apart over the minute",
+       Rmc("120955", "4916.45", "00832.10") + Rmc("121006", "4916.45", "00832.10"), GpsFixKind::Rmc, false},
       {"one rmc two gga", r1 + Gga("4916.45", "00832.10") + Gga("4916.46", "00832.10"), GpsFixKind::Gga, true},
       {"latitude 0", Gll("4916.45", "00832.10") + Gll("0000.0000", "00832.10"), GpsFixKind::Gll, false},
       {"latitude empty", Gll("4916.45", "00832.10") + Gll("", "00832.10"), GpsFixKind::Gll, false},
@@ -299,9 +305,9 @@ TEST(GpsReaderTick, FixPositionTrackAndStaleBuffer) {
 }
 
 // A fix is lost only by a tick whose newest sentences give none (no pair, or a
-// pair that does not agree: RMC times 123559 and 123600 are 41 apart in the raw
-// numbers); a tick that brought no new sentence holds it. Only a fix after a lost
-// one is regained.
+// pair that does not agree: RMC times more than 10 s apart); a tick that brought
+// no new sentence holds it, and so does a pair a second apart over the minute.
+// Only a fix after a lost one is regained.
 TEST(GpsReaderTick, AFixIsRegainedOnlyAfterATickThatLostIt) {
   testing_support::ScratchFolder dir("zeblon_gps_regained");
   const GpsTickContext c = Context(dir.path());
@@ -317,9 +323,9 @@ TEST(GpsReaderTick, AFixIsRegainedOnlyAfterATickThatLostIt) {
       {"a steady fix", Rmc("123521", "4916.47", "00832.10"), true, false},
       {"nothing new", "", false, false},
       {"the fix goes on", Rmc("123522", "4916.48", "00832.10"), true, false},
-      {"a time jump", Rmc("123559", "4916.49", "00832.10"), false, false},
-      {"across the minute", Rmc("123600", "4916.50", "00832.10"), false, false},
-      {"regained", Rmc("123601", "4916.51", "00832.10"), true, true},
+      {"to the minute's end", Rmc("123559", "4916.49", "00832.10") + Rmc("123600", "4916.50", "00832.10"), true, false},
+      {"a time jump", Rmc("123645", "4916.51", "00832.10"), false, false},
+      {"regained", Rmc("123646", "4916.52", "00832.10"), true, true},
   };
   for (const Tick& t : ticks) {
     reader.Feed(t.fed);

@@ -685,9 +685,9 @@ TEST_F(TxWindowTest, GpsReceiverOnItsPort) {
 
 // Mobile with TX on: AUTO-A that the user switched off to type a message stays off,
 // and the addressee being typed stays, while the receiver on the GPS port keeps its
-// fix, also over a tick that brought no new sentence. Only a fix lost (the newest
-// two RMC times 41 apart across the minute) and found again ticks AUTO-A again,
-// which empties the addressee box.
+// fix, also over a tick that brought no new sentence and over the minute's end.
+// Only a fix lost (the newest two RMC times more than 10 s apart) and found again
+// ticks AUTO-A again, which empties the addressee box.
 TEST_F(TxWindowTest, AutoAnswerComesBackOnlyWithAFixThatWasLost) {
   if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
   testing_support::PtyPair line(folder_, "COM3", "RECEIVER");  // COM3 is the program folder's link
@@ -735,9 +735,9 @@ TEST_F(TxWindowTest, AutoAnswerComesBackOnlyWithAFixThatWasLost) {
       {"a steady fix", {"123512", "123513", "123514", "123515", "123516", "123517"}, false},
       {"nothing new", {}, false},
       {"the fix goes on", {"123524", "123525"}, false},
-      {"a time jump: lost", {"123559"}, false},
-      {"across the minute: still lost", {"123600"}, false},
-      {"found again", {"123601"}, true},
+      {"over the minute's end", {"123559", "123600"}, false},
+      {"a time jump: lost", {"123645"}, false},
+      {"found again", {"123646"}, true},
   };
   for (const Step& step : steps) {
     tick(step.times);
