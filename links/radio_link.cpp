@@ -106,6 +106,18 @@ void RadioLinkService::DrainAndClosePorts() {
   }
 }
 
+void RadioLinkService::ResendTncCommands(const TncSettings& tnc) {
+  if (!state_.MSComm1.IsOpen()) return;
+  TncRunOptions o;
+  o.portNumber = TncPortNumber(tnc);
+  o.closeAtEnd = false;
+  o.maxPromptReads = 10;
+  o.drainTimeoutMs = 2000;
+  o.keepInput = true;
+  const TncRunResult r = RunTncCommandSet(TncResendSet(tnc), state_.MSComm1, o);
+  TncReader().HoldForNextRead(HeardAroundCommands(r.inputBefore, r.answers));
+}
+
 SerialTncReader& RadioLinkService::TncReader() {
   if (!state_.TncReader) {
     const int kind = settings_->InterfaceKind;

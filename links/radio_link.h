@@ -20,6 +20,7 @@
 #include "links/cycle_tick.h"
 #include "links/gps_reader.h"
 #include "links/serial_tnc_reader.h"
+#include "links/tnc_commands.h"
 #include "links/tx_identity.h"
 #include "platform/serial_port.h"
 #include "reception/reception_host.h"
@@ -87,6 +88,11 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // The TX setup OK with the packet engine (kinds 0 and 3): the link closed and
   // opened again with `tx_call` registered in place of the old call.
   virtual void RenewRegistration(const std::string& tx_call) { (void)tx_call; }
+  // The TX setup OK with a serial TNC (kinds 1, 5, 6): the commands that depend on
+  // the panel sent again on the open TNC port (a closed one is passed over). What
+  // the TNC printed before them and the frames among its answers go to the next
+  // receive pass (HeardAroundCommands); its answers do not.
+  void ResendTncCommands(const TncSettings& tnc);
   // An own information field through the transmit step; false when nothing went out.
   virtual bool Transmit(const std::string& infoField) {
     (void)infoField;

@@ -1,6 +1,7 @@
 #include "links/serial_tnc_reader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/serial_port.h"
 #include "platform/wait.h"
@@ -186,7 +187,7 @@ std::string SerialTncReader::Read() {
   if (!port_.IsOpen()) return {};
   lost_ = false;  // open again (the TX setup's OK reopens the port): a new loss is said again
   // What came before a loss is still in the port's buffer: it is read first.
-  std::string text = TakeWholeLines(port_.ReadAll(), lines_);
+  std::string text = TakeWholeLines(std::exchange(held_, {}) + port_.ReadAll(), lines_);
   if (port_.LineLost()) {
     text += TakeWholeLines(port_.ReadAll(), lines_);
     port_.Close();

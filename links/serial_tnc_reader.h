@@ -95,6 +95,10 @@ class SerialTncReader {
 
   // The input of the TNC port: everything received since the last read.
   std::string Read();
+  // Text of the TNC that was read off the port elsewhere (the TX setup's commands
+  // read what the TNC heard meanwhile): the next Read takes it first, as if it
+  // came in then.
+  void HoldForNextRead(const std::string& text) { held_ += text; }
   // True once the line was found lost, until the port is open again.
   bool Lost() const { return lost_; }
 
@@ -110,6 +114,7 @@ class SerialTncReader {
   std::function<void(const std::string&)> notice_;
   bool lost_ = false;
   TncLineState lines_;
+  std::string held_;  // HoldForNextRead
 };
 
 }  // namespace zeblon::links

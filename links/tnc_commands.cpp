@@ -1,6 +1,9 @@
 #include "links/tnc_commands.h"
 
+#include <algorithm>
+
 #include "geodesy/text.h"
+#include "links/serial_tnc_reader.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
 #include "settings/interface_kind.h"
@@ -347,6 +350,7 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
   auto note_input = [&port, &r] {
     if (port.IsOpen() && port.InBufferCount() > 0) r.answered = true;
   };
+  if (o.keepInput) r.inputBefore = port.ReadAll();
   for (const TncStep& st : set) {
     switch (st.action) {
       case TncAction::Open:
@@ -363,14 +367,22 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
         break;
       case TncAction::Drain:
         note_input();
-        if (port.IsOpen()) {
+        if (o.keepInput) {
+          r.answers += port.ReadAll();
+          port.WaitUntilWritten(o.drainTimeoutMs);
+        } else if (port.IsOpen()) {
           // Drain also drops the input; what the TNC said so far was noted above.
           port.Drain(o.drainTimeoutMs);
         }
         break;
       case TncAction::DiscardInput:
         note_input();
-        if (port.IsOpen()) port.ReadAll();
+        if (port.IsOpen()) {
+          if (o.keepInput)
+            r.answers += port.ReadAll();
+          else
+            port.ReadAll();
+        }
         break;
       case TncAction::AwaitPromptGone: {
         int reads = 0;
@@ -383,6 +395,7 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
           ++reads;
           const std::string got = port.ReadAll();
           if (!got.empty()) r.answered = true;
+          if (o.keepInput) r.answers += got;
           if (got.find("cmd:") == std::string::npos) break;
         }
         continue;  // its wait belongs to each turn
@@ -398,6 +411,61 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
   note_input();
   if (o.closeAtEnd) port.Close();
   return r;
+}
+
+namespace {
+
+// A line's text without its line end.
+std::string_view WithoutLineEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+// An unfinished line as it may go on into a frame header: what stands behind the
+// PK-232's last prompt in it, when that begins like a call (the PK-232's header)
+// or like the SCS kinds' "fm " (the PTC's "1:fm "); empty otherwise.
+std::string_view FrameStartOf(std::string_view line) {
+  if (const std::size_t prompt = line.rfind("cmd:"); prompt != std::string_view::npos) {
+    line.remove_prefix(prompt + 4);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  }
+  if (line.empty()) return {};
+  const char c = line.front();
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9' && line.substr(0, 2) != "1:")) return line;
+  for (std::string_view scs : {std::string_view("fm "), std::string_view("1:fm ")}) {
+    const std::size_t n = std::min(line.size(), scs.size());
+    if (line.substr(0, n) == scs.substr(0, n)) return line;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string HeardAroundCommands(std::string_view before, std::string_view answers) {
+  const std::string all = std::string(before) + std::string(answers);
+  const std::string_view text = all;
+  const std::size_t boundary = before.size();
+  std::string out;
+  bool payloadNext = false;  // the line after a frame header is its payload
+  std::size_t at = 0;
+  for (std::size_t lf; (lf = text.find('\n', at)) != std::string_view::npos; at = lf + 1) {
+    const std::string_view line = text.substr(at, lf + 1 - at);
+    const std::size_t header = FrameHeaderStart(WithoutLineEnd(line), true);
+    if (lf < boundary)
+      out += line;  // ended before the commands went out: heard, as a read takes it
+    else if (header != std::string_view::npos)
+      out += line.substr(header);
+    else if (payloadNext)
+      out += line;
+    payloadNext = header != std::string_view::npos;
+  }
+  const std::string_view rest = text.substr(at);
+  if (payloadNext || text.size() <= boundary) {
+    out += rest;
+  } else {
+    out += FrameStartOf(rest);
+  }
+  return out;
 }
 
 std::string TncKindName(int interface_kind) {

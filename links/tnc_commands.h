@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/settings.h"
@@ -132,6 +133,10 @@ struct TncRunOptions {
   bool closeAtEnd = true;
   // The waits: Pause / PauseWithEvents by default (tests install their own clock).
   std::function<void(float seconds, bool with_events)> wait;
+  // The TNC's input is kept in the result rather than thrown away: what waited when
+  // the set began, and what it read after (draining the output waits for it and
+  // keeps the input). For a set sent to a TNC that is heard meanwhile.
+  bool keepInput = false;
 };
 
 struct TncRunResult {
@@ -140,11 +145,24 @@ struct TncRunResult {
   bool promptLoopCut = false;  // the "cmd:" loop reached its limit
   std::string device;          // the device of the port
   std::string error;           // why the port could not be opened
+  // With keepInput: what waited at the port before the first step, and what the
+  // steps read after it (the answers, with what the TNC heard meanwhile).
+  std::string inputBefore;
+  std::string answers;
 };
 
 // Runs the steps on `port`. When an opening fails, the rest of the set is skipped
 // (nothing could reach the TNC); the result says so.
 TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& port, const TncRunOptions& options);
+
+// What of a set's input (kept with keepInput) belongs to the receive pass: every
+// line the TNC had ended before the set began, as it was read, and the frames
+// among the answers (a told frame header, FrameHeaderStart, without a prompt
+// ahead of it, and the line after it, its payload). The other lines of the
+// answers are dropped. The line still unfinished at the end is kept when it is a
+// kept header's payload or may begin a frame header (a prompt ahead of it goes),
+// so that the port's next text completes the frame.
+std::string HeardAroundCommands(std::string_view before, std::string_view answers);
 
 // The message for the user after a run, or "" when all went well. `kind_name` is
 // "PK-232", "SCS TNC" or "SCS PTC".

@@ -578,8 +578,9 @@ void MapTools::PoiOpenLink() {
   const auto link = PoiLink(c_.poiText->Text());
   if (!link) return;
   const std::string target = Cp1252ToUtf8(*link);
-  if (!LinkMayBeOpened(target)) {
-    platform::MsgBox("LINK NOT OPENED: " + *link, "ZEBLON", platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+  if (const LinkRefusal why = WhyLinkRefused(target); why != LinkRefusal::None) {
+    platform::MsgBox("LINK NOT OPENED: " + *link + "\r\n" + LinkRefusalText(why, settings_.LanguageSetting), "ZEBLON",
+                     platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     return;
   }
   platform::OpenDocumentOrSay(Opener(), target, "ZEBLON");

@@ -58,12 +58,13 @@ std::optional<std::string> PoiLink(std::string_view text) {
   return std::string(text.substr(p + 1, q - p - 1));
 }
 
-bool LinkMayBeOpened(const std::string& link) {
+LinkRefusal WhyLinkRefused(const std::string& link) {
   const std::string up = UpperAscii(link);
   if (up.rfind("HTTP://", 0) == 0 || up.rfind("HTTPS://", 0) == 0) {
+    if (link.size() <= (up[4] == 'S' ? 8u : 7u)) return LinkRefusal::EmptyAddress;
     // An address: no blanks or control characters that a browser would cut.
-    return link.size() > (up[4] == 'S' ? 8u : 7u) &&
-           std::none_of(link.begin(), link.end(), [](char c) { return (unsigned char)c <= 32 || c == 127; });
+    const bool cut = std::any_of(link.begin(), link.end(), [](char c) { return (unsigned char)c <= 32 || c == 127; });
+    return cut ? LinkRefusal::BlankInAddress : LinkRefusal::None;
   }
   std::string path;
   if (up.rfind("FILE://", 0) == 0) {
@@ -71,20 +72,59 @@ bool LinkMayBeOpened(const std::string& link) {
   } else if (!link.empty() && link[0] == '/') {
     path = link;
   } else {
-    return false;  // no other schemes (mailto, javascript, ...), no relative names
+    return LinkRefusal::NotAddressOrPath;  // no other schemes (mailto, javascript, ...), no relative names
   }
-  if (path.empty() || path[0] != '/') return false;
+  if (path.empty() || path[0] != '/') return LinkRefusal::NotAddressOrPath;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  if (S_ISDIR(st.st_mode)) return true;
-  if (!S_ISREG(st.st_mode)) return false;
-  if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return false;
+  if (::stat(path.c_str(), &st) != 0) return LinkRefusal::Missing;
+  if (S_ISDIR(st.st_mode)) return LinkRefusal::None;
+  if (!S_ISREG(st.st_mode)) return LinkRefusal::NotAFile;
+  if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return LinkRefusal::Program;
   static const char* const kPrograms[] = {".DESKTOP", ".SH",       ".BASH", ".EXE", ".BAT", ".CMD", ".COM",
                                           ".JAR",     ".APPIMAGE", ".PY",   ".PL",  ".RUN", ".BIN", ".MSI",
                                           ".SCR",     ".VBS",      ".PS1",  ".DEB", ".RPM", ".LNK"};
   for (const char* ext : kPrograms)
-    if (EndsWithNoCase(path, ext)) return false;
-  return true;
+    if (EndsWithNoCase(path, ext)) return LinkRefusal::Program;
+  return LinkRefusal::None;
+}
+
+std::string LinkRefusalText(LinkRefusal why, int language_setting) {
+  struct Texts {
+    const char *english, *german, *swedish;
+  };
+  Texts t{"", "", ""};
+  switch (why) {
+    case LinkRefusal::None: return {};
+    case LinkRefusal::NotAddressOrPath:
+      t = {"ONLY WEB ADDRESSES (HTTP://, HTTPS://) AND FULL PATHS OF FILES (/...) ARE OPENED",
+           "NUR WEBADRESSEN (HTTP://, HTTPS://) UND VOLLST\xC4NDIGE DATEIPFADE (/...) WERDEN GE\xD6"
+           "FFNET",
+           "ENDAST WEBBADRESSER (HTTP://, HTTPS://) OCH FULLST\xC4NDIGA S\xD6KV\xC4GAR TILL FILER (/...) "
+           "\xD6PPNAS"};
+      break;
+    case LinkRefusal::EmptyAddress:
+      t = {"THE WEB ADDRESS IS EMPTY", "DIE WEBADRESSE IST LEER", "WEBBADRESSEN \xC4R TOM"};
+      break;
+    case LinkRefusal::BlankInAddress:
+      t = {"A WEB ADDRESS HOLDS NO BLANKS OR CONTROL CHARACTERS (WRITE A BLANK AS %20)",
+           "EINE WEBADRESSE ENTH\xC4LT KEINE LEER- ODER STEUERZEICHEN (LEERZEICHEN ALS %20 SCHREIBEN)",
+           "EN WEBBADRESS INNEH\xC5LLER INGA MELLANSLAG ELLER STYRTECKEN (SKRIV MELLANSLAG SOM %20)"};
+      break;
+    case LinkRefusal::Missing: t = {"THE FILE DOES NOT EXIST", "DIE DATEI EXISTIERT NICHT", "FILEN FINNS INTE"}; break;
+    case LinkRefusal::NotAFile:
+      t = {"NEITHER A FILE NOR A FOLDER", "WEDER DATEI NOCH ORDNER", "VARKEN FIL ELLER MAPP"};
+      break;
+    case LinkRefusal::Program:
+      t = {"PROGRAMS AND SCRIPTS ARE NEVER STARTED FROM A POINT",
+           "PROGRAMME UND SKRIPTE WERDEN VON EINEM PUNKT AUS NIE GESTARTET",
+           "PROGRAM OCH SKRIPT STARTAS ALDRIG FR\xC5N EN PUNKT"};
+      break;
+  }
+  switch (language_setting % 10) {
+    case 2: return t.german;
+    case 3: return t.swedish;
+    default: return t.english;
+  }
 }
 
 fs::path PoiStore::FileOf(const std::string& name) const {

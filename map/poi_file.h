@@ -33,10 +33,24 @@ std::optional<std::string> PoiLine(double& north_km, double& east_km, std::strin
 // when at least two characters do.
 std::optional<std::string> PoiLink(std::string_view text);
 
-// Whether a link may be opened: only http and https addresses and local files
-// (file: addresses or absolute paths) that exist and are not programs (no execute
-// permission, no launcher or script extension). Nothing is ever run through a shell.
-bool LinkMayBeOpened(const std::string& link);
+// Why a link is not opened; None when it may be: only http and https addresses
+// and local files (file: addresses or absolute paths) that exist and are not
+// programs (no execute permission, no launcher or script extension) are opened.
+// Nothing is ever run through a shell.
+enum class LinkRefusal {
+  None,
+  NotAddressOrPath,  // a relative name, another scheme, a Windows path
+  EmptyAddress,      // "http://" or "https://" and nothing after
+  BlankInAddress,    // a web address with a blank or a control character
+  Missing,           // a file that is not there
+  NotAFile,          // neither a file nor a folder (a device, a pipe)
+  Program,           // a program or script
+};
+LinkRefusal WhyLinkRefused(const std::string& link);
+
+// The reason in the language of `language_setting` (LANG: by its last digit, 2
+// German, 3 Swedish, else English), a line for the message that refuses the link.
+std::string LinkRefusalText(LinkRefusal why, int language_setting);
 
 // The file a first point goes to while no POI file is chosen.
 inline constexpr const char* kFirstPoiFileName = "MY_POINTS";

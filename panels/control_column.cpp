@@ -123,6 +123,9 @@ ControlColumn::ControlColumn(QWidget* f) {
   Check23 = Add<CheckBox>(f, {132, 410 + d, 33, 16}, "Check23", "I");
   Check24 = Add<CheckBox>(f, {165, 410 + d, 33, 16}, "Check24", "D");
   Label26 = Add<Label>(f, {0, 426 + d, 198, 8}, "Label26");
+  // The fill gauges in their design colour; the drawing sets their widths (and the
+  // MONI 1 gauge's colour by its fill).
+  for (Label* gauge : {Label27, Label26}) SetBackColour(gauge, QColor(120, 192, 192));
   Label22 = Add<Label>(f, {0, 440 + d, 198, 16}, "Label22", "SPECIALS (F1...)");
   Command57 = Add<CommandButton>(f, {0, 458 + d, 48, 22}, "Command57", "READ");
   Command65 = Add<CommandButton>(f, {50, 458 + d, 48, 22}, "Command65", "TERM");

@@ -112,15 +112,9 @@ void TxSetupController::TxSetupOk() {
     // The engine's link anew with the new call; the UI digipeater's state goes
     // nowhere, as no such program runs here.
     link_->RenewRegistration(ok.txCall);
-  } else if (UsesSerialTnc(kind) && link_->TncPort().IsOpen()) {
+  } else if (UsesSerialTnc(kind)) {
     // A closed port (a TNC that failed at START) is skipped quietly.
-    links::TncRunOptions o;
-    o.portNumber = links::TncPortNumber(links::TncSettingsFrom(settings_, ok.hfDualOn == 1));
-    o.closeAtEnd = false;
-    o.maxPromptReads = 10;
-    o.drainTimeoutMs = 2000;
-    links::RunTncCommandSet(links::TncResendSet(links::TncSettingsFrom(settings_, ok.hfDualOn == 1)), link_->TncPort(),
-                            o);
+    link_->ResendTncCommands(links::TncSettingsFrom(settings_, ok.hfDualOn == 1));
   }
 
   // Status marks.

@@ -133,13 +133,18 @@ long long SerialPort::InBufferCount() {
   return port_->bytesAvailable();
 }
 
-void SerialPort::Drain(int timeout_ms) {
+void SerialPort::WaitUntilWritten(int timeout_ms) {
   if (!IsOpen()) return;
   QElapsedTimer t;
   t.start();
   while (port_->bytesToWrite() > 0 && t.elapsed() < timeout_ms) {
     port_->waitForBytesWritten(static_cast<int>(std::max<qint64>(1, timeout_ms - t.elapsed())));
   }
+}
+
+void SerialPort::Drain(int timeout_ms) {
+  if (!IsOpen()) return;
+  WaitUntilWritten(timeout_ms);
   // Only the input is thrown away: what was written stays in the line's buffer and
   // still goes out (flushing the output would lose the last commands sent).
   port_->clear(QSerialPort::Input);

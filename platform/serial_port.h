@@ -49,6 +49,8 @@ class SerialPort {
   // unread input; nothing written is thrown away. Never blocks longer than that, even
   // on a stuck line.
   void Drain(int timeout_ms);
+  // The same wait for the output, keeping the input for a later read.
+  void WaitUntilWritten(int timeout_ms);
 
   // True when the device went away under the open port (a USB adapter unplugged,
   // the far end of a pseudo-terminal closed): nothing more can come through it.

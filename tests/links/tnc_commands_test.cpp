@@ -314,6 +314,39 @@ TEST(TncCommandSets, OrderWaitsAndPortOpenings) {
   for (int kind : {0, 2, 3, 4}) EXPECT_TRUE(TncInitSet(Base(kind)).empty()) << kind;
 }
 
+// What a resend owes the receive pass of the input it read: the lines the TNC
+// had ended before the commands, as they stand; of the answers only the frames
+// (in the three kinds' print forms), with a prompt ahead of a header cut off;
+// the line unfinished at the end only when it goes on into a frame.
+TEST(TncHeardText, LinesBeforeTheCommandsAndFramesAmongTheAnswersAreKept) {
+  const std::string pk = "AB1CD>WIDE1-1>APRS <UI>:\r\n!5230.00N/01320.00E>pk\r\n";
+  const std::string tnc = "fm AB2CD to APRS via WIDE1-1 ctl UI^ pid F0\r\n!5230.00N/01320.00E>tnc\r\n";
+  const std::string ptc = "1:fm AB3CD to APRS ctl UI^ pid F0\r\n!5230.00N/01320.00E>ptc\r\n";
+  const std::string answer = "\r\nMYCALL was QW7TK\r\ncmd:";
+  const struct {
+    const char* what;
+    std::string before, answers, kept;
+  } cases[] = {
+      {"nothing", "", "", ""},
+      {"heard before, nothing after", pk + tnc + "a status line\r\n", "", pk + tnc + "a status line\r\n"},
+      {"a line still coming before, nothing after", pk + "AB4CD>AP", "", pk + "AB4CD>AP"},
+      {"only answers", "", answer + answer + "\r\n", ""},
+      {"a PK-232 frame behind its prompt", "", answer + pk + answer, pk},
+      {"an SCS TNC frame among answers", "", "\r\n* OK\r\n" + tnc + "\r\n* OK\r\n", tnc},
+      {"a PTC frame among answers", "", "junk\r\n" + ptc + "junk\r\n", ptc},
+      {"a header before, its payload among the answers", pk.substr(0, 26), pk.substr(26) + answer, pk},
+      {"a header cut by the first command", pk.substr(0, 10), pk.substr(10) + answer, pk},
+      {"a payload still coming at the end", "", answer + pk.substr(0, 40), pk.substr(0, 40)},
+      {"lines before are kept as read, answers or not", answer, pk, "\r\nMYCALL was QW7TK\r\n" + pk},
+      {"a PK-232 header still coming behind a prompt", pk, answer + "\r\ncmd:AB5CD>WI", pk + "AB5CD>WI"},
+      {"an SCS header still coming", "", "\r\n* OK\r\nfm AB6", "fm AB6"},
+      {"a PTC header just begun", "", "\r\n* OK\r\n1:", "1:"},
+      {"an answer still coming at the end", pk, "\r\n* OK\r\n* chan", pk},
+      {"a prompt at the end", pk, answer, pk},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HeardAroundCommands(c.before, c.answers), c.kept) << c.what;
+}
+
 // ---------------------------------------------------------------------------
 // On a real serial line.
 
@@ -354,6 +387,41 @@ TEST_F(TncLineTest, EachKindGoesOutByteForByte) {
     EXPECT_FALSE(port.IsOpen()) << kind;
     EXPECT_EQ(tnc.Received(), SentBytes(set)) << "kind " << kind;
     EXPECT_EQ(TncRunMessage(r, TncKindName(kind), 7), "") << kind;
+  }
+}
+
+// A set that keeps its input (the TX setup's resend to a TNC that is heard
+// meanwhile): what waited when it began, and everything read after, the answers
+// with a frame heard among them; the waits and the output drain lose nothing.
+TEST_F(TncLineTest, AResendThatKeepsItsInputLosesNothingItRead) {
+  for (int kind : {1, 5, 6}) {
+    SCOPED_TRACE(kind);
+    ScriptedTnc tnc(line_->TncDevice(), ScriptedTnc::Mode::Prompt);
+    ASSERT_TRUE(tnc.ok());
+    platform::SerialPort port;
+    ASSERT_TRUE(port.Open(7, "38400,N,8,1"));
+    const std::string waiting = "AB1CD>APRS <UI>:\r\n!5230.00N/01320.00E>waited\r\n";
+    tnc.Say(waiting);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string among = "AB2CD>APRS <UI>:\r\n!5230.00N/01320.00E>among the answers\r\n";
+    TncRunOptions o = Options();
+    o.closeAtEnd = false;
+    o.keepInput = true;
+    bool said = false;
+    o.wait = [&](float, bool) {
+      if (!said) tnc.Say(among);
+      said = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    };
+    const TncCommandSet set = TncResendSet(Base(kind));
+    const TncRunResult r = RunTncCommandSet(set, port, o);
+    EXPECT_EQ(r.inputBefore, waiting);
+    EXPECT_NE(r.answers.find(among), std::string::npos) << r.answers;
+    EXPECT_NE(r.answers.find("\r\ncmd:"), std::string::npos) << r.answers;
+    EXPECT_EQ(HeardAroundCommands(r.inputBefore, r.answers), waiting + among);
+    EXPECT_TRUE(port.IsOpen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(tnc.Received(), SentBytes(set));
   }
 }
 

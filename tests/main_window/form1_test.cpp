@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -401,6 +402,35 @@ TEST_F(Form1Test, ClearMoniAllEmptiesTheStationDrawing) {
   EXPECT_EQ(list1->List(0), "");
   EXPECT_TRUE(form->ForTests().StationPasses().DrawnOrder().empty());
   EXPECT_TRUE(form->ForTests().Timer1()->isActive());
+  form->close();
+}
+
+// The MONI ALL fill gauge shows in its design colour, (120, 192, 192), as the
+// store fills: half the limit fills half its design width.
+TEST_F(Form1Test, TheMoniAllGaugeShowsInItsColourAsTheStoreFills) {
+  auto form = std::make_unique<Form1>();
+  form->ForTests().Seams().SpeedTestClock = [t = 0.0]() mutable { return t += 2; };  // the slowest machine
+  form->show();
+  PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
+  ASSERT_EQ(form->Reception().settings().moniAllLimit, 50);
+  for (int i = 0; i < 25; ++i) {
+    reception::RecordParts parts;
+    parts.date = "240517";
+    parts.time = "0930";
+    parts.position = reception::PositionPart(6581500 + 100 * i, 401250);
+    parts.call = "SM5A" + std::string(1, static_cast<char>('A' + i));
+    parts.symbol = "/>";
+    form->ForTests().StoreHeardReport(parts.Build(false));
+  }
+  form->DrawMap();
+  const auto* gauge = Find<platform::Label>(*form, "Label26");
+  ASSERT_EQ(form->HeardStations().MoniAllCount(), 25);
+  EXPECT_EQ(gauge->width(), 60 * 15 / form->ForTests().Map().state().TwipsPerPixelX);
+  ASSERT_GT(gauge->width(), 2);
+  ASSERT_GT(gauge->height(), 2);
+  const QImage window = form->grab().toImage();
+  const QPoint centre = gauge->mapTo(form.get(), gauge->rect().center());
+  EXPECT_EQ(window.pixelColor(centre), QColor(120, 192, 192));
   form->close();
 }
 

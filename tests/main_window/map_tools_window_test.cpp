@@ -592,10 +592,30 @@ TEST_F(MapToolsWindowTest, PoiEditorChangesTheFileAndOpensOnlySafeLinks) {
   EXPECT_EQ(editor->Text4->Text(), "Old hut");
   EXPECT_EQ(service_->tools().poiEditIndex(), 1);
   Shot(form_.get(), "poi_editor");
-  // A link that is a shell command is never opened; a web address is, as one argument.
-  editor->Text4->SetText("Old hut {; touch /tmp/zeblon_owned}");
+  // A link that is a shell command, a relative name, a web address with a blank
+  // or a script is never opened, and the message says why; a web address is
+  // opened, as one argument.
+  const std::string script = (folder_ / "hut.sh").string();
+  Write("hut.sh", "echo\n");
+  const struct {
+    std::string link, why;
+  } refused[] = {
+      {"; touch /tmp/zeblon_owned", "ONLY WEB ADDRESSES (HTTP://, HTTPS://) AND FULL PATHS OF FILES (/...) ARE OPENED"},
+      {"HUT.PDF", "ONLY WEB ADDRESSES (HTTP://, HTTPS://) AND FULL PATHS OF FILES (/...) ARE OPENED"},
+      {"https://example.org/old hut", "A WEB ADDRESS HOLDS NO BLANKS OR CONTROL CHARACTERS (WRITE A BLANK AS %20)"},
+      {script, "PROGRAMS AND SCRIPTS ARE NEVER STARTED FROM A POINT"},
+      {script + ".pdf", "THE FILE DOES NOT EXIST"},
+  };
+  for (const auto& r : refused) {
+    editor->Text4->SetText("Old hut {" + r.link + "}");
+    editor->Command67->click();
+    EXPECT_EQ(platform::MessageLog().back().text, "LINK NOT OPENED: " + r.link + "\r\n" + r.why);
+  }
+  // In the user's language.
+  form_->SetLanguage(13);
   editor->Command67->click();
-  EXPECT_EQ(platform::MessageLog().back().text, "LINK NOT OPENED: ; touch /tmp/zeblon_owned");
+  EXPECT_EQ(platform::MessageLog().back().text, "LINK NOT OPENED: " + script + ".pdf\r\nFILEN FINNS INTE");
+  form_->SetLanguage(11);
   editor->Text4->SetText("Old hut {https://example.org/hut?a=1&b=2}");
   editor->Command67->click();
   const auto opened = Opened(1);

@@ -6,7 +6,13 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -15,6 +21,8 @@
 #include "links/live_radio_link.h"
 #include "links/navigation_files.h"
 #include "platform/process.h"
+#include "reception/station_record.h"
+#include "tests/links/aprs_is_server.h"
 #include "tests/links/gps_nmea.h"
 #include "tests/support/agw_engine.h"
 #include "tests/support/direwolf.h"
@@ -293,6 +301,146 @@ TEST_F(TxWindowTest, OkSendsTheTncItsCommandsAgain) {
   EXPECT_TRUE(form->ForTests().RadioLink().TncPortOpen());
   EXPECT_NE(form->windowTitle().toStdString().find("Digi X-mode"), std::string::npos);
   form->ForTests().RadioLink().TncPort().Close();
+}
+
+// The far end of the TNC's line: silent until told to answer, then answers every
+// command line (ended by CR) but the PK-232's "K" with a line and the prompt, and
+// prints a frame of its own among the answers, after the second.
+class AnsweringTnc {
+ public:
+  explicit AnsweringTnc(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+  ~AnsweringTnc() {
+    stop_ = true;
+    thread_.join();
+  }
+  void Say(const std::string& text) {
+    std::lock_guard<std::mutex> lock(write_);
+    [[maybe_unused]] const auto n = ::write(fd_, text.data(), text.size());
+  }
+  void Answer(const std::string& answer, const std::string& frameAmongAnswers) {
+    std::lock_guard<std::mutex> lock(state_);
+    answer_ = answer;
+    frame_ = frameAmongAnswers;
+    line_.clear();
+    answered_ = 0;
+  }
+  int Answered() {
+    std::lock_guard<std::mutex> lock(state_);
+    return answered_;
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      char buf[512];
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      std::lock_guard<std::mutex> lock(state_);
+      for (ssize_t i = 0; i < n && !answer_.empty(); ++i) {
+        if (buf[i] != '\r') {
+          if (buf[i] != '\x1b' && buf[i] != '\x03' && buf[i] != '\n') line_ += buf[i];
+          continue;
+        }
+        if (line_ != "K") {
+          Say(answer_);
+          if (++answered_ == 2) Say(frame_);
+        }
+        line_.clear();
+      }
+    }
+  }
+  int fd_;
+  std::mutex write_, state_;
+  std::string answer_, frame_, line_;
+  int answered_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Frames a serial TNC prints while TX SETUP is open (the main cycle held, nobody
+// reads the port) wait at the port: the OK's commands read them with the TNC's
+// answers, and the next passes store, log and gate them; a frame the TNC heard
+// among its answers too. The answers are neither listed nor stored as frames.
+TEST_F(TxWindowTest, FramesHeardWhileTheTxSetupIsOpenAreStoredAndGatedAfterOk) {
+  if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
+  // One frame as each kind prints it.
+  auto print = [](int kind, const std::string& call, const std::string& comment) {
+    const std::string payload = "!5230.00N/01320.00E>" + comment + "\r\n";
+    if (kind == 1) return call + ">WIDE1-1>APRS <UI>:\r\n" + payload;
+    return std::string(kind == 6 ? "1:" : "") + "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + payload;
+  };
+  const std::string answer = "\r\nCOMMAND TAKEN\r\ncmd:";
+  for (int kind : {1, 5, 6}) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    const std::string k = std::to_string(kind);
+    fs::remove_all(folder_ / "U33");
+    fs::create_directories(folder_ / "U33" / "LOG");
+    testing_support::PtyPair line(folder_, "COM7", "TNC");
+    ASSERT_TRUE(line.ok());
+    AnsweringTnc tnc(line.fd());
+    links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+    Ini(k, "COM=7\r\nLOGS=1\r\nIGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n");
+    links::LiveRadioLink* live = nullptr;
+    auto form = StartLive(live);
+    ASSERT_TRUE(live->TncPortOpen());
+    auto stored = [&](const std::string& call) {
+      const reception::StationStore& st = form->HeardStations();
+      for (int i = 1; i <= st.MoniAllCount(); ++i)
+        if (reception::RecordView(st.MoniAll()[i]).Call() == call) return true;
+      return false;
+    };
+    auto gated = [&](const std::string& call) {
+      for (const std::string& l : server.Lines())
+        if (l.rfind(call + ">APRS,WIDE1-1,qAR,", 0) == 0) return true;
+      return false;
+    };
+    form->ForTests().Tick().cycleInterval = 200;
+    form->ForTests().Timer1()->start(200);
+    ASSERT_TRUE(links::test::PumpUntil([&] { return form->windowTitle().contains("IGate connected"); }, 10000));
+
+    // Heard while the panel is open: nothing is read meanwhile.
+    form->ForTests().TxSetup().ToggleTransmitOrOpenTxSetup(2);
+    ASSERT_FALSE(form->TxPanel().isHidden());
+    const std::vector<std::string> heard = {"QW1" + k + "A", "QW1" + k + "B", "QW1" + k + "C"};
+    for (const std::string& call : heard) tnc.Say(print(kind, call, "heard while TX SETUP is open"));
+    links::test::PumpEvents(600);
+    for (const std::string& call : heard) EXPECT_FALSE(stored(call)) << call;
+
+    // OK on real waits, the TNC answering its commands and hearing one more.
+    const std::string among = "QW1" + k + "D";
+    tnc.Answer(answer, print(kind, among, "heard among the answers"));
+    platform::SetWaitClock(nullptr);
+    form->TxPanel().fr4Command4->click();
+    ASSERT_TRUE(form->TxPanel().isHidden());
+    EXPECT_GE(tnc.Answered(), 5);
+    tnc.Answer("", "");
+    const std::string after = "QW1" + k + "E";
+    tnc.Say(print(kind, after, "heard after OK"));
+    std::vector<std::string> all = heard;
+    all.insert(all.end(), {among, after});
+    EXPECT_TRUE(links::test::PumpUntil(
+        [&] {
+          return std::all_of(all.begin(), all.end(), [&](const std::string& c) { return stored(c) && gated(c); });
+        },
+        15000));
+    for (const std::string& call : all) {
+      EXPECT_TRUE(stored(call)) << call;
+      EXPECT_TRUE(gated(call)) << call;
+    }
+    // Nothing else was taken for a frame: no answer listed, logged or stored.
+    EXPECT_EQ(form->HeardStations().MoniAllCount(), 5);
+    const reception::MonitorLines& raw = form->Reception().monitorLines;
+    for (int i = 0; i <= raw.count; ++i)
+      EXPECT_EQ(raw.lines[i].find("COMMAND TAKEN"), std::string::npos) << raw.lines[i];
+    form->ForTests().Timer1()->stop();
+    const std::string rawLog = Read(fs::path("U33") / "LOG" / "_LOGRAW_.TXT");
+    for (const std::string& call : all) EXPECT_NE(rawLog.find(call), std::string::npos) << call;
+    EXPECT_EQ(rawLog.find("COMMAND TAKEN"), std::string::npos);
+    EXPECT_EQ(rawLog.find("cmd:"), std::string::npos);
+    platform::SetWaitClock([t = 0.0]() mutable { return t += 0.25; });
+    form.reset();
+  }
 }
 
 // Info lines that name a file in braces, as a user of the Windows program wrote

@@ -63,34 +63,51 @@ TEST(PoiFiles, ListedNamesAndLinks) {
       EXPECT_EQ(*got, l.link);
     }
   }
-  // Only web addresses and local non-program files.
+  // Only web addresses and local non-program files; each refusal has its reason.
   const fs::path doc = dir.path() / "guide.pdf";
   const fs::path tool = dir.path() / "tool";
   const fs::path desktop = dir.path() / "evil.desktop";
+  const fs::path script = dir.path() / "run.sh";
   std::ofstream(doc) << "%PDF";
   std::ofstream(tool) << "#!/bin/sh\n";
   ::chmod(tool.c_str(), 0755);
   std::ofstream(desktop) << "[Desktop Entry]\n";
+  std::ofstream(script) << "echo\n";
+  using R = LinkRefusal;
   const struct {
     std::string link;
-    bool ok;
-  } cases[] = {{"https://example.org/a?b=c", true},
-               {"HTTP://example.org", true},
-               {"http://", false},
-               {"https://a b", false},
-               {"file://" + doc.string(), true},
-               {doc.string(), true},
-               {tool.string(), false},
-               {"file://" + tool.string(), false},
-               {desktop.string(), false},
-               {"javascript:alert(1)", false},
-               {"mailto:a@b", false},
-               {"guide.pdf", false},
-               {"C:\\DOCS\\A.PDF", false},
-               {(dir.path() / "missing.pdf").string(), false},
-               {"; rm -rf /", false},
-               {dir.path().string(), true}};
-  for (const auto& c : cases) EXPECT_EQ(LinkMayBeOpened(c.link), c.ok) << c.link;
+    R why;
+  } cases[] = {{"https://example.org/a?b=c", R::None},
+               {"HTTP://example.org", R::None},
+               {"http://", R::EmptyAddress},
+               {"https://a b", R::BlankInAddress},
+               {"https://a\tb", R::BlankInAddress},
+               {"file://" + doc.string(), R::None},
+               {doc.string(), R::None},
+               {tool.string(), R::Program},
+               {"file://" + tool.string(), R::Program},
+               {desktop.string(), R::Program},
+               {script.string(), R::Program},
+               {"javascript:alert(1)", R::NotAddressOrPath},
+               {"mailto:a@b", R::NotAddressOrPath},
+               {"guide.pdf", R::NotAddressOrPath},
+               {"file://guide.pdf", R::NotAddressOrPath},
+               {"C:\\DOCS\\A.PDF", R::NotAddressOrPath},
+               {(dir.path() / "missing.pdf").string(), R::Missing},
+               {"/dev/null", R::NotAFile},
+               {"; rm -rf /", R::NotAddressOrPath},
+               {dir.path().string(), R::None}};
+  for (const auto& c : cases) EXPECT_EQ(WhyLinkRefused(c.link), c.why) << c.link;
+  // The reason in the user's language, by the setting's last digit.
+  const struct {
+    int language;
+    const char* text;
+  } languages[] = {{1, "THE FILE DOES NOT EXIST"},
+                   {12, "DIE DATEI EXISTIERT NICHT"},
+                   {3, "FILEN FINNS INTE"},
+                   {0, "THE FILE DOES NOT EXIST"}};
+  for (const auto& l : languages) EXPECT_EQ(LinkRefusalText(R::Missing, l.language), l.text) << l.language;
+  EXPECT_EQ(LinkRefusalText(R::None, 1), "");
 }
 
 class PoiStoreTest : public ::testing::Test {
