@@ -9,8 +9,8 @@
 // markers are missing or out of order, or whose source is no call a radio frame
 // can carry (one to six upper-case letters and digits, an SSID up to 15), is
 // not gated, and the formatter goes on with the next frame it can find. The
-// PK-232's prompt ahead of a monitor line ("cmd:") is left out of the source,
-// as the store leaves it out. A frame that must not be gated ("NOGATE",
+// PK-232's prompts ahead of a monitor line ("cmd:", once or more) are left out
+// of the header, as the store leaves them out. A frame that must not be gated ("NOGATE",
 // "RFONLY", "TCPIP", "TCPXX" in its header, a payload starting with "}" or
 // "?") ends the formatter: nothing after it in the same text is gated.
 #pragma once
