@@ -166,8 +166,10 @@ FrameOutcome ScsFrame(std::string_view t, std::string_view gateCall, bool ptc) {
     if (fm == npos) return Stop();
     srcStart = fm + 4;
   } else {
-    fm = t.find("fm ");
-    if (fm == npos || fm > 4) return Stop();  // "fm " within the first five characters
+    // A header starts a line; a line of another form ahead of it (junk) never hides it.
+    fm = t.substr(0, 3) == "fm " ? 0 : t.find("\nfm ");
+    if (fm == npos) return Stop();
+    if (t[fm] == '\n') ++fm;
     srcStart = fm + 3;
   }
   const std::size_t headerEnd = t.find("\r\n", fm);
@@ -236,6 +238,8 @@ std::vector<std::string> GateTnc2Frames(std::string_view text, std::string_view 
 }
 
 std::vector<std::string> GateScsTncFrames(std::string_view text, std::string_view txCall) {
+  // Where the store finds the first header: the rest of a line ahead of it is passed over.
+  if (const std::size_t fm0 = LeadingScsHeader(text); fm0 != npos) text.remove_prefix(fm0);
   return GateLoop(text, txCall, "\r\n", [](std::string_view t, std::string_view g) { return ScsFrame(t, g, false); });
 }
 

@@ -29,8 +29,9 @@ namespace zeblon::reception {
 std::vector<std::string> GateAgwFrames(std::string_view text, std::string_view txCall);
 // PK-232 monitor lines ("SRC>DEST,D1*,D2 <UI>:" CR LF, payload, CR LF).
 std::vector<std::string> GateTnc2Frames(std::string_view text, std::string_view txCall);
-// SCS TNC ("fm SRC to DEST via D1* D2 ctl UI^ pid F0" CR LF, payload, CR LF); the
-// first "fm " stands within the first five characters.
+// SCS TNC ("fm SRC to DEST via D1* D2 ctl UI^ pid F0" CR LF, payload, CR LF); a
+// header starts a line, or is the first "fm " within the first nine characters
+// (LeadingScsHeader), as the store finds it: junk ahead of it never hides it.
 std::vector<std::string> GateScsTncFrames(std::string_view text, std::string_view txCall);
 // SCS PTC: as the SCS TNC, with the port number before ":fm ".
 std::vector<std::string> GateScsPtcFrames(std::string_view text, std::string_view txCall);

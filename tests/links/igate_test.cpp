@@ -84,7 +84,21 @@ TEST(IGateFormatters, LinesPerFormat) {
        InterfaceKind::ScsTnc,
        "\r\nfm AB1CD to APRS ctl UI^ pid F0\r\n" + pos + "\r\n",
        {"AB1CD>APRS,qAR,EF2GH:" + pos + "\r\n"}},
-      {"scs tnc fm too far in", InterfaceKind::ScsTnc, "12345fm AB1CD to APRS ctl UI^ pid F0\r\n" + pos + "\r\n", {}},
+      // The header where the store finds it: the first "fm " within nine characters, or at a line's start.
+      {"scs tnc rest of a line ahead",
+       InterfaceKind::ScsTnc,
+       "12345678fm AB1CD to APRS ctl UI^ pid F0\r\n" + pos + "\r\n",
+       {"AB1CD>APRS,qAR,EF2GH:" + pos + "\r\n"}},
+      {"scs tnc fm too far in",
+       InterfaceKind::ScsTnc,
+       "123456789fm AB1CD to APRS ctl UI^ pid F0\r\n" + pos + "\r\n",
+       {}},
+      {"scs tnc junk lines ahead",
+       InterfaceKind::ScsTnc,
+       "\x01\xff junk\r\nmore junk fm QW9ZZ to APRS ctl UI^ pid F0\r\n!x\r\nfm AB1CD to APRS via WIDE1-1 ctl UI^ pid "
+       "F0\r\n" +
+           pos + "\r\n",
+       {"AB1CD>APRS,WIDE1-1,qAR,EF2GH:" + pos + "\r\n"}},
       {"scs tnc two frames",
        InterfaceKind::ScsTnc,
        "fm AB1CD to APRS ctl UI^ pid F0\r\n" + pos + "\r\nfm XY9Z to APZ via D1* ctl UI v pid F0\r\n>st\r\n",
