@@ -135,7 +135,7 @@ FrameCut CutFrame(std::string& buffer) {
 }
 
 std::size_t AfterPrompts(std::string_view headerLine) {
-  const std::string_view source = headerLine.substr(0, headerLine.find_first_of("*>"));
+  const std::string_view source = headerLine.substr(0, scan::FindEither(headerLine, '*', '>'));
   const std::size_t cmd = source.rfind("cmd:");
   return cmd == std::string_view::npos ? 0 : cmd + 4;
 }
@@ -143,7 +143,7 @@ std::size_t AfterPrompts(std::string_view headerLine) {
 std::string_view HeaderSource(std::string_view frameText) {
   const std::string_view line = frameText.substr(0, frameText.find_first_of("\r\n"));
   const std::string_view header = line.substr(AfterPrompts(line));
-  return header.substr(0, header.find_first_of("*>"));
+  return header.substr(0, scan::FindEither(header, '*', '>'));
 }
 
 bool IsRadioSourceCall(std::string_view source) {
@@ -230,9 +230,11 @@ bool AliasUsed(std::string_view sub) {
   return false;
 }
 
-// 1-based position of the ":" of the first ":" CR LF; 0 when none.
-std::size_t HeaderEnd(std::string_view s) {
-  for (std::size_t i = scan::Find(s, ':'); i != scan::npos; i = scan::Find(s, ':', i + 1))
+// 1-based position of the ":" of the first ":" CR LF; 0 when none. firstColon:
+// 0-based index of the first ":" of all.
+std::size_t HeaderEnd(std::string_view s, std::size_t& firstColon) {
+  firstColon = scan::Find(s, ':');
+  for (std::size_t i = firstColon; i != scan::npos; i = scan::Find(s, ':', i + 1))
     if (i + 2 < s.size() && s[i + 1] == '\r' && s[i + 2] == '\n') return i + 1;
   return 0;
 }
@@ -241,12 +243,14 @@ std::size_t HeaderEnd(std::string_view s) {
 
 HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, std::string_view ownEchoHeader,
                               FrameValues& v) {
-  std::size_t P = HeaderEnd(frame);
+  std::size_t firstColon = 0;
+  std::size_t P = HeaderEnd(frame, firstColon);
   if (P == 0) return HeaderOutcome::Drop;
   // The TNC's prompts ahead of the header (and what ran in ahead of them) are
   // no part of it: the source call, the heard-via and the own echo are read
-  // on the header behind them.
-  if (const std::size_t prompts = AfterPrompts(frame.substr(0, P - 1)); prompts != 0) {
+  // on the header behind them. A prompt ends with a ":" ahead of the header's end.
+  const std::size_t prompts = firstColon + 1 < P ? AfterPrompts(frame.substr(0, P - 1)) : 0;
+  if (prompts != 0) {
     frame.remove_prefix(prompts);
     P -= prompts;
   }
