@@ -74,8 +74,11 @@ void EndLine(std::string& out, TncLineState& s, std::string_view line) {
     s.payloadLost = true;  // junk ran into the header's call: the frame goes whole
     return;
   }
-  // Junk that ran into a header within the line (not the TNC's prompt) stands on a line of its own.
-  if (h.kind == FrameHeader::Told && h.start > 0 && !EndsWith(line.substr(0, h.start), "cmd:")) {
+  // Junk that ran into a header within the line stands on a line of its own;
+  // so does a prompt ahead of an SCS header, which is found only at a line's
+  // start. The PK-232's header keeps its prompts: they are read as no part of it.
+  const bool pk232Prompt = EndsWith(line.substr(0, h.start), "cmd:") && !EndsWith(line, " pid F0");
+  if (h.kind == FrameHeader::Told && h.start > 0 && !pk232Prompt) {
     HandLine(out, s, line.substr(0, h.start));
     line.remove_prefix(h.start);
   }

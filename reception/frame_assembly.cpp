@@ -134,9 +134,30 @@ FrameCut CutFrame(std::string& buffer) {
   return cut;
 }
 
-std::size_t PromptEnd(std::string_view source) {
-  const std::size_t cmd = source.find("cmd:");
+std::size_t AfterPrompts(std::string_view headerLine) {
+  const std::string_view source = headerLine.substr(0, scan::FindEither(headerLine, '*', '>'));
+  const std::size_t cmd = source.rfind("cmd:");
   return cmd == std::string_view::npos ? 0 : cmd + 4;
+}
+
+std::string_view HeaderSource(std::string_view frameText) {
+  const std::string_view line = frameText.substr(0, frameText.find_first_of("\r\n"));
+  const std::string_view header = line.substr(AfterPrompts(line));
+  return header.substr(0, scan::FindEither(header, '*', '>'));
+}
+
+bool IsRadioSourceCall(std::string_view source) {
+  const std::size_t dash = source.find('-');
+  const std::string_view call = source.substr(0, dash);
+  if (call.empty() || call.size() > 6) return false;
+  for (char c : call)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  if (dash == std::string_view::npos) return true;
+  const std::string_view ssid = source.substr(dash + 1);
+  if (ssid.empty() || ssid.size() > 2 || (ssid.size() == 2 && ssid[0] == '0')) return false;
+  for (char c : ssid)
+    if (c < '0' || c > '9') return false;
+  return ssid.size() == 1 || (ssid[0] == '1' && ssid[1] <= '5');
 }
 
 namespace {
@@ -223,8 +244,16 @@ std::size_t HeaderEnd(std::string_view s, std::size_t& firstColon) {
 HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, std::string_view ownEchoHeader,
                               FrameValues& v) {
   std::size_t firstColon = 0;
-  const std::size_t P = HeaderEnd(frame, firstColon);
+  std::size_t P = HeaderEnd(frame, firstColon);
   if (P == 0) return HeaderOutcome::Drop;
+  // The TNC's prompts ahead of the header (and what ran in ahead of them) are
+  // no part of it: the source call, the heard-via and the own echo are read
+  // on the header behind them. A prompt ends with a ":" ahead of the header's end.
+  const std::size_t prompts = firstColon + 1 < P ? AfterPrompts(frame.substr(0, P - 1)) : 0;
+  if (prompts != 0) {
+    frame.remove_prefix(prompts);
+    P -= prompts;
+  }
   v.headerLine.Refer(frame.substr(0, P - 1));
   v.thirdPartyFlag = 0;
   // A third-party frame (APRS 1.0.1, chapter 17) carries its own header behind "}".
@@ -297,15 +326,7 @@ HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, s
   if (A == 0 && frame[0] != '*' && frame[1] != '*') return HeaderOutcome::Drop;  // no "*" before the ":"
   if (E == 0) return HeaderOutcome::Drop;
   SetCall(v.callText, frame, 0, E - 1);
-  std::string_view echo;
-  if (!ownEchoHeader.empty()) echo = frame.substr(0, ownEchoHeader.size());
-  // The first "cmd:" in the source call (which needs a ":" ahead of E).
-  const std::size_t callStart = firstColon != scan::npos && firstColon + 1 < E ? PromptEnd(frame.substr(0, E - 1)) : 0;
-  if (callStart != 0) {
-    SetCall(v.callText, frame, callStart, E - 1);
-    if (!ownEchoHeader.empty()) echo = frame.substr(callStart, ownEchoHeader.size());
-  }
-  if (!ownEchoHeader.empty() && echo == ownEchoHeader) return HeaderOutcome::OwnEcho;
+  if (!ownEchoHeader.empty() && frame.substr(0, ownEchoHeader.size()) == ownEchoHeader) return HeaderOutcome::OwnEcho;
   if (A != 0 && A < 11) {
     v.viaText.Refer(" ");
   } else if (A != 0) {
@@ -318,7 +339,12 @@ HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, s
   const std::size_t g0 = scan::FindLast(frame, '>', P - 2);  // the last ">" before the character ahead of the ":"
   const std::size_t G = g0 == scan::npos ? 0 : g0 + 1;
   if (G != 0 && P >= G + 6) v.destinationCall.Refer(frame.substr(G, P - G - 6));
-  if (G > E && A != 0 && A < P && P + 3 <= frame.size()) TakePayload(v, frame.substr(P + 2));
+  // The PK-232 may print the header in the comma form, destination and path
+  // behind the one ">" (SRC>DEST,DIGI1*,DIGI2): a "*" there marks a repeating
+  // station as in the chained form, and the frame is taken as the same form
+  // without "*" is.
+  const bool commaForm = G == E && G != 0 && scan::Find(header, ',', G) != scan::npos;
+  if ((G > E || commaForm) && A != 0 && A < P && P + 3 <= frame.size()) TakePayload(v, frame.substr(P + 2));
   return HandOver(v);
 }
 

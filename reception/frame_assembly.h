@@ -42,10 +42,19 @@ struct FrameCut {
 // header without its line start is removed up to its marker).
 FrameCut CutFrame(std::string& receiveBuffer);
 
-// Where the source call of a header line begins after the TNC's command
-// prompt ("cmd:", printed ahead of a monitor line) within `source` (the text
-// before the end of the source call); 0 without one.
-std::size_t PromptEnd(std::string_view source);
+// Where a header line's source call begins: behind the last of the TNC's
+// command prompts ("cmd:", printed ahead of a monitor line, once or more, with
+// what ran in ahead of it) that stand before the source call's end (its "*" or
+// ">"); 0 without one.
+std::size_t AfterPrompts(std::string_view headerLine);
+
+// The source call of a frame's header line as the radio frame carries it: the
+// text behind the prompts up to the first "*" or ">".
+std::string_view HeaderSource(std::string_view frameText);
+
+// A source call as a frame heard on the radio carries it: one to six upper-case
+// letters and digits, and an SSID of 1 to 15 (or 0) after a "-".
+bool IsRadioSourceCall(std::string_view source);
 
 enum class HeaderOutcome {
   Payload,  // a frame with a payload for the decoding

@@ -49,23 +49,6 @@ std::string_view PayloadForLine(std::string_view payload) {
   return cut == npos ? payload : payload.substr(0, cut);
 }
 
-// A source call as a frame heard on the radio carries it: one to six upper-case
-// letters and digits, and an SSID of 1 to 15 (or 0) after a "-". What else
-// stands there (a TNC's prompt, junk that ran into the header) is not gated.
-bool IsRadioSourceCall(std::string_view src) {
-  const std::size_t dash = src.find('-');
-  const std::string_view call = src.substr(0, dash);
-  if (call.empty() || call.size() > 6) return false;
-  for (char c : call)
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  if (dash == npos) return true;
-  const std::string_view ssid = src.substr(dash + 1);
-  if (ssid.empty() || ssid.size() > 2 || (ssid.size() == 2 && ssid[0] == '0')) return false;
-  for (char c : ssid)
-    if (c < '0' || c > '9') return false;
-  return ssid.size() == 1 || (ssid[0] == '1' && ssid[1] <= '5');
-}
-
 // SRC ">" DEST "," path ",", "qAR," and the gate call, ":" (the part before the payload).
 std::string LineHead(std::string_view src, std::string_view dest, std::string_view path, std::string_view gateCall) {
   std::string head;
@@ -146,7 +129,10 @@ FrameOutcome Tnc2Frame(std::string_view t, std::string_view gateCall) {
   // The header is the line that ends with ":" CR LF; text before it is no frame.
   const std::size_t lineBreak = t.find_last_of("\r\n", colon);
   const std::size_t lineStart = lineBreak == npos ? 0 : lineBreak + 1;
-  std::string header(t.substr(lineStart, colon - lineStart));
+  // The header as the store takes it: behind the TNC's prompts when they stand ahead of it.
+  std::string_view headerLine = t.substr(lineStart, colon - lineStart);
+  headerLine.remove_prefix(AfterPrompts(headerLine));
+  std::string header(headerLine);
   const std::size_t star = header.find('*');
   if (star != std::string::npos) header.erase(star, 1);
   const std::size_t blank = header.find(' ');
@@ -157,9 +143,7 @@ FrameOutcome Tnc2Frame(std::string_view t, std::string_view gateCall) {
   const std::size_t first = address.find('>');
   if (first == npos) return Stop();
   const std::size_t last = address.rfind('>');
-  // The source as the store takes it: after the TNC's prompt when one stands ahead of it.
-  std::string_view src = address.substr(0, first);
-  src.remove_prefix(PromptEnd(src));
+  const std::string_view src = address.substr(0, first);
   const std::string_view dest = address.substr(last + 1);
   std::string path;
   if (last > first) {
@@ -182,8 +166,10 @@ FrameOutcome ScsFrame(std::string_view t, std::string_view gateCall, bool ptc) {
     if (fm == npos) return Stop();
     srcStart = fm + 4;
   } else {
-    fm = t.find("fm ");
-    if (fm == npos || fm > 4) return Stop();  // "fm " within the first five characters
+    // A header starts a line; a line of another form ahead of it (junk) never hides it.
+    fm = t.substr(0, 3) == "fm " ? 0 : t.find("\nfm ");
+    if (fm == npos) return Stop();
+    if (t[fm] == '\n') ++fm;
     srcStart = fm + 3;
   }
   const std::size_t headerEnd = t.find("\r\n", fm);
@@ -199,7 +185,8 @@ FrameOutcome ScsFrame(std::string_view t, std::string_view gateCall, bool ptc) {
   const std::size_t ctl = to == npos ? npos : header.find(" ctl UI", to);
   if (ctl == npos) return Skip(end);  // another frame type: never gated
   const std::size_t via = header.find(" via ", to);
-  const std::string_view src = header.substr(srcStart, to - srcStart);
+  std::string_view src = header.substr(srcStart, to - srcStart);
+  src.remove_prefix(AfterPrompts(src));  // as the store reads the source
   std::string_view dest, path;
   if (via != npos && via < ctl) {
     dest = header.substr(to + 4, via - to - 4);
@@ -251,6 +238,8 @@ std::vector<std::string> GateTnc2Frames(std::string_view text, std::string_view 
 }
 
 std::vector<std::string> GateScsTncFrames(std::string_view text, std::string_view txCall) {
+  // Where the store finds the first header: the rest of a line ahead of it is passed over.
+  if (const std::size_t fm0 = LeadingScsHeader(text); fm0 != npos) text.remove_prefix(fm0);
   return GateLoop(text, txCall, "\r\n", [](std::string_view t, std::string_view g) { return ScsFrame(t, g, false); });
 }
 

@@ -9,8 +9,8 @@
 // markers are missing or out of order, or whose source is no call a radio frame
 // can carry (one to six upper-case letters and digits, an SSID up to 15), is
 // not gated, and the formatter goes on with the next frame it can find. The
-// PK-232's prompt ahead of a monitor line ("cmd:") is left out of the source,
-// as the store leaves it out. A frame that must not be gated ("NOGATE",
+// PK-232's prompts ahead of a monitor line ("cmd:", once or more) are left out
+// of the header, as the store leaves them out. A frame that must not be gated ("NOGATE",
 // "RFONLY", "TCPIP", "TCPXX" in its header, a payload starting with "}" or
 // "?") ends the formatter: nothing after it in the same text is gated.
 #pragma once
@@ -29,8 +29,9 @@ namespace zeblon::reception {
 std::vector<std::string> GateAgwFrames(std::string_view text, std::string_view txCall);
 // PK-232 monitor lines ("SRC>DEST,D1*,D2 <UI>:" CR LF, payload, CR LF).
 std::vector<std::string> GateTnc2Frames(std::string_view text, std::string_view txCall);
-// SCS TNC ("fm SRC to DEST via D1* D2 ctl UI^ pid F0" CR LF, payload, CR LF); the
-// first "fm " stands within the first five characters.
+// SCS TNC ("fm SRC to DEST via D1* D2 ctl UI^ pid F0" CR LF, payload, CR LF); a
+// header starts a line, or is the first "fm " within the first nine characters
+// (LeadingScsHeader), as the store finds it: junk ahead of it never hides it.
 std::vector<std::string> GateScsTncFrames(std::string_view text, std::string_view txCall);
 // SCS PTC: as the SCS TNC, with the port number before ":fm ".
 std::vector<std::string> GateScsPtcFrames(std::string_view text, std::string_view txCall);

@@ -166,13 +166,16 @@ std::optional<std::string> TakePk232Read(std::string text) {
   return text;
 }
 
+std::size_t LeadingScsHeader(std::string_view text) {
+  const std::size_t fm0 = text.find("fm ");
+  return fm0 < 9 ? fm0 : std::string_view::npos;
+}
+
 std::string ConvertScsFrames(std::string text, bool ptc) {
   std::string out;
-  // A first "fm " within the first nine characters begins the first line (what
-  // stands before it is the rest of a line, or the PTC's port number).
-  const std::size_t fm0 = text.find("fm ");
-  if (fm0 == std::string::npos) return out;
-  if (fm0 < 9) text.replace(0, fm0, 1, '\n');
+  if (text.find("fm ") == std::string::npos) return out;
+  // The first header begins a line.
+  if (const std::size_t fm0 = LeadingScsHeader(text); fm0 != std::string::npos) text.replace(0, fm0, 1, '\n');
   const std::string_view t = text;
   std::size_t at = 0;  // where the next header is looked for
   for (int frames = 0; frames < 10;) {

@@ -70,6 +70,11 @@ bool AgwTcpTextMakesFrame(std::string_view text);
 // converse-command echo, or too short a text).
 std::optional<std::string> TakePk232Read(std::string text);
 
+// The first "fm " of an SCS text when it stands within the text's first nine
+// characters: it begins the first header (what stands before it is the rest of
+// a line, or the PTC's port number); npos otherwise.
+std::size_t LeadingScsHeader(std::string_view text);
+
 // Converts at most 10 complete SCS frames ("fm SRC to DEST via DIGIS ctl UI
 // pid F0" CR LF payload CR LF, for the PTC with a port prefix "1:") from the
 // front of a text; lines ahead of a header are passed over, what remains after

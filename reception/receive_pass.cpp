@@ -275,6 +275,9 @@ int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho) {
     return kLevelNone;
   }
   if (header == HeaderOutcome::Drop) return kLevelNone;
+  // A serial TNC prints what junk or noise made of a header too: a frame whose
+  // source is no call a radio frame carries is neither stored nor gated.
+  if (UsesSerialTnc(st_.settings().interfaceKind) && !IsRadioSourceCall(HeaderSource(frameText))) return kLevelNone;
   DecodeContext ctx;
   ctx.now = ports_.window.Now();
   ctx.utcOffsetHours = st_.settings().utcOffsetHours;

@@ -336,24 +336,74 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
   EXPECT_FALSE(stored("TORN"));
 }
 
-// Junk and the frame right behind it arrive in one read: the frame is stored in
-// that tick, whatever the length of the junk and however it ends.
-TEST_P(SerialTncTest, TheFrameRightBehindJunkIsStoredInTheTickThatReadsIt) {
-  const int kind = GetParam();
-  const InterfaceKind interfaceKind = static_cast<InterfaceKind>(kind);
-  TncWriter writer(line_->TncDevice());
-  ASSERT_TRUE(writer.ok());
+// The kind's reader on COM7 and the receive pass over it, gating through a
+// link logged in at a local APRS-IS server; the TNC's end of the line writes.
+class GatedSerialTncTest : public SerialTncTest {
+ protected:
+  void TearDown() override {
+    source.reset();
+    pass.reset();
+    link.reset();
+    reader.reset();
+    port.Close();
+    writer.reset();
+    SerialTncTest::TearDown();
+  }
+  void Open(InterfaceKind kind) {
+    writer = std::make_unique<TncWriter>(line_->TncDevice());
+    ASSERT_TRUE(writer->ok());
+    ASSERT_TRUE(port.Open(7, kind == InterfaceKind::Pk232 ? "9600,N,8,1" : "38400,N,8,1"));
+    reader = std::make_unique<SerialTncReader>(port, TncKindName(ModemNumber(kind)), 7, nullptr);
+    link = std::make_unique<AprsIsLink>(told);
+    ASSERT_TRUE(test::LogIn(*link, test::SettingsFor(server, kind, "QW7TK")));
+    KeepStoreFor(kind);
+    pass = std::make_unique<reception::ReceivePass>(st, host, chat);
+    source = reader->SourceFor(kind, link->GateHookFor(kind, "QW7TK"));
+    ASSERT_TRUE(source);
+  }
+  // The text on the line; then `ticks` passes once it is read.
+  void Say(const std::string& text, int ticks = 5) {
+    writer->Send(text);
+    writer->Wait();
+    ASSERT_TRUE(port.WaitForInput(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < ticks; ++i) {
+      pass->Run(*source);
+      test::PumpEvents(20);
+    }
+  }
+  // The stored reports as "CALL via VIA".
+  std::vector<std::string> Stored() const {
+    std::vector<std::string> out;
+    for (int i = 1; i <= st.stations.MoniAllCount(); ++i) {
+      const reception::RecordView r(st.stations.MoniAll()[i]);
+      out.push_back(std::string(r.Call()) + " via " + std::string(r.ViaView()));
+    }
+    return out;
+  }
+  // The gated lines, once `n` have come (and a moment for any more).
+  std::vector<std::string> Gated(std::size_t n) {
+    EXPECT_TRUE(test::PumpUntil([&] { return server.Lines().size() >= n + 1; }, 3000)) << server.Received();
+    test::PumpEvents(100);
+    const std::vector<std::string> lines = server.Lines();
+    return lines.empty() ? lines : std::vector<std::string>(lines.begin() + 1, lines.end());  // after the login
+  }
+
+  std::unique_ptr<TncWriter> writer;
   platform::SerialPort port;
-  ASSERT_TRUE(port.Open(7, kind == 1 ? "9600,N,8,1" : "38400,N,8,1"));
-  SerialTncReader reader(port, TncKindName(kind), 7, {});
-  KeepStoreFor(interfaceKind);
-  reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, {});
-  auto stored = [&](const std::string& call) {
-    for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
-      if (reception::RecordView(st.stations.MoniAll()[i]).Call() == call) return true;
-    return false;
-  };
+  std::unique_ptr<SerialTncReader> reader;
+  test::AprsIsLineServer server{test::AprsIsLineServer::Answer::Verified};
+  test::RecordingAprsIsWindow told;
+  std::unique_ptr<AprsIsLink> link;
+  std::unique_ptr<reception::ReceivePass> pass;
+  std::unique_ptr<reception::MonitorSource> source;
+};
+
+// Junk and the frame right behind it arrive in one read: the frame is stored
+// and gated in that tick, whatever the junk and however it ends.
+TEST_P(GatedSerialTncTest, TheFrameRightBehindJunkIsStoredAndGatedInTheTickThatReadsIt) {
+  const int kind = GetParam();
+  Open(static_cast<InterfaceKind>(kind));
   std::mt19937 random(5);
   auto junk = [&random](std::size_t n) {
     std::string text(n, ' ');
@@ -372,76 +422,122 @@ TEST_P(SerialTncTest, TheFrameRightBehindJunkIsStoredInTheTickThatReadsIt) {
       {"a short junk line", "noise\r\n"},
       {"a short junk run into the header", "noise "},
       {"40 junk lines", lines},
+      {"control bytes and bytes above 127", std::string("\x01\x7f\x80\xfe\xff", 5) + "\r\n"},
+      {"NULs without a line end", std::string(20, '\0')},
+      {"a line with \"fm \" in it", "junk fm QW9ZZ to APRS ctl UI^\r\n"},
+      {"a frame without information field", "fm QW9YY to QW9XX ctl RR1v\r\n"},
+      {"a line, then the TNC's prompt", "ok\r\ncmd:"},
+      {"an empty line", "\r\n"},
   };
+  std::vector<std::string> want;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string call = "QW8J" + std::to_string(&c - cases);
-    writer.Send(c.junk + Print(kind, {call, "APRS", "WIDE1-1", "!5230.00N/01320.00E>after junk"}));
-    writer.Wait();
-    ASSERT_TRUE(port.WaitForInput(2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    pass.Run(*source);
-    EXPECT_TRUE(stored(call));
+    Say(c.junk + Print(kind, {call, "APRS", "WIDE1-1", "!5230.00N/01320.00E>after junk"}), 1);
+    EXPECT_EQ(Stored().size(), want.size() + 1);
+    EXPECT_EQ(Stored().back(), call + " via ");
+    want.push_back(call + ">APRS,WIDE1-1,qAR,QW7TK:!5230.00N/01320.00E>after junk");
   }
+  EXPECT_EQ(Gated(want.size()), want);
+}
+
+// A source that is no call a radio frame carries (junk or noise in the header,
+// a call too long, lower case, an SSID beyond 15) is neither stored nor gated;
+// the good frame behind each is both.
+TEST_P(GatedSerialTncTest, ASourceThatIsNoCallIsNeitherStoredNorGated) {
+  const int kind = GetParam();
+  Open(static_cast<InterfaceKind>(kind));
+  std::vector<std::string> bad = {"SM4LONG12", "qw8gh", "QW8AB-16", "QW8AB-05"};
+  // The SCS TNCs print the source between "fm " and " to ": blanks and any
+  // character may stand there. (The PK-232's reader puts what stands ahead of
+  // a call on a line of its own.)
+  if (kind != 1) bad.insert(bad.end(), {"XX SM4JNK", "noise:AB1CD"});
+  std::vector<std::string> stored, gated;
+  for (std::size_t i = 0; i < bad.size(); ++i) {
+    SCOPED_TRACE(bad[i]);
+    const std::string good = "QW8G" + std::to_string(i);
+    Say(Print(kind, {bad[i], "APRS", "", "!5231.00N/01321.00E>no call"}) +
+        Print(kind, {good, "APRS", "", "!5232.00N/01322.00E>good " + good}));
+    stored.push_back(good + " via ");
+    gated.push_back(good + ">APRS,qAR,QW7TK:!5232.00N/01322.00E>good " + good);
+    EXPECT_EQ(Stored(), stored);
+  }
+  EXPECT_EQ(Gated(gated.size()), gated);
+  EXPECT_NE(folder.read("_LOGRAW_.TXT").find("no call"), std::string::npos);  // shown and logged all the same
+}
+
+// The PK-232's prompt "cmd:" stands ahead of the first header after every
+// command (the own beacon's too), once or more, and noise may follow it. The
+// prompt is no part of the header: a fixed station's reports are all stored
+// under its call with the heard-via its header gives, so that none is taken
+// for a repeat of another heard another way; and each is gated.
+TEST_F(GatedSerialTncTest, Pk232PromptsNeverCostAStationItsReports) {
+  Open(InterfaceKind::Pk232);
+  const std::string prompts[] = {"cmd:", "cmd:cmd:", "\r\ncmd:", "cmd:cmd:cmd:"};
+  std::vector<std::string> stored, gated;
+  for (int i = 1; i <= 8; ++i) {
+    const std::string payload = "!5936.00N/01806.00E#beacon " + std::to_string(i);
+    Say(prompts[i % 4] + "QW1CAB>WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n");
+    stored.push_back("QW1CAB via ");
+    gated.push_back("QW1CAB>APRS,WIDE1-1,qAR,QW7TK:" + payload);
+  }
+  // Another station at the same place, heard directly without a prompt.
+  Say("QW1CAC>APRS <UI>:\r\n!5936.00N/01806.00E-home\r\n");
+  stored.push_back("QW1CAC via ");
+  gated.push_back("QW1CAC>APRS,qAR,QW7TK:!5936.00N/01806.00E-home");
+  // One character of noise behind the prompt makes a call of its own; the
+  // station's own reports at the same place are stored all the same.
+  Say("cmd:XQW1CA>APRS <UI>:\r\n!5937.00N/01807.00E-noise\r\n");
+  stored.push_back("XQW1CA via ");
+  gated.push_back("XQW1CA>APRS,qAR,QW7TK:!5937.00N/01807.00E-noise");
+  for (int i = 1; i <= 3; ++i) {
+    const std::string payload = "!5937.00N/01807.00E-report " + std::to_string(i);
+    Say("QW1CA>APRS <UI>:\r\n" + payload + "\r\n");
+    stored.push_back("QW1CA via ");
+    gated.push_back("QW1CA>APRS,qAR,QW7TK:" + payload);
+  }
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_EQ(Gated(gated.size()), gated);
+}
+
+// The PK-232 may print a header in the comma form with the "*" of the station
+// that repeated the frame: stored with that station as its heard-via, and
+// gated, as the same form without "*" is; behind a prompt too.
+TEST_F(GatedSerialTncTest, Pk232CommaFormWithARepeaterIsStoredAndGated) {
+  Open(InterfaceKind::Pk232);
+  Say("SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!5940.00N/01810.00E>one\r\n");
+  Say("cmd:SM4PKJ>APRS,SM4DIG*,WIDE2-1 <UI>:\r\n!5941.00N/01811.00E>two\r\n");
+  Say("SM4PKK>APRS,WIDE1-1,WIDE2-1 <UI>:\r\n!5942.00N/01812.00E>no star\r\n");
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"SM4PKJ via WIDE1-1", "SM4PKJ via SM4DIG", "SM4PKK via ALIAS"}));
+  EXPECT_EQ(Gated(3), (std::vector<std::string>{"SM4PKJ>APRS,WIDE1-1,WIDE2-1,qAR,QW7TK:!5940.00N/01810.00E>one",
+                                                "SM4PKJ>APRS,SM4DIG,WIDE2-1,qAR,QW7TK:!5941.00N/01811.00E>two",
+                                                "SM4PKK>APRS,WIDE1-1,WIDE2-1,qAR,QW7TK:!5942.00N/01812.00E>no star"}));
 }
 
 // The PK-232's junk on a real line: its prompt run into a header, noise of a
 // call's characters ahead of a header, a header whose source is no call, and
 // the comma form of a header printed apart from its payload. What is stored is
 // stored under the right call, and what is gated carries the same clean header.
-TEST_F(SerialTncTest, Pk232JunkIsNeitherStoredUnderAWrongCallNorGated) {
-  TncWriter writer(line_->TncDevice());
-  ASSERT_TRUE(writer.ok());
-  platform::SerialPort port;
-  ASSERT_TRUE(port.Open(7, "9600,N,8,1"));
-  SerialTncReader reader(port, TncKindName(1), 7, {});
-  test::AprsIsLineServer server(test::AprsIsLineServer::Answer::Verified);
-  test::RecordingAprsIsWindow told;
-  AprsIsLink link(told);
-  ASSERT_TRUE(test::LogIn(link, test::SettingsFor(server, InterfaceKind::Pk232, "QW7TK")));
-  KeepStoreFor(InterfaceKind::Pk232);
-  reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source =
-      reader.SourceFor(InterfaceKind::Pk232, link.GateHookFor(InterfaceKind::Pk232, "QW7TK"));
-  auto storedCalls = [&] {
-    std::vector<std::string> calls;
-    for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
-      calls.push_back(reception::RecordView(st.stations.MoniAll()[i]).Call());
-    return calls;
-  };
-  // Each text on the line, then ticks until the line is read.
-  auto say = [&](const std::string& text) {
-    writer.Send(text);
-    writer.Wait();
-    ASSERT_TRUE(port.WaitForInput(2000));
-    for (int i = 0; i < 5; ++i) {
-      pass.Run(*source);
-      test::PumpEvents(20);
-    }
-  };
-  say("cmd:SM4PKA>WIDE1-1*>APRS <UI>:\r\n!5930.00N/01800.00E>prompt\r\n");
+TEST_F(GatedSerialTncTest, Pk232JunkIsNeitherStoredUnderAWrongCallNorGated) {
+  Open(InterfaceKind::Pk232);
+  Say("cmd:SM4PKA>WIDE1-1*>APRS <UI>:\r\n!5930.00N/01800.00E>prompt\r\n");
   // Noise of a call's characters ahead of a header at a line's start: the call
   // would be longer than a call can be.
-  say("XX"
+  Say("XX"
       "QW8AB>APRS <UI>:\r\n!5931.00N/01801.00E>noise\r\n");
-  say("X"
+  Say("X"
       "SM4XYZ-7>APRS <UI>:\r\n!5932.00N/01802.00E>noise\r\n");
-  // A source that is no call a radio frame can carry: stored as the pass takes
-  // it, never gated.
-  say("qw8gh>APRS <UI>:\r\n!5934.00N/01804.00E>lower\r\n");
+  // A source that is no call a radio frame can carry: neither stored nor gated.
+  Say("qw8gh>APRS <UI>:\r\n!5934.00N/01804.00E>lower\r\n");
   // The comma form, its payload line printed later.
-  say("QW8CD>APRS,WIDE1-1 <UI>:\r\n");
-  say("!5933.00N/01803.00E>comma\r\n");
-  say("QW8EF>APRS <UI>:\r\n!5935.00N/01805.00E>good\r\n");
+  Say("QW8CD>APRS,WIDE1-1 <UI>:\r\n");
+  Say("!5933.00N/01803.00E>comma\r\n");
+  Say("QW8EF>APRS <UI>:\r\n!5935.00N/01805.00E>good\r\n");
 
-  EXPECT_EQ(storedCalls(), (std::vector<std::string>{"SM4PKA", "QW8GH", "QW8CD", "QW8EF"}));
-  ASSERT_TRUE(test::PumpUntil([&] { return server.Lines().size() >= 4; }, 3000)) << server.Received();
-  test::PumpEvents(100);
-  const std::vector<std::string> lines = server.Lines();
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
-            (std::vector<std::string>{"SM4PKA>APRS,WIDE1-1,qAR,QW7TK:!5930.00N/01800.00E>prompt",
-                                      "QW8CD>APRS,WIDE1-1,qAR,QW7TK:!5933.00N/01803.00E>comma",
-                                      "QW8EF>APRS,qAR,QW7TK:!5935.00N/01805.00E>good"}));
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"SM4PKA via WIDE1-1", "QW8CD via ", "QW8EF via "}));
+  EXPECT_EQ(Gated(3), (std::vector<std::string>{"SM4PKA>APRS,WIDE1-1,qAR,QW7TK:!5930.00N/01800.00E>prompt",
+                                                "QW8CD>APRS,WIDE1-1,qAR,QW7TK:!5933.00N/01803.00E>comma",
+                                                "QW8EF>APRS,qAR,QW7TK:!5935.00N/01805.00E>good"}));
 }
 
 TEST(SerialTncReader, FrameHeadersAtTheEndOfALineAreFound) {
@@ -539,6 +635,9 @@ TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
        {"\x01\xffnoise \r\n" + frame}},
       {"a short junk run into the call goes with its payload", {"noise QRM" + frame + "next\r\n"}, {"next\r\n"}},
       {"the prompt stays ahead of its header", {"cmd:" + frame}, {"cmd:" + frame}},
+      {"a prompt ahead of an SCS header stands on a line of its own",
+       {"cmd:1:fm AB1CD to APRS ctl UI^ pid F0\r\n!x\r\n"},
+       {"cmd:\r\n1:fm AB1CD to APRS ctl UI^ pid F0\r\n!x\r\n"}},
       {"the comma form of a header waits for its payload line",
        {"AB1CD>APRS,WIDE1-1 <UI>:\r\n", "!5230.00N/01320.00E>\r\nnext\r\n"},
        {"", "AB1CD>APRS,WIDE1-1 <UI>:\r\n!5230.00N/01320.00E>\r\nnext\r\n"}},
@@ -557,9 +656,11 @@ TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SerialTncTest, ::testing::Values(1, 5, 6), [](const ::testing::TestParamInfo<int>& p) {
+std::string KindName(const ::testing::TestParamInfo<int>& p) {
   return p.param == 1 ? "Pk232" : p.param == 5 ? "ScsTnc" : "ScsPtc";
-});
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, SerialTncTest, ::testing::Values(1, 5, 6), KindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, GatedSerialTncTest, ::testing::Values(1, 5, 6), KindName);
 
 }  // namespace
 }  // namespace zeblon::links

@@ -196,7 +196,20 @@ TEST(FrameAssembly, HeaderValues) {
       {"SRCABC>DIGI1*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRCABC", "DIGI1", "APRS", "!x"},
       {"SRC>DIGI1*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", " ", "APRS", "!x"},
       {"src*>APRS [UI]:\r\n  !x  \r", HeaderOutcome::Payload, "SRC", " ", "APRS", "!x"},
-      {"SRC>DEST,DIGI* <UI>:\r\n!x\r", HeaderOutcome::Drop, "SRC", "", "", ""},
+      // The comma form: a "*" there gives the heard-via as in the chained form.
+      {"SRC>DEST,DIGI* <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", "DIGI", "DEST,DIGI*", "!x"},
+      {"SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1",
+       "APRS,WIDE1-1*,WIDE2-1", "!x"},
+      {"SRC>DEST* <UI>:\r\n!x\r", HeaderOutcome::Drop, "", "", "", ""},
+      // The TNC's prompts, and what ran in ahead of them, are no part of the header.
+      {"cmd:QW1CAB*>WIDE1-1>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "QW1CAB", " ", "APRS", "!x"},
+      {"cmd:cmd:QW1CAB*>WIDE1-1>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "QW1CAB", " ", "APRS", "!x"},
+      {"xx cmd:cmd:QW1CAB>DIGI1*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "QW1CAB", "DIGI1", "APRS", "!x"},
+      {"cmd:XQW1CA*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "XQW1CA", " ", "APRS", "!x"},
+      {"cmd:SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1",
+       "APRS,WIDE1-1*,WIDE2-1", "!x"},
+      {"cmd:GATE*>APRS <UI>:\r\n}INNER>APDEST,TCPIP,GATE*:!x\r", HeaderOutcome::Payload, "INNER", "TCPIP", "APDEST",
+       "!x"},
       {"SRC*>DEST,DIGI <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", " ", "DEST,DIGI", "!x"},
       {"SRC>APRS <UI>:\r\n!x\r", HeaderOutcome::Drop, "", "", "", ""},
       {"SRC*>APRS <UI>:\r\n   \r", HeaderOutcome::Drop, "SRC", " ", "APRS", ""},
@@ -217,12 +230,45 @@ TEST(FrameAssembly, HeaderValues) {
   }
 }
 
+// The source a frame's header gives, and whether a radio frame can carry it:
+// what the serial TNCs' store and gate both go by.
+TEST(FrameAssembly, HeaderSourceAndRadioCalls) {
+  struct Case {
+    std::string frame, source;
+    bool call;
+  };
+  const Case cases[] = {
+      {"QW1CAB*>WIDE1-1>APRS <UI>:\r\n!x\r", "QW1CAB", true},
+      {"cmd:cmd:QW1CAB-15*>APRS <UI>:\r\n!x\r", "QW1CAB-15", true},
+      {"xx cmd:QW1CA-9>DIGI*>APRS <UI>:\r\n!x\r", "QW1CA-9", true},
+      {"SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", "SM4PKJ", true},
+      {"Q*>APRS <UI>:\r\n!x\r", "Q", true},
+      {"QW1CAB-0*>APRS <UI>:\r\n!x\r", "QW1CAB-0", true},
+      {"SM4LONG12*>APRS <UI>:\r\n!x\r", "SM4LONG12", false},
+      {"XX SM4JNK*>APRS <UI>:\r\n!x\r", "XX SM4JNK", false},
+      {"noise:AB1CD*>APRS <UI>:\r\n!x\r", "noise:AB1CD", false},
+      {"qw8gh*>APRS <UI>:\r\n!x\r", "qw8gh", false},
+      {"QW8AB-16*>APRS <UI>:\r\n!x\r", "QW8AB-16", false},
+      {"QW8AB-05*>APRS <UI>:\r\n!x\r", "QW8AB-05", false},
+      {"QW8AB-*>APRS <UI>:\r\n!x\r", "QW8AB-", false},
+      {"cmd:*>APRS <UI>:\r\n!x\r", "", false},
+      {"no header at all\r\n", "no header at all", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HeaderSource(c.frame), c.source) << c.frame;
+    EXPECT_EQ(IsRadioSourceCall(HeaderSource(c.frame)), c.call) << c.frame;
+  }
+}
+
 TEST(FrameAssembly, OwnEchoIsRecognisedAlsoAfterAPrompt) {
   FrameValues v;
   EXPECT_EQ(NormaliseHeader("N0CALL-1*>WIDE1-1>APRS <UI>:\r\n!x\r", "N0CALL-1", "N0CALL-1*>WIDE1-1>APRS", v),
             HeaderOutcome::OwnEcho);
   FrameValues w;
   EXPECT_EQ(NormaliseHeader("cmd:N0CALL-1*>WIDE1-1>APRS <UI>:\r\n!x\r", "N0CALL-1", "N0CALL-1*>WIDE1-1>APRS", w),
+            HeaderOutcome::OwnEcho);
+  FrameValues x;
+  EXPECT_EQ(NormaliseHeader("cmd:cmd:N0CALL-1*>WIDE1-1>APRS <UI>:\r\n!x\r", "N0CALL-1", "N0CALL-1*>WIDE1-1>APRS", x),
             HeaderOutcome::OwnEcho);
 }
 
