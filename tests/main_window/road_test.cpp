@@ -397,6 +397,7 @@ TEST_F(RoadTest, TheStockMapShowsAfterStart) {
   program.EndProgram = [](int) { FAIL() << "the program ended"; };
   Form0* form0 = program.StartWindow();
   form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
+  form0->OpenAwaitingViewer = [](const std::string&) { return true; };
   form0->show();
   ASSERT_TRUE(form0->Form_Activate());
   if (!fs::exists(folder_ / "U33" / "M0010")) GTEST_SKIP() << "STOCK.ZIP carries no map tiles (no gmt at build time)";
