@@ -405,7 +405,7 @@ TEST(Processes, WithoutXdgOpenQtsOwnOpenerTakesTheDocument) {
   fs::permissions(dir / "bin" / "firefox", fs::perms::owner_all);
   const std::string old_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", (dir / "bin").c_str(), 1);
-  ASSERT_FALSE(ProgramExists("xdg-open"));
+  EXPECT_FALSE(ProgramExists("xdg-open"));
   ClearMessageLog();
   EXPECT_TRUE(OpenWithShell(doc, Unopened::Say));
   EXPECT_TRUE(OpenWithShell(doc, Unopened::Skip));
@@ -420,10 +420,10 @@ TEST(Processes, WithoutXdgOpenQtsOwnOpenerTakesTheDocument) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
   setenv("PATH", old_path.c_str(), 1);
+  fs::remove_all(dir);
   ASSERT_EQ(lines.size(), 3u);
   for (const std::string& line : lines) EXPECT_NE(line.find("ZEBLON.KML"), std::string::npos) << line;
   EXPECT_TRUE(MessageLog().empty());
-  fs::remove_all(dir);
 }
 
 TEST(Controls, TextBoxReportsKeysWithTheirCodes) {
