@@ -49,7 +49,6 @@ void LiveRadioLink::Tell(const std::string& text) {
   told_.push_back(text);
   // In the RAW list, where the traffic is watched; a box would stop the cycle.
   ListNotice(text);
-  monitorList_->MonitorLinesChanged();
 }
 
 void LiveRadioLink::BringUp() {

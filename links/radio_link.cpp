@@ -27,7 +27,6 @@ void RadioLinkService::Attach(const Settings& settings, reception::ReceptionStat
 
 void RadioLinkService::Message(const std::string& text) {
   ListNotice(text);
-  monitorList_->MonitorLinesChanged();
   window_->Note(text, "ZEBLON  APRS-IS");
 }
 
@@ -37,7 +36,10 @@ void AddLinkNotice(reception::MonitorLines& lines, const std::string& text) {
   reception::AddToMonitorLines(lines, "*** " + text + "\r\n");
 }
 
-void RadioLinkService::ListNotice(const std::string& text) { AddLinkNotice(reception_->monitorLines, text); }
+void RadioLinkService::ListNotice(const std::string& text) {
+  AddLinkNotice(reception_->monitorLines, text);
+  monitorList_->MonitorLinesChanged();
+}
 
 void RadioLinkService::TitleEngineNotice(const std::string& text) {
   window_->SetWindowTitle(WithLinkNotice(window_->WindowTitle(), text));

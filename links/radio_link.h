@@ -177,7 +177,7 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   LinkState state_;
 
   // A note on the link's state (the APRS-IS server closed the link, the TNC's
-  // line went away): a line in the RAW monitor list.
+  // line went away): a line in the RAW monitor list, shown there at once.
   void ListNotice(const std::string& text);
   // The packet engine not reached or lost, said in the window title; an empty
   // text once it answers.

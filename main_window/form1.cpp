@@ -70,7 +70,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   qApp->installEventFilter(this);
 }
 
-Form1::~Form1() { cycle_->StopAll(); }
+Form1::~Form1() {
+  cycle_->StopAll();
+  // The window goes with the program, whatever ended it: an end at the start-up
+  // (the packet engine not found), a close from code. The map index files go
+  // with it, as at the user's close (already gone then).
+  own_temp_files_.DeleteAll();
+}
 
 void Form1::BuildControls() {
   QWidget* f = this;

@@ -79,7 +79,8 @@ struct ToolControls {
   platform::CommandButton *trackPrevious = nullptr, *trackNext = nullptr;  // Command68, Command69
 };
 
-// A document or link opened by the desktop; true when it was handed over. A
+// A document or link handed to the desktop's opener, which returns at once (the
+// window takes the next key while a viewer runs); true when it was handed over. A
 // document that no program opens is said or passed over as `unopened` asks.
 using DocumentOpener = std::function<bool(const std::string& path, platform::Unopened unopened)>;
 

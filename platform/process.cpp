@@ -74,20 +74,19 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
   return proc.exitCode();
 }
 
-bool OpenWithShell(const std::string& target, Unopened unopened) {
-  const QString t = Local(target);
-  QUrl url = QUrl::fromUserInput(t, QString(), QUrl::AssumeLocalFile);
-  if (!url.isValid()) return false;
-  if (!ProgramExists("xdg-open")) return unopened == Unopened::Say && QDesktopServices::openUrl(url);
-  // xdg-open ends at once when it has handed the document over; an end with an
-  // error is its word that no program takes the document, said when it comes. The
-  // process has no owner, so the program's end never stops a viewer it still runs.
+namespace {
+
+// The desktop's opener for `url`: xdg-open started with `target` handed over, its
+// exit code put into `verdict` once it has ended (-1: crashed), said in a message
+// box when it is an error and `unopened` is Say. The process has no owner, so the
+// program's end never stops a viewer it still runs; it deletes itself once it
+// has ended. Null when it did not start.
+QProcess* StartOpener(const QUrl& url, const std::string& target, Unopened unopened,
+                      std::shared_ptr<std::optional<int>> verdict) {
   auto* proc = new QProcess();
   proc->setStandardInputFile(QProcess::nullDevice());
   proc->setStandardOutputFile(QProcess::nullDevice());
   proc->setStandardErrorFile(QProcess::nullDevice());
-  // Its exit code once it has ended (-1: crashed); the process deletes itself then.
-  auto verdict = std::make_shared<std::optional<int>>();
   QObject::connect(proc, &QProcess::finished, [proc, target, unopened, verdict](int code, QProcess::ExitStatus status) {
     proc->deleteLater();
     *verdict = status == QProcess::NormalExit ? code : -1;
@@ -98,9 +97,33 @@ bool OpenWithShell(const std::string& target, Unopened unopened) {
   proc->start("xdg-open", {url.isLocalFile() ? url.toLocalFile() : url.toString()});
   if (!proc->waitForStarted(5000)) {
     delete proc;
-    return false;
+    return nullptr;
   }
-  if (unopened == Unopened::Say) return true;
+  return proc;
+}
+
+QUrl OpenerUrl(const std::string& target) {
+  return QUrl::fromUserInput(Local(target), QString(), QUrl::AssumeLocalFile);
+}
+
+}  // namespace
+
+bool OpenWithShell(const std::string& target, Unopened unopened) {
+  const QUrl url = OpenerUrl(target);
+  if (!url.isValid()) return false;
+  if (!ProgramExists("xdg-open")) return QDesktopServices::openUrl(url);
+  // xdg-open ends at once when it has handed the document over; an end with an
+  // error is its word that no program takes the document, said when it comes.
+  return StartOpener(url, target, unopened, std::make_shared<std::optional<int>>()) != nullptr;
+}
+
+bool OpenAwaitingViewer(const std::string& target) {
+  const QUrl url = OpenerUrl(target);
+  if (!url.isValid()) return false;
+  if (!ProgramExists("xdg-open")) return QDesktopServices::openUrl(url);
+  auto verdict = std::make_shared<std::optional<int>>();
+  QProcess* proc = StartOpener(url, target, Unopened::Skip, verdict);
+  if (proc == nullptr) return false;
   // Its word, waited for with the windows drawn and the user's input held back.
   QEventLoop loop;
   QTimer limit;

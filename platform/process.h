@@ -22,16 +22,21 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
 // passed over without a word.
 enum class Unopened { Say, Skip };
 
-// Opens a file, folder or address with the desktop's associated program (xdg-open).
-//  - Say: does not wait. False when there is no opener; when xdg-open later ends
-//    with an error (no program for the document), a message box says so.
-//  - Skip: waits for xdg-open's word and says nothing. True only when a viewer was
-//    started: xdg-open ended without an error, or still runs after
-//    kOpenerVerdictMs (it then runs the viewer itself). False when xdg-open is
-//    missing, does not start or ends with an error (3: no program for the
-//    document, 4: the program failed). While it waits the windows are drawn and
-//    timers run; keys and clicks wait until it is done.
+// Hands a file, folder or address to the desktop's associated program (xdg-open)
+// and returns at once: the windows take keys and clicks while a viewer runs. False
+// when there is no opener. When xdg-open later ends with an error (no program for
+// the document), a message box says so (Say) or nothing does (Skip). Without
+// xdg-open, Qt's own opener takes the document.
 bool OpenWithShell(const std::string& target, Unopened unopened = Unopened::Say);
+
+// Hands a document over and waits for xdg-open's word, saying nothing of a
+// document that no program opens. True only when a viewer was started: xdg-open
+// ended without an error, or still runs after kOpenerVerdictMs (it then runs the
+// viewer itself). False when xdg-open does not start or ends with an error (3: no
+// program for the document, 4: the program failed). While it waits the windows
+// are drawn and timers run; keys and clicks wait until it is done. Without
+// xdg-open, Qt's own opener takes the document and its answer is the answer.
+bool OpenAwaitingViewer(const std::string& target);
 inline constexpr int kOpenerVerdictMs = 10000;
 
 // The message for a document that no program opens: it names what is missing, a

@@ -75,6 +75,7 @@ Form0::Form0(StartWindowHost& host) : host_(host) {
   setWindowTitle("ZEBLON  SETUP");
   FontList = InstalledFontNames;
   OpenDocument = [](const std::string& path, Unopened unopened) { return OpenWithShell(path, unopened); };
+  OpenAwaitingViewer = [](const std::string& path) { return platform::OpenAwaitingViewer(path); };
   BuildControls();
   ConnectHandlers();
   // The language options show their flags.
@@ -326,7 +327,7 @@ bool Form0::Form_Activate() {
   if (!pre.notFirstRun && settings_unreadable_.empty()) {
     const std::string help = app_folder_ + "/README.HTM";
     const double opened_at = WaitClockNow();
-    if (fs::exists(help, ec) && OpenDocument && OpenDocument(help, Unopened::Skip)) {
+    if (fs::exists(help, ec) && OpenAwaitingViewer && OpenAwaitingViewer(help)) {
       Pause(static_cast<float>(kHelpPageHoldSeconds - (WaitClockNow() - opened_at)));
     }
   }

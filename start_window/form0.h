@@ -56,12 +56,14 @@ class Form0 : public QWidget {
   bool SaveScreenshot(const std::string& png_path);
 
   // Seams for tests: the installed font names, the opening of the help page and
-  // the history (`unopened`: whether a document no program opens is said, or passed
-  // over, the answer then whether a viewer was started), the
-  // speed test of SMART LOG (its number of passes), the waits of the TNC command
-  // sets, and the clock of the start picture.
+  // the history by READ! and HISTORY (handed over; `unopened`: whether a document
+  // no program opens is said, or passed over), the first run's opening of the help
+  // page (its viewer awaited; the answer whether a viewer was started), the speed
+  // test of SMART LOG (its number of passes), the waits of the TNC command sets, and
+  // the clock of the start picture.
   std::function<std::vector<std::string>()> FontList;
   std::function<bool(const std::string& path, platform::Unopened unopened)> OpenDocument;
+  std::function<bool(const std::string& path)> OpenAwaitingViewer;
   std::function<int()> SpeedTest;
   std::function<void(float seconds, bool with_events)> TncWait;
   std::function<QTime()> ClockTime;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 
@@ -74,6 +75,17 @@ void FillDrives(platform::ComboBox* drive, FolderList* dir) {
     // A root that cannot be read: back to the one of the folder list.
     if (!dir->SetPath(drive->List(drive->ListIndex()))) FollowFolder(drive, dir);
   };
+}
+
+// Hides a window of the tool so that it comes back where it stood: a shown
+// window's place (where the window manager or the user put it) becomes its own,
+// which the window system is given when it is shown again; a window manager
+// would otherwise place it anew, anywhere on the screen.
+void HideInPlace(QWidget& window) {
+  if (window.isVisible() && window.windowHandle() != nullptr) {
+    window.windowHandle()->setFramePosition(window.frameGeometry().topLeft());
+  }
+  window.hide();
 }
 
 }  // namespace
@@ -276,7 +288,7 @@ FileConverterWindow::FileConverterWindow(Tool& tool, const char* name, const std
     : ConverterWindow(tool, name, caption, heading), converter_(converter) {
   Command1->OnClick = [this] { Start(); };
   Command2->OnClick = [this] {
-    hide();
+    HideInPlace(*this);
     tool_.ShowMenu();
   };
 }
@@ -473,7 +485,7 @@ void TileWindow::Back() {
 }
 
 void TileWindow::ReturnToMenu() {
-  hide();
+  HideInPlace(*this);
   tool_.ShowMenu();
 }
 
@@ -556,21 +568,21 @@ void Tool::ShowMenu() { Menu().show(); }
 
 void Tool::OpenChosenConverter() {
   if (Menu().Option1->Value()) {
-    Tiles().hide();
-    Pictures().hide();
-    Menu().hide();
+    HideInPlace(Tiles());
+    HideInPlace(Pictures());
+    HideInPlace(Menu());
     Data().show();
   }
   if (Menu().Option2->Value()) {
-    Tiles().hide();
-    Data().hide();
-    Menu().hide();
+    HideInPlace(Tiles());
+    HideInPlace(Data());
+    HideInPlace(Menu());
     Pictures().show();
   }
   if (Menu().Option3->Value()) {
-    Pictures().hide();
-    Data().hide();
-    Menu().hide();
+    HideInPlace(Pictures());
+    HideInPlace(Data());
+    HideInPlace(Menu());
     Tiles().show();
   }
 }

@@ -75,6 +75,7 @@ inline std::unique_ptr<Program> StartWindowUp() {
   program->EndProgram = [](int) {};
   Form0* form0 = program->StartWindow();
   form0->OpenDocument = [](const std::string&, platform::Unopened) { return false; };
+  form0->OpenAwaitingViewer = [](const std::string&) { return false; };
   form0->show();
   if (!form0->Form_Activate()) return nullptr;
   return program;

@@ -1,8 +1,8 @@
 // The main window's APRS-IS steps and IGate hand-off against a local APRS-IS line
 // server: the login from the settings file's call, server and port, the title's
 // IGate field, a gated line with the own call as gate, the message of an
-// unverified login, a server that closes the link said in the RAW list, and a
-// server that stops reading noticed and the link rebuilt.
+// unverified login, a server that closes the link said in the RAW list when it
+// happens, and a server that stops reading noticed and the link rebuilt.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/qtext.h"
 #include "tests/links/aprs_is_server.h"
+#include "tests/support/find.h"
 #include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 
@@ -30,6 +31,14 @@ class AprsIsWiringTest : public testing_support::ProgramFolderTest {
     form->show();
     PumpUntil([&] { return form->ForTests().Map().state().MapDrawnOnce == 1; });
     return form;
+  }
+  // How many lines of the RAW list as it shows now hold `text`. No frame is heard
+  // in these tests: a notice shows by itself or not at all.
+  static int Shown(Form1& form, const std::string& text) {
+    const auto* list = testing_support::Find<platform::ListBox>(form, "List1");
+    int n = 0;
+    for (int i = 0; i < list->ListCount(); ++i) n += list->List(i).find(text) != std::string::npos ? 1 : 0;
+    return n;
   }
   // Ticks of the two steps, with the events between ticks.
   bool TickUntil(Form1& form, const std::function<bool()>& done) {
@@ -76,11 +85,7 @@ TEST_F(AprsIsWiringTest, AServerThatClosesTheLinkIsSaidInTheRawList) {
       *form, [&] { return platform::FromQ(form->windowTitle()).find("IGate connected") != std::string::npos; }));
   server.DropClients();
   links::test::PumpEvents(100);
-  const auto said = [&] {
-    for (const std::string& line : form->Reception().monitorLines.lines)
-      if (line.find("APRS-IS SERVER 127.0.0.1 CLOSED THE LINK") != std::string::npos) return true;
-    return false;
-  };
+  const auto said = [&] { return Shown(*form, "*** APRS-IS SERVER 127.0.0.1 CLOSED THE LINK") == 1; };
   EXPECT_TRUE(TickUntil(*form, said));
   form->close();
 }
@@ -106,11 +111,7 @@ TEST_F(AprsIsWiringTest, AServerThatStopsReadingIsNoticedAndTheLinkRebuilt) {
   }
   ASSERT_FALSE(radio.AprsIsVerified());
   const auto said = [&] {
-    int n = 0;
-    for (const std::string& line : form->Reception().monitorLines.lines) {
-      if (line.find("APRS-IS SERVER 127.0.0.1 STOPPED READING (64 KB UNSENT), RECONNECTING") != std::string::npos) ++n;
-    }
-    return n;
+    return Shown(*form, "*** APRS-IS SERVER 127.0.0.1 STOPPED READING (64 KB UNSENT), RECONNECTING");
   };
   EXPECT_EQ(said(), 1);
   radio.AprsIsUpkeep();

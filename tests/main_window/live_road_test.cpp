@@ -50,6 +50,7 @@ class ProgramRoadTest : public ProgramFolderTest {
     program.EndProgram = [](int) { FAIL() << "the program ended"; };
     form0_ = program.StartWindow();
     form0_->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
+    form0_->OpenAwaitingViewer = [](const std::string&) { return true; };
     form0_->show();
     EXPECT_TRUE(form0_->Form_Activate());
     Form1& main = program.MainWindow();

@@ -5,10 +5,12 @@
 // are kept in the build folder (map_tools_*.png).
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -263,6 +265,55 @@ TEST_F(MapToolsWindowTest, OutsideMapsThatNoProgramOpensArePassedOver) {
       EXPECT_EQ(platform::MessageLog()[0].text.rfind("NO PROGRAM FOUND TO OPEN\r\n", 0), 0u);
     }
   }
+}
+
+// The desktop's opener may stay in the foreground while its viewer runs (a globe
+// program always does). The globe file and the web maps are handed over and the
+// key or click returns at once: no event of the window runs inside it (not the
+// main cycle's tick), and the next click takes effect at once.
+TEST_F(MapToolsWindowTest, OutsideMapsReturnAtOnceWhileTheOpenerStaysInTheForeground) {
+  // It records its argument and stays until the test's folder goes (at most 30 s).
+  Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_.string() + "'\ni=0\nwhile [ -f '" +
+                            record_.string() + "' ] && [ $i -lt 300 ]; do /bin/sleep 0.1; i=$((i+1)); done\n");
+  ::chmod((folder_ / "bin" / "xdg-open").c_str(), 0755);
+  const auto key = [&](Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &press);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+  } const cases[] = {
+      {"the globe button", [&] { testing_support::ClickWith(*Find(*form_, "Command58"), Qt::LeftButton); }},
+      {"F4, the globe", [&] { key(Qt::Key_F4); }},
+      {"F6", [&] { key(Qt::Key_F6); }},
+      {"F7", [&] { key(Qt::Key_F7); }},
+      {"F8", [&] { key(Qt::Key_F8); }},
+      {"F9", [&] { key(Qt::Key_F9); }},
+  };
+  std::size_t handed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool event_ran = false;
+    QTimer::singleShot(0, [&] { event_ran = true; });
+    QElapsedTimer t;
+    t.start();
+    c.press();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_FALSE(event_ran) << "events ran inside the handler";
+    // The next click: one scale in and back out, each drawn at once.
+    const int scale = form_->ForTests().Map().state().MapScale;
+    testing_support::ClickWith(*Find(*form_, "Command2"), Qt::LeftButton);
+    EXPECT_LT(form_->ForTests().Map().state().MapScale, scale);
+    testing_support::ClickWith(*Find(*form_, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(form_->ForTests().Map().state().MapScale, scale);
+    EXPECT_LT(t.elapsed(), 1500);
+    ASSERT_EQ(Opened(++handed).size(), handed) << "handed to the opener";
+  }
+  const auto opened = Opened(std::size(cases));
+  EXPECT_EQ(opened[0], (folder_ / "ZEBLON.KML").string());
+  EXPECT_EQ(opened[1], (folder_ / "ZEBLON.KML").string());
+  for (std::size_t i = 2; i < opened.size(); ++i) EXPECT_EQ(opened[i].rfind("https://", 0), 0u) << opened[i];
 }
 
 // One left click on the globe button hands the map over once.

@@ -9,10 +9,13 @@
 #include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 #include "links/agw_frame.h"
+#include "links/agw_tcp_link.h"
 #include "links/aprs_is.h"
 #include "main_window/form1.h"
+#include "map/map_service.h"
 #include "links/live_radio_link.h"
 #include "app/program.h"
+#include "platform/message_box.h"
 #include "start_window/form0.h"
 #include "tests/support/built_program.h"
 #include "tests/support/direwolf.h"
@@ -374,6 +377,40 @@ TEST_F(RoadTest, PacketEngineMissingAtStartIsSaidInTheTitleUntilItAnswers) {
   main.CloseByUser();
 }
 
+// Another computer's packet engine not there at START ends the program at once,
+// with its message. The map index that the start-up made goes with it, as at the
+// user's close: its files, and its folder when nothing else lies in it.
+TEST_F(RoadTest, AnEndAtStartTakesTheMapIndexWithIt) {
+  for (const bool foreign_file : {false, true}) {
+    SCOPED_TRACE(foreign_file);
+    Write("ZEBLON.INI", "TEMP=" + folder_.string() + "\r\nMODEM=3\r\nHOSTC=127.0.0.1\r\nHOSTP=" +
+                            std::to_string(engine_port_) + "\r\nIONA=0\r\n");
+    platform::ClearMessageLog();
+    fs::path index;
+    {
+      Program program;
+      Form0* form0 = testing_support::OpenStartWindow(program);
+      int ended = -1;
+      program.EndProgram = [&](int code) { ended = code; };
+      Form1& main = program.MainWindow();
+      main.ForTests().Seams().SpeedTestClock = [t = 0.0]() mutable { return t += 2; };
+      form0->Text8->SetText("SM5XYZ");
+      form0->Command1->click();
+      PumpUntil([&] { return ended >= 0; }, 20000);
+      ASSERT_EQ(ended, 1);
+      ASSERT_FALSE(platform::MessageLog().empty());
+      EXPECT_EQ(platform::MessageLog().back().text, links::kAgwHostNotFound);
+      index = map::MapService::IndexFolder(folder_.string(), main.AppFolder());
+      ASSERT_TRUE(fs::exists(index / "ALLMDIRS.DIR"));
+      if (foreign_file) Write(fs::relative(index / "NOTES.TXT", folder_), "the user's");
+    }  // the program's end
+    EXPECT_FALSE(fs::exists(index / "ALLMDIRS.DIR"));
+    EXPECT_EQ(fs::exists(index), foreign_file);
+    EXPECT_EQ(fs::exists(index / "NOTES.TXT"), foreign_file);
+    fs::remove_all(index);
+  }
+}
+
 // The main window opens within the screen's available area.
 TEST_F(RoadTest, TheMainWindowOpensWithinTheScreen) {
   Program program;
@@ -397,6 +434,7 @@ TEST_F(RoadTest, TheStockMapShowsAfterStart) {
   program.EndProgram = [](int) { FAIL() << "the program ended"; };
   Form0* form0 = program.StartWindow();
   form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
+  form0->OpenAwaitingViewer = [](const std::string&) { return true; };
   form0->show();
   ASSERT_TRUE(form0->Form_Activate());
   if (!fs::exists(folder_ / "U33" / "M0010")) GTEST_SKIP() << "STOCK.ZIP carries no map tiles (no gmt at build time)";

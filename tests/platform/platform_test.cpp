@@ -22,6 +22,7 @@
 #include "platform/qtext.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
+#include "tests/support/on_display.h"
 
 namespace platform {
 namespace {
@@ -336,9 +337,11 @@ TEST(Processes, ADocumentThatCannotBeOpenedIsSaid) {
   fs::remove_all(dir);
 }
 
-// The desktop opener: xdg-open's end with an error (no program for the document)
-// is said when it comes, unless the caller passes it over, who then waits for it
-// and learns that nothing opened; a normal end says nothing.
+// The desktop opener. Handed over (OpenWithShell), the document's opener runs on
+// its own and the call returns at once; xdg-open's end with an error (no program
+// for the document) is said when it comes, unless the caller passes it over. The
+// wait for a viewer (OpenAwaitingViewer) returns with xdg-open's word, whether a
+// viewer was started, and says nothing. A normal end says nothing.
 TEST(Processes, TheOpenersErrorIsSaid) {
   const fs::path dir = fs::temp_directory_path() / ("zeblon_opener_" + std::to_string(::getpid()));
   fs::create_directories(dir / "bin");
@@ -346,28 +349,34 @@ TEST(Processes, TheOpenersErrorIsSaid) {
   std::ofstream(doc) << "history\n";
   const std::string old_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", ((dir / "bin").string() + ":" + old_path).c_str(), 1);
-  const std::pair<int, Unopened> cases[] = {
-      {3, Unopened::Say}, {0, Unopened::Say}, {3, Unopened::Skip}, {4, Unopened::Skip}, {0, Unopened::Skip}};
-  for (const auto& [code, unopened] : cases) {
-    const bool said = code != 0 && unopened == Unopened::Say;
-    const fs::path ran = dir / ("ran" + std::to_string(code) + (said ? "said" : ""));
+  enum class Verb { Say, Skip, AwaitViewer };
+  const std::pair<int, Verb> cases[] = {{3, Verb::Say},        {0, Verb::Say},         {3, Verb::Skip},
+                                        {0, Verb::Skip},       {3, Verb::AwaitViewer}, {4, Verb::AwaitViewer},
+                                        {0, Verb::AwaitViewer}};
+  for (const auto& [code, verb] : cases) {
+    SCOPED_TRACE(std::to_string(code) + " " + std::to_string(static_cast<int>(verb)));
+    const bool said = code != 0 && verb == Verb::Say;
+    const fs::path ran = dir / ("ran" + std::to_string(code) + std::to_string(static_cast<int>(verb)));
     {
+      // It takes a while before it answers, as xdg-open does that starts a viewer.
       std::ofstream stub(dir / "bin" / "xdg-open");
-      stub << "#!/bin/sh\n[ \"$1\" = '" << doc << "' ] && touch '" << ran.string() << "'\nexit " << code << "\n";
+      stub << "#!/bin/sh\n/bin/sleep 0.3\n[ \"$1\" = '" << doc << "' ] && /usr/bin/touch '" << ran.string()
+           << "'\nexit " << code << "\n";
     }
     fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
     ClearMessageLog();
-    ASSERT_EQ(OpenWithShell(doc, unopened), code == 0 || unopened == Unopened::Say);
-    if (unopened == Unopened::Skip) {
-      EXPECT_TRUE(fs::exists(ran));  // its word was waited for
-    }
+    const bool opened = verb == Verb::AwaitViewer
+                            ? OpenAwaitingViewer(doc)
+                            : OpenWithShell(doc, verb == Verb::Say ? Unopened::Say : Unopened::Skip);
+    EXPECT_EQ(opened, verb != Verb::AwaitViewer || code == 0);
+    EXPECT_EQ(fs::exists(ran), verb == Verb::AwaitViewer) << "its word waited for only by the wait for a viewer";
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 5000 && (!fs::exists(ran) || (said && MessageLog().empty()))) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(fs::exists(ran)) << code;
+    ASSERT_TRUE(fs::exists(ran));
     if (!said) {
       EXPECT_TRUE(MessageLog().empty());
     } else {
@@ -377,6 +386,44 @@ TEST(Processes, TheOpenersErrorIsSaid) {
   }
   setenv("PATH", old_path.c_str(), 1);
   fs::remove_all(dir);
+}
+
+// Without xdg-open on the machine every verb hands the document to Qt's own
+// opener (a desktop's service: on a display), here the browser it finds on the
+// PATH.
+TEST(Processes, WithoutXdgOpenQtsOwnOpenerTakesTheDocument) {
+  if (!zeblon::testing_support::OnDisplay()) return;
+  const fs::path dir = fs::temp_directory_path() / ("zeblon_qt_opener_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "bin");
+  const std::string doc = (dir / "ZEBLON.KML").string();
+  std::ofstream(doc) << "<kml/>\n";
+  const fs::path record = dir / "opened.txt";
+  {
+    std::ofstream stub(dir / "bin" / "firefox");
+    stub << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record.string() << "'\n";
+  }
+  fs::permissions(dir / "bin" / "firefox", fs::perms::owner_all);
+  const std::string old_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", (dir / "bin").c_str(), 1);
+  EXPECT_FALSE(ProgramExists("xdg-open"));
+  ClearMessageLog();
+  EXPECT_TRUE(OpenWithShell(doc, Unopened::Say));
+  EXPECT_TRUE(OpenWithShell(doc, Unopened::Skip));
+  EXPECT_TRUE(OpenAwaitingViewer(doc));
+  std::vector<std::string> lines;
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 5000 && lines.size() < 3) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::ifstream in(record);
+    lines.clear();
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  setenv("PATH", old_path.c_str(), 1);
+  fs::remove_all(dir);
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& line : lines) EXPECT_NE(line.find("ZEBLON.KML"), std::string::npos) << line;
+  EXPECT_TRUE(MessageLog().empty());
 }
 
 TEST(Controls, TextBoxReportsKeysWithTheirCodes) {

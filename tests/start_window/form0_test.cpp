@@ -90,6 +90,10 @@ class StartWindowTest : public ::testing::Test {
       opened_.push_back(path);
       return true;
     };
+    form0_->OpenAwaitingViewer = [this](const std::string& path) {
+      opened_.push_back(path);
+      return true;
+    };
   }
 
   void TearDown() override {
@@ -265,7 +269,7 @@ TEST_F(StartWindowTest, TheWindowIsDrawnBeforeTheHelpPagesPause) {
     QImage screen;
     double waitClock = 0, nextEventClock = -1;
   } seen;
-  form0_->OpenDocument = [&](const std::string&, platform::Unopened) {
+  form0_->OpenAwaitingViewer = [&](const std::string&) {
     seen.opened = true;
     seen.visible = form0_->isVisible();
     seen.exposed = form0_->windowHandle() != nullptr && form0_->windowHandle()->isExposed();
@@ -330,7 +334,10 @@ TEST_F(StartWindowTest, AFirstRunPassesOverAHelpPageThatCannotOpenAndReadSaysIt)
     program_->EndProgram = [this](int code) { end_code_ = code; };
     form0_ = program_->StartWindow();
     if (c.fault == Fault::Missing) fs::rename(help, help + ".away");
-    if (c.fault == Fault::NoOpener) form0_->OpenDocument = [](const std::string&, platform::Unopened) { return false; };
+    if (c.fault == Fault::NoOpener) {
+      form0_->OpenAwaitingViewer = [](const std::string&) { return false; };
+      form0_->OpenDocument = [](const std::string&, platform::Unopened) { return false; };
+    }
     WriteFileAtomically(folder_ / "ZEBLON.INI", "USER=ab1cd\r\nMODEM=4\r\nLANG=11\r\n");  // no TEMP=: a first run
     platform::ClearMessageLog();
     ASSERT_TRUE(form0_->Form_Activate());

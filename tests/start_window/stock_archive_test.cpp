@@ -98,6 +98,7 @@ class StockArchiveTest : public ::testing::Test {
     program_->EndProgram = [](int) {};
     Form0* form0 = program_->StartWindow();
     form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
+    form0->OpenAwaitingViewer = [](const std::string&) { return true; };
     ASSERT_TRUE(form0->Form_Activate());
     EXPECT_TRUE(form0->Command1->isEnabled());
   }

@@ -29,6 +29,7 @@ inline Form0* OpenStartWindow(Program& program) {
   program.EndProgram = [](int) { FAIL() << "the program ended"; };
   Form0* form0 = program.StartWindow();
   form0->OpenDocument = [](const std::string&, platform::Unopened) { return true; };
+  form0->OpenAwaitingViewer = [](const std::string&) { return true; };
   form0->show();
   EXPECT_TRUE(form0->Form_Activate()) << "the start window's start-up failed";
   return form0;

@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QProcess>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 
 #include "fixture.h"
 #include "platform/message_box.h"
 #include "platform/program_fonts.h"
 #include "talmor/windows.h"
+#include "tests/support/on_display.h"
 
 namespace {
 
@@ -61,6 +65,85 @@ TEST_F(ToolWindows, MenuOpensTheChosenConverterAndBackReturns) {
   EXPECT_FALSE(ended);
   tool.Menu().Command2->click();  // ABORT
   EXPECT_TRUE(ended);
+}
+
+// After BACK the menu stands where it stood before START, and a converter opened
+// again where the user left it. The user's moves come from the window system, as
+// a window manager's do.
+TEST_F(ToolWindows, WindowsComeBackWhereTheyStood) {
+  tool.ShowMenu();
+  tool.Menu().windowHandle()->setPosition(240, 130);
+  QCoreApplication::processEvents();
+  const QPoint menu_place = tool.Menu().pos();
+  struct Case {
+    const char* what;
+    platform::OptionButton* option;
+    talmor::ConverterWindow* window;
+    QPoint moved_to;
+  } const cases[] = {
+      {"data", tool.Menu().Option1, &tool.Data(), {60, 310}},
+      {"pictures", tool.Menu().Option2, &tool.Pictures(), {90, 280}},
+      {"tiles", tool.Menu().Option3, &tool.Tiles(), {120, 250}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QPoint left_at;
+    for (int round = 0; round < 2; ++round) {
+      c.option->SetValue(true);
+      tool.Menu().Command1->click();
+      ASSERT_TRUE(c.window->isVisible());
+      QCoreApplication::processEvents();
+      if (round == 0) {
+        c.window->windowHandle()->setPosition(c.moved_to);
+        QCoreApplication::processEvents();
+        left_at = c.window->pos();
+      } else {
+        EXPECT_EQ(c.window->pos(), left_at);
+      }
+      c.window->Command2->click();  // BACK
+      ASSERT_TRUE(tool.Menu().isVisible());
+      EXPECT_EQ(tool.Menu().pos(), menu_place);
+    }
+  }
+  EXPECT_FALSE(ended);
+}
+
+// On a display: the menu that a window manager placed (here, with none, where
+// the window system put it) comes back after BACK with its place given to the
+// window manager, as a position it must keep, not one to choose anew. Read from
+// the window's size hints as a window manager reads them.
+TEST_F(ToolWindows, TheMenuComesBackWithItsPlaceForTheWindowManager) {
+  if (!zeblon::testing_support::OnDisplay()) return;
+  const auto settle = [] {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  // Whether the window's size hints ask a window manager to keep its position
+  // ("kept") or leave the place to it ("none").
+  const auto asked = [](WId id) {
+    QProcess xlib;
+    xlib.setProcessChannelMode(QProcess::MergedChannels);
+    xlib.start("/usr/bin/python3",
+               {"-c",
+                "import sys\nfrom Xlib import display, Xutil\n"
+                "h = display.Display().create_resource_object('window', int(sys.argv[1])).get_wm_normal_hints()\n"
+                "print('kept' if h.flags & (Xutil.USPosition | Xutil.PPosition) else 'none')",
+                QString::number(id)});
+    xlib.waitForFinished(10000);
+    return xlib.readAll().trimmed().toStdString();
+  };
+  tool.ShowMenu();
+  settle();
+  const QPoint place = tool.Menu().geometry().topLeft();
+  ASSERT_EQ(asked(tool.Menu().winId()), "none");  // placed by the window system
+  tool.Menu().Command1->click();                  // DATA
+  settle();
+  tool.Data().Command2->click();  // BACK
+  settle();
+  ASSERT_TRUE(tool.Menu().isVisible());
+  EXPECT_EQ(asked(tool.Menu().winId()), "kept");
+  EXPECT_EQ(tool.Menu().geometry().topLeft(), place);
 }
 
 TEST_F(ToolWindows, ClosingADataOrPictureWindowEndsTheTool) {
