@@ -61,10 +61,13 @@ bool WriteLines(const fs::path& target, const std::vector<std::string>& lines) {
 std::string TrackLineKey(const std::string& line) { return FieldOf(line, kTrackTime); }
 
 bool IsTrackPointLine(std::string_view line) {
-  // A position text: blanks in front, an optional "-", digits with at most one point.
+  // A position text: blanks in front, an optional "-", digits with at most one
+  // point. The GPS reader puts the sign in the first column with the blanks
+  // behind it ("-  32.254"); converted files have it before the digits ("  -32.254").
   const auto position = [](std::string_view field) {
-    const std::string_view text = TrimView(field);
-    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    std::string_view text = TrimView(field);
+    if (!text.empty() && text[0] == '-') text = TrimView(text.substr(1));
+    std::size_t i = 0;
     bool digit = false, point = false;
     for (; i < text.size(); ++i) {
       if (text[i] >= '0' && text[i] <= '9') {
@@ -180,7 +183,9 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
   platform::RemoveLeftoverTemporaryFiles(trk_folder);
   if (map_folder) platform::RemoveLeftoverTemporaryFiles(*map_folder);
 
-  // The names, in a stable order, at most 200.
+  // The names, in a stable order. At most 200 are merged; a file kept whole (no
+  // track point in it, or its merge failed) takes none of them, so that files
+  // that stay cannot hold back the ones behind them.
   std::vector<fs::path> files;
   for (fs::directory_iterator it(vec_folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fec;
@@ -188,10 +193,11 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
     if (platform::UpperAscii(it->path().extension().string()) == ".VEC") files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
-  if (files.size() > static_cast<size_t>(kMaxVecFilesPerStart)) files.resize(kMaxVecFilesPerStart);
   if (files.empty()) return result;
 
+  int merged_files = 0;
   for (const fs::path& vec : files) {
+    if (merged_files == kMaxVecFilesPerStart) break;
     const std::string name = vec.filename().string();
     std::vector<std::string> lines;
     if (!ReadLines(vec, lines)) {
@@ -240,6 +246,7 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
       result.failed.push_back(name);  // kept for a later start
       continue;
     }
+    ++merged_files;
     if (!others.empty()) {
       // What was merged leaves the file; what could not be read stays in it. A
       // file left whole is merged again at the next start, to the same result.

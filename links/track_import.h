@@ -24,7 +24,8 @@
 
 namespace zeblon::links {
 
-// At most this many track files are imported at one start.
+// At most this many track files are merged at one start; files kept whole (none
+// of their lines a track point, or their merge failed) are not counted.
 inline constexpr int kMaxVecFilesPerStart = 200;
 
 // The time key of a TRK or VEC line: the 13 characters from column 21 (YYYYMMDD HHMM).
@@ -32,9 +33,9 @@ std::string TrackLineKey(const std::string& line);
 
 // Whether a line reads as a track point, in the form the GPS reader writes them:
 // the point mark "\xFE" in column 1, the northing and the easting in columns 2-10
-// and 11-19 as position texts (blanks, an optional "-", digits with at most one
-// point), a blank, the date YYYYMMDD (month 01-12, day 01-31) in columns 21-28, a
-// blank and the time HHMM (00-23, 00-59) in columns 30-33; anything may follow.
+// and 11-19 as position texts (blanks, an optional "-" with or without blanks
+// behind it, digits with at most one point: "-  32.254", "  -32.254"), a blank, the date YYYYMMDD (month 01-12, day
+// 01-31) in columns 21-28, a blank and the time HHMM (00-23, 00-59) in columns 30-33; anything may follow.
 bool IsTrackPointLine(std::string_view line);
 // The time key of a way log line: the 11 characters from column 11 (YYMMDD HHMM).
 std::string WayLogLineKey(const std::string& line);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -92,21 +93,65 @@ bool WrittenFile(const fs::path& target, fs::path& file, int& error_number) {
   }
 }
 
-// Removes the temporary files of `folder` that `leftover` picks (it is given the
-// writer's id and the target's name). Regular files only, never a link.
-int RemoveTemporaryFiles(const fs::path& folder,
-                         const std::function<bool(long pid, const std::string& target)>& leftover) {
+const char* KindName(unsigned mode) {
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no plain file";
+}
+
+// What picks a leftover: given the folder it lies in, the writer's id, the name
+// of the file it was to replace, and the name in the swept folder by which that
+// file is written (its own, or that of a link leading to it).
+using LeftoverPick =
+    std::function<bool(const fs::path& folder, long pid, const std::string& target, const std::string& written_as)>;
+
+// Removes the temporary files of `folder` that `leftover` picks; with `only`, of
+// those targets alone (a target's name and the name it is written as). Regular
+// files only, never a link.
+int RemoveTemporaryFilesIn(const fs::path& folder, const LeftoverPick& leftover,
+                           const std::map<std::string, std::string>* only) {
   int removed = 0;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     long pid = 0;
-    if (!IsTemporaryFileName(name, &pid) || !leftover(pid, name.substr(0, name.rfind(kTemporaryMark)))) continue;
+    if (!IsTemporaryFileName(name, &pid)) continue;
+    const std::string target = name.substr(0, name.rfind(kTemporaryMark));
+    std::string written_as = target;
+    if (only) {
+      const auto to = only->find(target);
+      if (to == only->end()) continue;
+      written_as = to->second;
+    }
+    if (!leftover(folder, pid, target, written_as)) continue;
     std::error_code kind;
     if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
     std::error_code gone;
     if (fs::remove(it->path(), gone)) ++removed;
   }
+  return removed;
+}
+
+// The same for `folder` and for the files its symbolic links lead to in other
+// folders: a write through a link leaves its temporary file beside the file it
+// replaces, not beside the link.
+int RemoveTemporaryFiles(const fs::path& folder, const LeftoverPick& leftover) {
+  int removed = RemoveTemporaryFilesIn(folder, leftover, nullptr);
+  std::map<fs::path, std::map<std::string, std::string>> elsewhere;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_symlink(kind)) continue;
+    fs::path file;
+    int error_number = 0;
+    if (!WrittenFile(it->path(), file, error_number) || !file.has_parent_path()) continue;
+    std::error_code same_ec;
+    if (fs::equivalent(file.parent_path(), folder, same_ec)) continue;
+    elsewhere[file.parent_path()].emplace(file.filename().string(), it->path().filename().string());
+  }
+  for (const auto& [there, names] : elsewhere) removed += RemoveTemporaryFilesIn(there, leftover, &names);
   return removed;
 }
 
@@ -118,11 +163,28 @@ fs::path TemporaryFileFor(const fs::path& target) {
   return temp;
 }
 
+std::string NotPlainFileReason(const fs::path& named, unsigned mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  std::string why = std::string(KindName(mode)) + ", not a plain file";
+  fs::path file;
+  int error_number = 0;
+  if (WrittenFile(named, file, error_number) && file != named) why = "it leads to " + file.string() + ", " + why;
+  return why;
+}
+
 bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::string* error, bool flush) {
   fs::path file;
   int link_error = 0;
   if (!WrittenFile(target, file, link_error)) {
     if (error) *error = Failure(target, link_error);
+    return false;
+  }
+  // Only a plain file is replaced, or made where nothing is: a device, a FIFO or
+  // a socket (say /dev/null behind a link) stays what it is, and so does a folder.
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (error) *error = "CANNOT WRITE " + target.string() + " (" + NotPlainFileReason(target, st.st_mode) + ")";
     return false;
   }
   const fs::path temp = TemporaryFileFor(file);
@@ -172,19 +234,21 @@ bool IsTemporaryFileName(std::string_view name, long* pid) {
 }
 
 int RemoveLeftoverTemporaryFiles(const fs::path& folder) {
-  return RemoveTemporaryFiles(folder, [&folder](long pid, const std::string& target) {
-    // Only beside the file it was to replace: a name of that form alone may be
-    // someone else's file.
-    std::error_code kind;
-    return !ProcessRuns(pid) && fs::is_regular_file(folder / target, kind);
-  });
+  return RemoveTemporaryFiles(folder,
+                              [](const fs::path& there, long pid, const std::string& target, const std::string&) {
+                                // Only beside the file it was to replace: a name of that form alone may be
+                                // someone else's file.
+                                std::error_code kind;
+                                return !ProcessRuns(pid) && fs::is_regular_file(there / target, kind);
+                              });
 }
 
 int RemoveLeftoverTemporaryFilesOf(const fs::path& folder,
                                    const std::function<bool(std::string_view target_name)>& written_here) {
-  return RemoveTemporaryFiles(folder, [&](long pid, const std::string& target) {
-    return written_here && written_here(target) && !ThisProgramRunsAs(pid);
-  });
+  return RemoveTemporaryFiles(folder,
+                              [&](const fs::path&, long pid, const std::string&, const std::string& written_as) {
+                                return written_here && written_here(written_as) && !ThisProgramRunsAs(pid);
+                              });
 }
 
 }  // namespace platform

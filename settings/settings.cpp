@@ -359,8 +359,8 @@ std::string MainSettingsText(std::string_view existing, const Settings& s) {
   return out;
 }
 
-bool WriteSettingsFile(const fs::path& file, SettingsWindow window, const Settings& s) {
-  return WriteFileAtomically(file, SettingsFileText(window, s));
+bool WriteSettingsFile(const fs::path& file, SettingsWindow window, const Settings& s, std::string* error) {
+  return WriteFileAtomically(file, SettingsFileText(window, s), error);
 }
 
 std::string PatchSettingsText(std::string_view text, const std::vector<std::pair<std::string, std::string>>& entries,

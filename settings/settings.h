@@ -121,8 +121,10 @@ std::string SettingsFileText(SettingsWindow window, const Settings& s);
 // (`existing`, its bytes).
 std::string MainSettingsText(std::string_view existing, const Settings& s);
 
-// Writes the file anew (temporary file, then rename). False when it could not be written.
-bool WriteSettingsFile(const std::filesystem::path& file, SettingsWindow window, const Settings& s);
+// Writes the file anew (temporary file, then rename). False when it could not be
+// written, with "CANNOT WRITE <file> (<reason>)" in `error` when given.
+bool WriteSettingsFile(const std::filesystem::path& file, SettingsWindow window, const Settings& s,
+                       std::string* error = nullptr);
 
 // Replaces in place every line that begins (case-sensitively) with a key and "=",
 // and with `append` adds the keys that had no line at the end. Any number of lines.

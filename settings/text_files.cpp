@@ -44,15 +44,24 @@ bool ReadWholeFile(const fs::path& file, std::string& bytes, std::string* why) {
     if (why) *why = std::strerror(error_number);
     return false;
   };
-  // Read at the system level: a stream opens a folder and reads it as an empty
-  // file, and does not tell a failing read from the end of the file.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(errno);
+  const auto not_plain = [&file, why](unsigned mode) {
+    if (why) *why = platform::NotPlainFileReason(file, mode);
+    return false;
+  };
+  // Only a plain file is read. What else a name may lead to is never opened: a
+  // FIFO would hold the open until a writer comes, a device may act on an open
+  // (a serial port) or read without end (/dev/zero). A folder gives "Is a directory".
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  if (::stat(file.c_str(), &st) != 0) return fail(errno);
+  if (!S_ISREG(st.st_mode)) return not_plain(st.st_mode);
+  // Read at the system level: a stream does not tell a failing read from the end
+  // of the file. Not held by a FIFO put in the file's place since the look above.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return fail(errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = errno;
     ::close(fd);
-    return fail(e);
+    return S_ISREG(st.st_mode) ? fail(e) : not_plain(st.st_mode);
   }
   std::string out;
   char buffer[65536];

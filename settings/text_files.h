@@ -18,8 +18,12 @@ std::vector<std::string> SplitLines(std::string_view text);
 // beside them, flushed to the disk, renamed over them, the folder flushed.
 using platform::WriteFileAtomically;
 
-// Reads a whole file; false when it cannot be read (missing, a folder, a read
-// error), with the system's reason in `why` when given ("Is a directory" for a folder).
+// Reads a whole plain file (through its links); false when it cannot be read
+// (missing, a folder, a read error), with the system's reason in `why` when given
+// ("Is a directory" for a folder). Anything else (a FIFO, a device, a socket) is
+// neither read nor opened: false, and `why` says what it is
+// (platform::NotPlainFileReason: "it leads to /dev/zero, a character device, not a
+// plain file").
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string* why = nullptr);
 
 // Leading and trailing blanks (spaces) removed; other white space stays.

@@ -298,12 +298,13 @@ bool Form0::Form_Activate() {
   SetDefaultSettings(SettingsWindow::Start, settings_, app_folder_, temp_env ? temp_env : "");
   // The defaults into both TX setup panels; this loads the main window.
   FillDefaultBoxes();
-  // A missing settings file is created empty.
+  // A missing settings file is created empty; what keeps it from being made is said.
   const fs::path ini = SettingsPath();
   std::error_code ec;
   if (!fs::exists(ini, ec)) {
-    if (!WriteFileAtomically(ini, "")) {
-      MsgBox("CANNOT WRITE " + ini.string() + " !", "ZEBLON  SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
+    std::string failure;
+    if (!WriteFileAtomically(ini, "", &failure)) {
+      MsgBox(failure + " !", "ZEBLON  SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
       host_.End(1);
       return false;
     }

@@ -115,8 +115,9 @@ void Form0::WriteSettings() {
     MsgBox(settings_unreadable_, "ZEBLON  SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
-  if (!WriteSettingsFile(SettingsPath(), SettingsWindow::Start, settings_)) {
-    MsgBox("CANNOT WRITE " + SettingsPath() + " !", "ZEBLON  SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
+  std::string failure;
+  if (!WriteSettingsFile(SettingsPath(), SettingsWindow::Start, settings_, &failure)) {
+    MsgBox(failure + " !", "ZEBLON  SETUP", MsgButtons::Ok, MsgIcon::Exclamation);
   }
 }
 

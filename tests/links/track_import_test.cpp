@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "links/gps_reader.h"
 #include "platform/safe_file.h"
 #include "settings/settings.h"
 #include "tests/support/file_faults.h"
@@ -102,6 +103,10 @@ TEST(TrackPointLine, OnlyTheFormTheGpsReaderWrites) {
       {Line(" 6580.12x", "  650.456", "20250601", "1200"), false},
       {Line(" 65.80.12", "  650.456", "20250601", "1200"), false},
       {Line(" 6580.123", "  6-0.456", "20250601", "1200"), false},
+      {Line("-  -6.123", "  650.456", "20250601", "1200"), false},
+      {Line(" 6580.123", "   32.25-", "20250601", "1200"), false},
+      {Line("-        ", "  650.456", "20250601", "1200"), false},
+      {Line(" 6580.123", "-    .   ", "20250601", "1200"), false},
       {Line("         ", "  650.456", "20250601", "1200"), false},
       {Line(" 6580.123", "  650.456", "20251301", "1200"), false},
       {Line(" 6580.123", "  650.456", "20250600", "1200"), false},
@@ -111,6 +116,41 @@ TEST(TrackPointLine, OnlyTheFormTheGpsReaderWrites) {
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsTrackPointLine(c.line), c.point) << c.line;
+}
+
+// Every line the GPS reader writes is a track point, whatever the signs of its
+// northing and easting (west of the zone's false origin, south of the equator),
+// zero included and the longest fields, and a file of them is merged whole.
+TEST_F(TrackImportTest, EveryLineTheGpsReaderWritesIsMerged) {
+  const struct {
+    double km;
+    const char* text;  // as the GPS reader writes it
+  } values[] = {
+      {-9999.999, "-9999.999"}, {-32.254, "-  32.254"}, {-0.005, "-    .005"},  {0.0, "    0.000"},
+      {0.005, "     .005"},     {32.254, "   32.254"},  {6543.21, " 6543.210"}, {9999.999, " 9999.999"},
+  };
+  std::vector<std::string> lines;
+  int minute = 0;
+  for (const auto& n : values) {
+    for (const auto& e : values) {
+      double north = n.km, east = e.km;
+      std::string north_text, east_text;
+      FormatGpsPosition(north, east, north_text, east_text);
+      ASSERT_EQ(north_text, n.text);
+      ASSERT_EQ(east_text, e.text);
+      const std::string line = TrackLine(north_text, east_text, {2025, 6, 1, minute / 60, minute % 60, 0});
+      ++minute;
+      EXPECT_TRUE(IsTrackPointLine(line)) << line;
+      lines.push_back(line);
+    }
+  }
+  Write(app_ / "U33" / "VEC" / "20250601.VEC", lines);
+  const TrackImportResult r = ImportVecTrackFiles(app_);
+  EXPECT_EQ(r.imported, 1);
+  EXPECT_TRUE(r.unread.empty());
+  EXPECT_TRUE(r.notes.empty());
+  EXPECT_EQ(Read(app_ / "U33" / "TRK" / "20250601.TRK"), lines);
+  EXPECT_FALSE(fs::exists(app_ / "U33" / "VEC" / "20250601.VEC"));
 }
 
 TEST_F(TrackImportTest, NewAndExistingTrackFiles) {
@@ -136,14 +176,25 @@ TEST_F(TrackImportTest, NoVecFolderOnlyCreatesIt) {
   EXPECT_TRUE(fs::is_empty(app_ / "U33" / "TRK"));
 }
 
+// Files that stay (none of their lines a track point) come first in the order
+// and take none of the 200: they hold back no file behind them.
 TEST_F(TrackImportTest, AtMostTwoHundredFilesAStart) {
   for (int i = 0; i < 250; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "2025%04d.VEC", i);
     Write(app_ / "U33" / "VEC" / name, {a1});
   }
-  EXPECT_EQ(ImportVecTrackFiles(app_).imported, 200);
-  EXPECT_EQ(ImportVecTrackFiles(app_).imported, 50);
+  for (int i = 0; i < 30; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "2024%04d.VEC", i);
+    Write(app_ / "U33" / "VEC" / name, {"GPS LOST"});
+  }
+  TrackImportResult r = ImportVecTrackFiles(app_);
+  EXPECT_EQ(r.imported, 200);
+  EXPECT_EQ(r.unread.size(), 30u);
+  r = ImportVecTrackFiles(app_);
+  EXPECT_EQ(r.imported, 50);
+  EXPECT_EQ(r.unread.size(), 30u);
 }
 
 TEST_F(TrackImportTest, AFailedMergeKeepsTheTrackFile) {

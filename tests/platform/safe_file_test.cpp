@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +129,106 @@ TEST_F(SafeFile, ALinkIsWrittenThroughAndStaysALink) {
   for (const auto& e : fs::directory_iterator(dir_ / "real")) real.push_back(e.path().filename().string());
   std::sort(real.begin(), real.end());
   EXPECT_EQ(real, (std::vector<std::string>{"a.ini", "b.ini", "d.ini"}));
+}
+
+// Only a plain file is replaced, or made where nothing is. A target that is, or
+// leads through links to, a device, a FIFO, a socket or a folder stays exactly
+// what it was, nothing is left beside it or the link, and the failure says what
+// the target is.
+TEST_F(SafeFile, OnlyAPlainFileIsReplaced) {
+  fs::create_directory(dir_ / "dev");
+  const fs::path null_node = dir_ / "dev" / "null", fifo = dir_ / "dev" / "fifo", socket = dir_ / "dev" / "socket";
+  const bool root = ::mknod(null_node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_directory(dir_ / "dev" / "folder");
+  const auto node = [](const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return std::make_pair(st.st_mode, st.st_rdev);
+  };
+  const struct {
+    const char* name;  // in dir_
+    fs::path to;       // what it leads to (empty: it is itself the node)
+    fs::path node;     // the node that must stay
+    std::string why;
+  } cases[] = {
+      {"NULL.INI", null_node, null_node,
+       "it leads to " + null_node.string() + ", a character device, not a plain file"},
+      {"CHAIN.INI", "NULL.INI", null_node,
+       "it leads to " + null_node.string() + ", a character device, not a plain file"},
+      {"FIFO.INI", fifo, fifo, "it leads to " + fifo.string() + ", a FIFO, not a plain file"},
+      {"SOCKET.INI", socket, socket, "it leads to " + socket.string() + ", a socket, not a plain file"},
+      {"FOLDER.INI", dir_ / "dev" / "folder", dir_ / "dev" / "folder", std::strerror(EISDIR)},
+      {"OWN.FIFO", "", dir_ / "OWN.FIFO", "a FIFO, not a plain file"},
+  };
+  ASSERT_EQ(::mkfifo((dir_ / "OWN.FIFO").c_str(), 0666), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.node == null_node && !root) continue;  // only root makes device nodes
+    const fs::path target = dir_ / c.name;
+    if (!c.to.empty()) fs::create_symlink(c.to, target);
+    const auto before = node(c.node);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target, "TEMP=/tmp\r\n", &error));
+    EXPECT_EQ(error, "CANNOT WRITE " + target.string() + " (" + c.why + ")");
+    EXPECT_EQ(node(c.node), before);
+    if (!c.to.empty()) {
+      EXPECT_TRUE(fs::is_symlink(target));
+    }
+  }
+  ::close(sock);
+  for (const fs::path& folder : {dir_, dir_ / "dev"})
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A write through a link replaces the file beside its target: a write killed
+// there leaves its temporary file in the target's folder, and the sweep of the
+// link's folder removes it there too. Other files of that folder stay, and so do
+// the temporary files of a running writer and those of files no link leads to.
+TEST_F(SafeFile, TheLeftoversOfAWriteThroughALinkAreRemovedWhereTheWriteWent) {
+  fs::create_directories(dir_ / "program");
+  fs::create_directories(dir_ / "conf");
+  const fs::path link = dir_ / "program" / "ZEBLON.INI", file = dir_ / "conf" / "zeblon.ini";
+  ASSERT_TRUE(WriteFileAtomically(file, "old"));
+  fs::create_symlink(fs::path("..") / "conf" / "zeblon.ini", link);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Killed in the middle of a write through the link: its temporary file is written, not renamed.
+    std::ofstream(TemporaryFileFor(file)) << "half";
+    ::raise(SIGKILL);
+  }
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child), own = std::to_string(::getpid());
+  const fs::path leftover = dir_ / "conf" / ("zeblon.ini.tmp" + dead);
+  ASSERT_TRUE(fs::exists(leftover));
+  std::ofstream(dir_ / "conf" / "other.txt") << "x";
+  std::ofstream(dir_ / "conf" / ("other.txt.tmp" + dead)) << "x";
+  std::ofstream(dir_ / "conf" / ("zeblon.ini.tmp" + own)) << "x";
+
+  EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir_ / "program"), 1);
+  EXPECT_FALSE(fs::exists(leftover));
+  std::vector<std::string> conf;
+  for (const auto& e : fs::directory_iterator(dir_ / "conf")) conf.push_back(e.path().filename().string());
+  std::sort(conf.begin(), conf.end());
+  EXPECT_EQ(conf,
+            (std::vector<std::string>{"other.txt", "other.txt.tmp" + dead, "zeblon.ini", "zeblon.ini.tmp" + own}));
+  EXPECT_EQ(Read(file), "old");
+
+  // A work that writes its own files: those a link of its folder leads to count
+  // by the link's name.
+  std::ofstream(leftover) << "half";
+  EXPECT_EQ(RemoveLeftoverTemporaryFilesOf(dir_ / "program", [](std::string_view name) { return name == "OTHER"; }), 0);
+  EXPECT_TRUE(fs::exists(leftover));
+  EXPECT_EQ(
+      RemoveLeftoverTemporaryFilesOf(dir_ / "program", [](std::string_view name) { return name == "ZEBLON.INI"; }), 1);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(dir_ / "conf" / ("other.txt.tmp" + dead)));
 }
 
 TEST_F(SafeFile, LeftoversOfEndedProcessesAreRemovedOthersStay) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -309,28 +313,91 @@ TEST(SettingsFile, PatchedThroughALink) {
   fs::remove_all(dir);
 }
 
-// A rewrite killed before its rename leaves ZEBLON.INI.tmp<id>; the next start's
-// reading removes it once that process has ended, and reads the whole old file.
+// A rewrite killed before its rename leaves <file>.tmp<id> beside the file it
+// was to replace: beside ZEBLON.INI, or beside the file a link of that name leads
+// to in another folder. The next start's reading removes it there once that
+// process has ended, and reads the whole old file.
 TEST(SettingsFile, ReadingRemovesTheLeftoversOfKilledRewrites) {
   const fs::path dir = fs::temp_directory_path() / ("zeblon_settings_left_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path ini = dir / "ZEBLON.INI";
-  ASSERT_TRUE(WriteFileAtomically(ini, "USER=AB1CD\r\n"));
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // Killed in the middle of a rewrite: the temporary file is written, not renamed.
-    std::ofstream(platform::TemporaryFileFor(ini)) << "USER=ZZ";
-    ::raise(SIGKILL);
+  const struct {
+    const char* what;
+    const char* written;  // the file the writes replace, below dir
+  } cases[] = {{"a file", "program/ZEBLON.INI"}, {"a link into another folder", "conf/zeblon.ini"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "program");
+    fs::create_directories(dir / "conf");
+    const fs::path ini = dir / "program" / "ZEBLON.INI", written = dir / c.written;
+    ASSERT_TRUE(WriteFileAtomically(written, "USER=AB1CD\r\n"));
+    if (written != ini) fs::create_symlink(fs::path("..") / c.written, ini);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // Killed in the middle of a rewrite: the temporary file is written, not renamed.
+      std::ofstream(platform::TemporaryFileFor(written)) << "USER=ZZ";
+      ::raise(SIGKILL);
+    }
+    ::waitpid(child, nullptr, 0);
+    const fs::path leftover = written.parent_path() / (written.filename().string() + ".tmp" + std::to_string(child));
+    ASSERT_TRUE(fs::exists(leftover));
+    Settings back = MainDefaults();
+    ASSERT_TRUE(ReadSettingsFile(ini, SettingsWindow::Main, back));
+    EXPECT_EQ(back.UserCall, "AB1CD");
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(written));
   }
-  ::waitpid(child, nullptr, 0);
-  const fs::path leftover = dir / ("ZEBLON.INI.tmp" + std::to_string(child));
-  ASSERT_TRUE(fs::exists(leftover));
-  Settings back = MainDefaults();
-  ASSERT_TRUE(ReadSettingsFile(ini, SettingsWindow::Main, back));
-  EXPECT_EQ(back.UserCall, "AB1CD");
-  EXPECT_FALSE(fs::exists(leftover));
-  EXPECT_TRUE(fs::exists(ini));
+  fs::remove_all(dir);
+}
+
+// Only a plain file is read, through any links. What else a name leads to is
+// neither read nor opened (a FIFO without a writer would hold the reader for
+// good, a device that reads zeros without end would fill the memory); each is
+// said: what it is and where a link leads.
+TEST(TextFiles, OnlyAPlainFileIsRead) {
+  const fs::path dir = fs::temp_directory_path() / ("zeblon_text_files_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "dev");
+  const fs::path fifo = dir / "dev" / "fifo", zero = dir / "dev" / "zero";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const bool root = ::mknod(zero.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0;
+  ASSERT_TRUE(WriteFileAtomically(dir / "plain.ini", "USER=AB1CD\r\n"));
+  fs::create_directories(dir / "folder");
+  fs::create_symlink(fifo, dir / "FIFO.INI");
+  fs::create_symlink(zero, dir / "ZERO.INI");
+  fs::create_symlink("ZERO.INI", dir / "CHAIN.INI");
+  fs::create_symlink("plain.ini", dir / "PLAIN.INI");
+  fs::create_symlink("LOOP2.INI", dir / "LOOP1.INI");
+  fs::create_symlink("LOOP1.INI", dir / "LOOP2.INI");
+  fs::create_symlink("missing.ini", dir / "DANGLING.INI");
+  const struct {
+    fs::path file;
+    bool read;
+    std::string why;
+    bool needs_root = false;
+  } cases[] = {
+      {dir / "plain.ini", true, ""},
+      {dir / "PLAIN.INI", true, ""},
+      {fifo, false, "a FIFO, not a plain file"},
+      {dir / "FIFO.INI", false, "it leads to " + fifo.string() + ", a FIFO, not a plain file"},
+      {dir / "ZERO.INI", false, "it leads to " + zero.string() + ", a character device, not a plain file", true},
+      {dir / "CHAIN.INI", false, "it leads to " + zero.string() + ", a character device, not a plain file", true},
+      {"/dev/zero", false, "a character device, not a plain file"},
+      {dir / "folder", false, std::strerror(EISDIR)},
+      {dir / "LOOP1.INI", false, std::strerror(ELOOP)},
+      {dir / "DANGLING.INI", false, std::strerror(ENOENT)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    if (c.needs_root && !root) continue;  // only root makes device nodes
+    std::string bytes = "before", why;
+    EXPECT_EQ(ReadWholeFile(c.file, bytes, &why), c.read);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(bytes, c.read ? "USER=AB1CD\r\n" : "before");
+  }
+  EXPECT_TRUE(ReadLines(dir / "FIFO.INI", 10).empty());
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
   fs::remove_all(dir);
 }
 

@@ -13,16 +13,22 @@
 #include <QTimer>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <filesystem>
 #include <functional>
 #include <random>
 
+#include "geodesy/geodesy.h"
 #include "geodesy/text.h"
+#include "links/gps_reader.h"
 #include "main_window/form1.h"
 #include "platform/process.h"
 #include "platform/program_fonts.h"
@@ -32,6 +38,7 @@
 #include "reception/symbol_table.h"
 #include "settings/settings.h"
 #include "tests/support/direwolf.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/find.h"
 #include "tests/support/path_memory_clicks.h"
 #include "tests/support/program_folder.h"
@@ -483,13 +490,16 @@ TEST_F(StartWindowTest, StartRefusesAShortCall) {
 // A settings file that an editor saved as UTF-8 with a byte order mark, behind a
 // symbolic link: every line is read, the first too (the start-up sees that this
 // is no first run), and START writes the file the link leads to, in Windows-1252
-// without the mark; the link stays a link and nothing else is left.
+// without the mark; the link stays a link and nothing else is left, neither
+// beside the link nor where it leads (a write there killed at an earlier run).
 TEST_F(StartWindowTest, ASettingsFileWithAMarkBehindALinkIsReadAndWrittenWhole) {
   fs::create_directories(folder_ / "conf");
   const std::string temp = (folder_ / "temp").string();  // the main window's map index goes there
   WriteFileAtomically(folder_ / "conf" / "zeblon.ini",
                       "\xEF\xBB\xBFTEMP=" + temp + "\r\nUSER=ab1cd\r\nMODEM=4\r\nTXI1=G\xC3\xB6teborg\r\n");
   fs::create_symlink(fs::path("conf") / "zeblon.ini", folder_ / "ZEBLON.INI");
+  WriteFileAtomically(folder_ / "conf" / ("zeblon.ini.tmp" + std::to_string(testing_support::EndedProcessId())),
+                      "USER=ZZ");
   fs::create_directories(folder_ / "U33");
   ASSERT_TRUE(form0_->Form_Activate());
   EXPECT_TRUE(opened_.empty());
@@ -514,30 +524,56 @@ TEST_F(StartWindowTest, ASettingsFileWithAMarkBehindALinkIsReadAndWrittenWhole) 
 }
 
 // A settings file that is there but cannot be read (a folder in its place, a
-// file without read permission) is said at the start-up with its path, is not
-// taken for a first run, and is never written: START is refused with the same words.
+// file without read permission, a FIFO or a device, or a link to either) is said
+// at the start-up with its path and what it is, is not taken for a first run, and
+// is never written: START and TX SETUP OK are refused with the same words. The
+// start-up does not wait for a FIFO's writer, and reads nothing of a device that
+// reads zeros without end; a device or a FIFO stays what it is.
 TEST_F(StartWindowTest, ASettingsFileThatCannotBeReadIsSaidAndNothingIsWritten) {
-  const fs::path ini = folder_ / "ZEBLON.INI";
+  const fs::path ini = folder_ / "ZEBLON.INI", dev = folder_ / "dev";
   fs::create_directories(folder_ / "U33");
+  fs::create_directories(dev);
+  const auto node = [](const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return std::make_pair(st.st_mode, st.st_rdev);
+  };
+  const auto device = [&](const char* name, unsigned minor) {
+    const fs::path file = dev / name;
+    return ::mknod(file.c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0 ? file : fs::path();
+  };
+  const fs::path null_node = device("null", 3), zero_node = device("zero", 5), fifo = dev / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
   struct Case {
     const char* what;
     std::function<void()> make;
-    const char* why;
+    std::string why;
+    fs::path node;  // a node that must stay what it is
   };
   const Case cases[] = {
-      {"a folder", [&] { fs::create_directories(ini / "OLD"); }, "Is a directory"},
+      {"a folder", [&] { fs::create_directories(ini / "OLD"); }, "Is a directory", {}},
       {"no read permission",
        [&] {
          WriteFileAtomically(ini, "TEMP=/tmp\r\nUSER=AB1CD\r\n");
          fs::permissions(ini, fs::perms::none);
        },
-       "Permission denied"},
+       "Permission denied",
+       {}},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0666), 0); }, "a FIFO, not a plain file", ini},
+      {"a link to a FIFO", [&] { fs::create_symlink(fifo, ini); },
+       "it leads to " + fifo.string() + ", a FIFO, not a plain file", fifo},
+      {"a link to a device like /dev/null", [&] { fs::create_symlink(null_node, ini); },
+       "it leads to " + null_node.string() + ", a character device, not a plain file", null_node},
+      {"a link to a device like /dev/zero", [&] { fs::create_symlink(fs::path("dev") / "zero", ini); },
+       "it leads to " + (folder_ / "dev" / "zero").string() + ", a character device, not a plain file", zero_node},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.why == std::string("Permission denied") && ::geteuid() == 0) continue;  // root reads every file
+    if (c.why == "Permission denied" && ::geteuid() == 0) continue;                // root reads every file
+    if (c.why.find("device") != std::string::npos && null_node.empty()) continue;  // only root makes device nodes
     fs::remove_all(ini);
     c.make();
+    const auto before = node(c.node);
     platform::ClearMessageLog();
     opened_.clear();
     NewProgram();
@@ -549,22 +585,130 @@ TEST_F(StartWindowTest, ASettingsFileThatCannotBeReadIsSaidAndNothingIsWritten) 
     EXPECT_TRUE(opened_.empty());
 
     form0_->Text8->SetText("AB1CD");
-    form0_->Start();
+    form0_->OpenTxSetup();
+    form0_->TakeTxSetup();
     ASSERT_EQ(platform::MessageLog().size(), 2u);
-    EXPECT_EQ(platform::MessageLog()[1].title, "ZEBLON  START");
+    EXPECT_EQ(platform::MessageLog()[1].title, "ZEBLON  SETUP");
     EXPECT_EQ(platform::MessageLog()[1].text, platform::MessageLog()[0].text);
+    form0_->Start();
+    ASSERT_EQ(platform::MessageLog().size(), 3u);
+    EXPECT_EQ(platform::MessageLog()[2].title, "ZEBLON  START");
+    EXPECT_EQ(platform::MessageLog()[2].text, platform::MessageLog()[0].text);
     EXPECT_EQ(form0_->StartInProgress(), 0);
     EXPECT_FALSE(program_->MainWindow().isVisible());
     EXPECT_EQ(end_code_, -1);
-    if (fs::is_directory(ini)) {
+    if (!c.node.empty()) {
+      EXPECT_EQ(node(c.node), before);
+    } else if (fs::is_directory(ini)) {
       EXPECT_TRUE(fs::is_directory(ini / "OLD"));
     } else {
       fs::permissions(ini, fs::perms::owner_read);
       EXPECT_EQ(Ini(), "TEMP=/tmp\r\nUSER=AB1CD\r\n");
     }
-    for (const auto& e : fs::directory_iterator(folder_))
-      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    for (const fs::path& f : {folder_, dev})
+      for (const auto& e : fs::directory_iterator(f))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   }
+}
+
+// A settings file that becomes a link to a device while the start window is
+// open (made /dev/null to forget the settings): TX SETUP OK and START say that
+// the settings cannot be written and why, and the device stays what it is;
+// START goes on as it does for any file it cannot write.
+TEST_F(StartWindowTest, TheSettingsAreNeverWrittenOverADeviceALinkLeadsTo) {
+  const fs::path ini = folder_ / "ZEBLON.INI", null_node = folder_ / "dev" / "null";
+  fs::create_directories(folder_ / "dev");
+  if (::mknod(null_node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) GTEST_SKIP() << "only root makes device nodes";
+  WriteFileAtomically(ini, "TEMP=" + (folder_ / "temp").string() + "\r\nUSER=AB1CD\r\nMODEM=4\r\n");
+  fs::create_directories(folder_ / "U33");
+  ASSERT_TRUE(form0_->Form_Activate());
+  fs::remove(ini);
+  fs::create_symlink(null_node, ini);
+  const std::string said = "CANNOT WRITE " + ini.string() + " (it leads to " + null_node.string() +
+                           ", a character device, not a plain file) !";
+  form0_->OpenTxSetup();
+  form0_->TakeTxSetup();
+  ASSERT_EQ(platform::MessageLog().size(), 1u);
+  EXPECT_EQ(platform::MessageLog()[0].title, "ZEBLON  SETUP");
+  EXPECT_EQ(platform::MessageLog()[0].text, said);
+  form0_->Start();
+  ASSERT_GE(platform::MessageLog().size(), 2u);
+  EXPECT_EQ(platform::MessageLog()[1].text, said);
+  struct stat st {};
+  ASSERT_EQ(::lstat(null_node.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(st.st_rdev, ::makedev(1, 3));
+  EXPECT_TRUE(fs::is_symlink(ini));
+  for (const fs::path& f : {folder_, folder_ / "dev"})
+    for (const auto& e : fs::directory_iterator(f))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A settings file that is a link to nothing is made where the link leads (a
+// first run) and START writes it there; a loop of links ends the start-up with
+// the reason the file cannot be made.
+TEST_F(StartWindowTest, ALinkToNothingIsMadeALoopIsSaidWithItsReason) {
+  const fs::path ini = folder_ / "ZEBLON.INI";
+  fs::create_directories(folder_ / "conf");
+  fs::create_directories(folder_ / "U33");
+  fs::create_symlink(fs::path("conf") / "zeblon.ini", ini);
+  ASSERT_TRUE(form0_->Form_Activate());
+  EXPECT_EQ(opened_.size(), 1u);  // a first run: the help page
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "conf" / "zeblon.ini"));
+  form0_->Text8->SetText("AB1CD");
+  form0_->Start();
+  EXPECT_TRUE(program_->MainWindow().isVisible());
+  EXPECT_TRUE(fs::is_symlink(ini));
+  std::string written;
+  ASSERT_TRUE(ReadWholeFile(folder_ / "conf" / "zeblon.ini", written));
+  EXPECT_NE(written.find("\r\nUSER=AB1CD\r\n"), std::string::npos);
+
+  fs::remove(ini);
+  fs::create_symlink("ZEBLON.LOOP", ini);
+  fs::create_symlink("ZEBLON.INI", folder_ / "ZEBLON.LOOP");
+  platform::ClearMessageLog();
+  NewProgram();
+  EXPECT_FALSE(form0_->Form_Activate());
+  EXPECT_EQ(end_code_, 1);
+  ASSERT_EQ(platform::MessageLog().size(), 1u);
+  EXPECT_EQ(platform::MessageLog()[0].text, "CANNOT WRITE " + ini.string() + " (" + std::strerror(ELOOP) + ") !");
+}
+
+// A trip west of 6 deg E: every easting in U33 is negative ("-  32.254", the
+// sign in the first column as the GPS reader writes it). START merges the whole
+// track file and says nothing.
+TEST_F(StartWindowTest, StartMergesATripWestOfSixDegreesEast) {
+  WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=" + (folder_ / "temp").string() + "\r\nUSER=AB1CD\r\nMODEM=4\r\n");
+  fs::create_directories(folder_ / "U33" / "VEC");
+  // Bergen, Haugesund, Stavanger and Egersund.
+  const double trip[][2] = {{60.3913, 5.3221}, {59.4138, 5.2680}, {58.9700, 5.7331}, {58.4514, 5.9997}};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 4; ++i) {
+    double east = 0, north = 0;
+    geodesy::ConvertLatLonToUtm(trip[i][1], trip[i][0], 15, east, north, 500000);
+    north /= 1000;
+    east /= 1000;
+    std::string north_text, east_text;
+    links::FormatGpsPosition(north, east, north_text, east_text);
+    ASSERT_EQ(east_text[0], '-') << east_text;
+    lines.push_back(links::TrackLine(north_text, east_text, {2025, 6, 1, 12, 10 * i, 0}));
+  }
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  const fs::path vec = folder_ / "U33" / "VEC" / "20250601.VEC";
+  WriteFileAtomically(vec, bytes);
+  ASSERT_TRUE(form0_->Form_Activate());
+  form0_->Start();
+  Form1& main = program_->MainWindow();
+  ASSERT_TRUE(main.isVisible());
+  std::string trk;
+  ASSERT_TRUE(ReadWholeFile(folder_ / "U33" / "TRK" / "20250601.TRK", trk));
+  EXPECT_EQ(trk, bytes);
+  EXPECT_FALSE(fs::exists(vec));
+  auto* list = testing_support::Find<platform::ListBox>(main, "List1");
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < list->ListCount(); ++i) EXPECT_EQ(list->List(i).find("TRACK FILE"), std::string::npos);
+  EXPECT_TRUE(platform::MessageLog().empty());
 }
 
 // A track file of random bytes waiting at START is kept, and the RAW list of the
