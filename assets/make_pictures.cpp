@@ -3,7 +3,9 @@
 //                              table: 16 cells a row on a 21-pixel pitch, 6 rows;
 //   STARTPIC.JPG               the start picture: six views of 400 x 300 pixels
 //                              stacked into 400 x 1800 (one view per ten minutes);
-//   FLAG_EN.BMP, FLAG_DE.BMP, FLAG_SV.BMP  the pictures of the language options.
+//   FLAG_EN.BMP, FLAG_DE.BMP, FLAG_SV.BMP  the pictures of the language options;
+//   TALMOR.BMP                 the picture of TALMOR's menu: 32 x 32 pixels in the
+//                              16 colours of the standard palette, 4 bits a pixel.
 // Usage: make_pictures <output folder>
 #include <QColor>
 #include <QDir>
@@ -15,10 +17,13 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <QLinearGradient>
+#include <QFile>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -776,6 +781,88 @@ bool WriteFlag(const QString& file, int which) {
   return img.save(file, "BMP");
 }
 
+// The 16 colours of the standard palette, in their usual order.
+const QRgb kSixteen[16] = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+                           0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                           0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+
+void PutLE(std::string& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A picture of the 16 colours written as a bitmap of 4 bits a pixel (Qt writes
+// none of fewer than 8).
+bool WriteSixteenColourBmp(const QString& file, const QImage& picture) {
+  const QImage indexed =
+      picture.convertToFormat(QImage::Format_Indexed8, QList<QRgb>(std::begin(kSixteen), std::end(kSixteen)),
+                              Qt::ThresholdDither | Qt::AvoidDither);
+  const int w = indexed.width();
+  const int h = indexed.height();
+  const int row_bytes = ((w + 1) / 2 + 3) / 4 * 4;
+  const std::uint32_t offset = 14 + 40 + 16 * 4;
+  std::string bmp = "BM";
+  PutLE(bmp, offset + row_bytes * h, 4);
+  PutLE(bmp, 0, 4);
+  PutLE(bmp, offset, 4);
+  PutLE(bmp, 40, 4);
+  PutLE(bmp, w, 4);
+  PutLE(bmp, h, 4);
+  PutLE(bmp, 1, 2);
+  PutLE(bmp, 4, 2);  // bits a pixel
+  PutLE(bmp, 0, 4);  // not compressed
+  PutLE(bmp, row_bytes * h, 4);
+  PutLE(bmp, 3780, 4);  // 96 dpi
+  PutLE(bmp, 3780, 4);
+  PutLE(bmp, 16, 4);
+  PutLE(bmp, 16, 4);
+  for (QRgb c : kSixteen) {
+    bmp += static_cast<char>(qBlue(c));
+    bmp += static_cast<char>(qGreen(c));
+    bmp += static_cast<char>(qRed(c));
+    bmp += '\0';
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    std::string row(row_bytes, '\0');
+    for (int x = 0; x < w; ++x) {
+      const int index = indexed.pixelIndex(x, y) & 0x0F;
+      row[x / 2] = static_cast<char>(row[x / 2] | (x % 2 == 0 ? index << 4 : index));
+    }
+    bmp += row;
+  }
+  QFile f(file);
+  return f.open(QIODevice::WriteOnly) &&
+         f.write(bmp.data(), static_cast<qint64>(bmp.size())) == static_cast<qint64>(bmp.size());
+}
+
+// TALMOR's picture: a map tile, sea and land, under the red lines of its new grid
+// with the yellow arrow of the conversion.
+bool WriteTalmorPicture(const QString& file) {
+  QImage img(32, 32, QImage::Format_RGB32);
+  img.fill(QColor(kSixteen[6]));  // the sea
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QColor(kSixteen[0]));
+  p.setBrush(QColor(kSixteen[2]));  // the land
+  p.drawPolygon(QPolygon({QPoint(0, 6), QPoint(9, 3), QPoint(15, 9), QPoint(13, 16), QPoint(20, 22), QPoint(27, 20),
+                          QPoint(31, 25), QPoint(31, 31), QPoint(0, 31)}));
+  p.setBrush(QColor(kSixteen[10]));  // a field
+  p.drawRect(3, 20, 6, 5);
+  p.setPen(QColor(kSixteen[9]));  // the grid
+  for (int v = 7; v < 32; v += 8) {
+    p.drawLine(v, 0, v, 31);
+    p.drawLine(0, v, 31, v);
+  }
+  p.setPen(QColor(kSixteen[0]));
+  p.setBrush(QColor(kSixteen[11]));  // the arrow
+  p.drawPolygon(QPolygon(
+      {QPoint(17, 2), QPoint(24, 2), QPoint(24, 0), QPoint(30, 5), QPoint(24, 10), QPoint(24, 8), QPoint(17, 8)}));
+  p.setPen(QColor(kSixteen[15]));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(0, 0, 31, 31);  // the frame
+  p.end();
+  return WriteSixteenColourBmp(file, img);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -788,7 +875,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   bool ok = WriteSheet(out + "/ZEBLSYM0.BMP", 0) && WriteSheet(out + "/ZEBLSYM1.BMP", 1) &&
             WriteStartPicture(out + "/STARTPIC.JPG") && WriteFlag(out + "/FLAG_EN.BMP", 0) &&
-            WriteFlag(out + "/FLAG_DE.BMP", 1) && WriteFlag(out + "/FLAG_SV.BMP", 2);
+            WriteFlag(out + "/FLAG_DE.BMP", 1) && WriteFlag(out + "/FLAG_SV.BMP", 2) &&
+            WriteTalmorPicture(out + "/TALMOR.BMP");
   if (!ok) {
     std::fprintf(stderr, "make_pictures: could not write the pictures into %s\n", argv[1]);
     return 1;

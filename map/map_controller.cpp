@@ -14,6 +14,7 @@
 #include "map/propagation.h"
 #include "map/readouts.h"
 #include "platform/paths.h"
+#include "platform/program_fonts.h"
 #include "platform/qtext.h"
 #include "settings/interface_kind.h"
 #include "settings/settings.h"
@@ -355,10 +356,15 @@ void MapController::WireSwitches() {
     SetBackColour(c_.poiMode, colours[mode]);
     PrepareAndDraw();
   };
+  ShowDirectOnlyColour();  // its colour at rest from the start
   c_.directOnly->OnClick = [this] {
-    SetBackColour(c_.directOnly, c_.directOnly->Value() == 1 ? QColor(255, 0, 0) : QColor(160, 192, 192));
+    ShowDirectOnlyColour();
     PrepareAndDraw();
   };
+}
+
+void MapController::ShowDirectOnlyColour() {
+  SetBackColour(c_.directOnly, c_.directOnly->Value() == 1 ? QColor(255, 0, 0) : QColor(160, 192, 192));
 }
 
 // The background's brightness (left) and the palette inks (right), the marked
@@ -467,6 +473,7 @@ void MapController::AttachToMap() {
     return EstimateFopt(lon, centre_lon, lat, centre_lat, in);
   });
   scale_text_ = new platform::Label(widget_.parentWidget(), "ScaleText");
+  scale_text_->setFont(platform::DesignFont());  // the window's design font, its columns fixed
   SetTextColour(scale_text_, QColor(192, 192, 192));
   SetBackColour(scale_text_, QColor(64, 80, 80));
 }

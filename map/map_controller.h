@@ -149,6 +149,7 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   void WireNavigation();
   void WireCentring();
   void WireSwitches();
+  void ShowDirectOnlyColour();  // Check24's back colour for its tick: red, or its colour at rest
   void WireInks();
   void WireScaleFolders();
   void WireReadoutsAndFolderFocus();

@@ -10,6 +10,7 @@
 #include "links/computer_clock.h"
 #include "links/message_sender.h"
 #include "links/radio_link.h"
+#include "platform/program_fonts.h"
 #include "panels/saved_messages.h"
 #include "platform/qtext.h"
 #include "platform/wait.h"
@@ -55,9 +56,7 @@ ChatController::ChatController(panels::ChatFrame& chat, panels::SavedMessagesPan
       texts_(texts) {
   web_ = std::move(web);
   // The lines and boxes in the program's fixed-pitch font, so the columns stand under the header.
-  QFont font(QStringLiteral("QW7_T6"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
+  const QFont font = ::platform::LinesFont();
   chat_.setFont(font);  // the caption (the header) and every line and box in it
   saved_.Text5->setFont(font);
   QPalette p = saved_.Text5->palette();

@@ -40,17 +40,15 @@ Label* AddReadout(QFrame* frame, const char* name) {
 
 QFont DialogFont() { return platform::TextFont(11); }
 
-QFont ReadoutFont() {
-  QFont f(QStringLiteral("QW7_F6"));
-  f.setPixelSize(10);
-  return f;
-}
+QFont ReadoutFont() { return platform::DesignFont(9); }
 
 ControlColumn::ControlColumn(QWidget* f) {
   Label1 = Add<Label>(f, {0, 2, 198, 16}, "Label1");
   Label2 = Add<Label>(f, {0, 18, 198, 16}, "Label2");
   Label3 = Add<Label>(f, {0, 34, 198, 16}, "Label3");
   Label4 = Add<Label>(f, {0, 50, 198, 16}, "Label4");
+  // The centre and cursor read-outs are fields of fixed columns (the sign in column 1).
+  for (Label* l : {Label1, Label2, Label3, Label4}) l->setFont(platform::DesignFont());
   Line2 = AddLine(f, "Line2");
   Line3 = AddLine(f, "Line3");
   Line4 = AddLine(f, "Line4");
@@ -81,6 +79,7 @@ ControlColumn::ControlColumn(QWidget* f) {
   Check1 = Add<CheckBox>(f, {144, 204, 56, 20}, "Check1", "TONE");
   Check6 = Add<CheckBox>(f, {0, 232, 64, 20}, "Check6", "TX !");
   Check18 = Add<CheckBox>(f, {66, 232, 64, 20}, "Check18", "OBJ");
+  SetObjCaptionGrey(true);  // TX starts off
   Check7 = Add<CheckBox>(f, {132, 232, 66, 20}, "Check7", "CHAT");
   Command24 = Add<CommandButton>(f, {0, 252, 64, 22}, "Command24", "SAVED");
   Command25 = Add<CommandButton>(f, {66, 252, 64, 22}, "Command25", "DEL");

@@ -12,7 +12,7 @@
 
 namespace zeblon::panels {
 
-// The MONI 1 read-outs' font: the program's fixed-pitch QW7_F6 at 10 pixels, six
+// The MONI 1 read-outs' font: the program's fixed-pitch QW7_F6 at 9 pixels, six
 // pixels a character, so that a 15-character position fits its 98-pixel label and
 // the distance line's 33 characters a row the column.
 QFont ReadoutFont();

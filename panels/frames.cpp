@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "panels/control_column.h"
+#include "platform/program_fonts.h"
 
 namespace zeblon::panels {
 
@@ -44,11 +45,15 @@ InfoPanel::InfoPanel(QWidget* window) : PanelFrame(window, "Frame1", "", {0, 663
 }
 
 // The caption is the header of the lines: its bars stand over the lines' colons.
+// Both are in the lines' fixed-pitch font (the chat's controller gives it), and the
+// lines' texts start where the caption's does: the frame draws its caption from its
+// left edge, and a line box draws its text 2 pixels in from its own (the edit's
+// margin), so the boxes stand 2 pixels left of the frame's edge.
 ChatFrame::ChatFrame(QWidget* window)
     : PanelFrame(window, "Frame3", "RX FROM  |TO       |MESSAGES ", {200, 0, 772, 170}) {
   for (int i = 0; i <= 7; ++i) {
     const std::string name = "Text1(" + std::to_string(i) + ")";
-    Text1[i] = Add<TextBox>(this, {4, 16 + i * 14, 740, 14}, name.c_str());
+    Text1[i] = Add<TextBox>(this, {-2, 16 + i * 14, 746, 14}, name.c_str());
     Text1[i]->setReadOnly(true);
     Text1[i]->setFrame(false);
   }
@@ -128,6 +133,7 @@ TerminalPanel::TerminalPanel(QWidget* window) : PanelFrame(window, "Frame19", "T
   Label47->setWordWrap(true);
   Text19 = Add<TextBox>(this, {8, 54, 624, 20}, "Text19");
   Text20 = Add<TextArea>(this, {8, 78, 624, 300}, "Text20");
+  for (QWidget* box : std::initializer_list<QWidget*>{Text19, Text20}) box->setFont(platform::LinesFont());
   Command66 = Add<CommandButton>(this, {552, 386, 80, 22}, "Command66", "CLOSE");
 }
 

@@ -26,11 +26,21 @@ QFont TextFont(int pixels) {
   return f;
 }
 
-QFont FixedPitchFont(int pixels) {
-  QFont f(QString::fromLatin1(kFixedPitchFamily));
+namespace {
+
+QFont FixedPitchFace(const char* family, int pixels) {
+  QFont f(QString::fromLatin1(family));
   f.setStyleHint(QFont::TypeWriter);
   f.setPixelSize(pixels);
   return f;
 }
+
+}  // namespace
+
+QFont FixedPitchFont(int pixels) { return FixedPitchFace(kFixedPitchFamily, pixels); }
+
+QFont DesignFont(int pixels) { return FixedPitchFace(kDesignFamily, pixels); }
+
+QFont LinesFont(int pixels) { return FixedPitchFace(kLinesFamily, pixels); }
 
 }  // namespace platform

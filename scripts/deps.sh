@@ -11,7 +11,7 @@ packages=(
   libproj-dev proj-bin gdal-bin direwolf socat
   p7zip-full unzip zip fonts-dejavu-core fontconfig
   fonts-noto-core fonts-noto-mono fonts-liberation2
-  python3 python3-ephem xvfb xauth
+  python3 python3-ephem python3-fonttools xvfb xauth
   gmt gmt-gshhg-high gmt-gshhg-full
   gpsd gpsd-clients
   pulseaudio pulseaudio-utils libasound2-plugins

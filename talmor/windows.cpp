@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPixmap>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -510,6 +511,9 @@ MenuWindow::MenuWindow(Tool& tool) : tool_(tool) {
   auto* picture = new QLabel(this);
   picture->setObjectName("Picture1");
   picture->setFixedSize(32, 32);
+  // The tool's picture from the program folder (the build draws it); without it the place stays empty.
+  if (const auto file = platform::ResolveCaseInsensitive(platform::ProgramFolder() / "TALMOR.BMP"))
+    picture->setPixmap(QPixmap(QString::fromStdString(file->string())));
   top->addWidget(picture);
   auto* heading = new platform::Label(
       this, "Label4",

@@ -3,13 +3,13 @@
 #include <QFontMetrics>
 #include <cmath>
 
+#include "platform/program_fonts.h"
 #include "platform/qtext.h"
 
 namespace zeblon::map {
 
 QFont MapFont() {
-  QFont f(QStringLiteral("QW7_F6"));
-  f.setPixelSize(12);  // 9 points on a screen of 96 dpi, on every screen
+  QFont f = platform::DesignFont();  // 9 points on a screen of 96 dpi, on every screen
   f.setStyleStrategy(QFont::NoAntialias);
   return f;
 }

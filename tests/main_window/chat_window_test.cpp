@@ -5,13 +5,17 @@
 // SHOW and DELETE SAVED through the buttons, and a screenshot of the window with
 // lines in their states.
 #include <QDateTime>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "main_window/form1.h"
 #include "panels/chat.h"
+#include "platform/program_fonts.h"
 #include "reception/messages.h"
 #include "tests/support/find.h"
 #include "tests/support/form1_access.h"
@@ -40,9 +44,11 @@ class RecordingLink : public links::MinimalRadioLink {
 
 class ChatWindowTest : public testing_support::WebFolderTest {
  protected:
-  std::unique_ptr<Form1> Start(const std::string& modem, const std::string& user = "AB1CD") {
+  std::unique_ptr<Form1> Start(const std::string& modem, const std::string& user = "AB1CD",
+                               const std::string& language = "11") {
     Write("ZEBLON.INI", "TEMP=" + folder_.string() + "\r\nUSER=" + user + "\r\nTXID=9\r\nMODEM=" + modem +
-                            "\r\nMSYS=U33\r\nLANG=11\r\nUTN=6581.5\r\nUTE=401.25\r\nUUN=6580\r\nUUE=400\r\n"
+                            "\r\nMSYS=U33\r\nLANG=" + language +
+                            "\r\nUTN=6581.5\r\nUTE=401.25\r\nUUN=6580\r\nUUE=400\r\n"
                             "CALL=QW7TK\r\nNOAT=1\r\nWVER=WIN10\r\n");
     auto form = std::make_unique<Form1>();
     auto link = std::make_unique<RecordingLink>();
@@ -418,6 +424,93 @@ TEST_F(ChatWindowTest, AMessageDroppedFromAFullQueueIsToldInTheRawList) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("AB1CD-9  :AB9CD    :m1{01"), std::string::npos) << told[0];
   form->CloseByUser();
+}
+
+// Where a text's ink lies along x, weighted by how far it stands from the ground
+// colour (the pixel at x = ground_x), over columns [from, to) of rows [top,
+// bottom) of a picture: the ink of each run of inked columns.
+struct InkRun {
+  int first = 0, last = 0;
+  double centre = 0;
+};
+std::vector<InkRun> InkRuns(const QImage& img, int top, int bottom, int from, int to, int ground_x) {
+  const QColor ground = img.pixelColor(ground_x, top);
+  std::vector<InkRun> runs;
+  double mass = 0, moment = 0;
+  for (int x = from; x <= to; ++x) {
+    double column = 0;
+    for (int y = top; x < to && y < bottom; ++y) {
+      const QColor c = img.pixelColor(x, y);
+      column += std::max({std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                          std::abs(c.blue() - ground.blue())}) /
+                255.0;
+    }
+    if (column > 0.3) {
+      if (mass == 0) runs.push_back({x, x, 0});
+      runs.back().last = x;
+      mass += column;
+      moment += column * x;
+    } else if (mass > 0) {
+      runs.back().centre = moment / mass;
+      mass = moment = 0;
+    }
+  }
+  return runs;
+}
+
+// The header's two bars stand over the two colons of every line, in every
+// language: the header and the lines are in the lines' fixed-pitch font and start
+// at one x. Measured in the chat window's picture: a bar is the only ink of the
+// header below its letters' baseline, a colon the ink after a line's call and
+// after its addressee.
+TEST_F(ChatWindowTest, EveryLinesColonsStandUnderTheHeadersBars) {
+  ::platform::UseProgramFonts(ZEBLON_PROGRAM_DIR);  // as the program's start does
+  for (const char* language : {"11", "12", "13"}) {
+    SCOPED_TRACE(std::string("LANG=") + language);
+    auto form = Start("0", "AB1CD", language);
+    Find<::platform::CheckBox>(*form, "Check16")->SetValue(0);
+    Find<::platform::CheckBox>(*form, "Check7")->SetValue(1);
+    panels::ChatQueue& q = form->ForTests().Chat().Queue();
+    q.Add("W1AW     :AB1CD-9  :good evening{12", reception::kChatToUser);
+    q.Add("3DA0RU-15:MMMMMM   :wide calls", reception::kChatOthers);
+    Type(*form, "ii1i", "narrow calls");
+    Type(*form, "SM5XYZ-12", "a long addressee");
+    auto& chat = form->ForTests().ChatWindow();
+    const QImage img = chat.grab().toImage();
+    ASSERT_EQ(chat.Caption(), "RX FROM  |TO       |MESSAGES ");
+    for (const QWidget* w : {static_cast<QWidget*>(&chat), static_cast<QWidget*>(chat.Text1[4])})
+      ASSERT_EQ(QFontInfo(w->font()).family().toStdString(), "QW7_T6");
+
+    // The header's bars: the ink in its lowest inked row.
+    const int header_bottom = chat.Text1[0]->y();
+    const int right = chat.Command27->x() - 4;  // the lines' and the header's ground beside the close box
+    int lowest = 0;
+    for (int y = 0; y < header_bottom; ++y)
+      if (!InkRuns(img, y, y + 1, 0, right, right).empty()) lowest = y;
+    const std::vector<InkRun> bars = InkRuns(img, lowest, lowest + 1, 0, right, right);
+    ASSERT_EQ(bars.size(), 2u) << "the header's ink below its letters";
+    const double bar[2] = {bars[0].centre, bars[1].centre};
+
+    for (int line = 4; line <= 7; ++line) {
+      const QWidget* box = chat.Text1[line];
+      const std::string text = form->ForTests().Chat().Queue().At(line).text;
+      SCOPED_TRACE(text);
+      ASSERT_EQ(text.find(':'), 9u);
+      ASSERT_EQ(text.find(':', 10), 19u);
+      // A colon is the ink nearest a bar; the next character's ink lies a blank
+      // column or more away, on either side of it.
+      const std::vector<InkRun> ink = InkRuns(img, box->y(), box->y() + box->height(), 0, right, right);
+      for (int k = 0; k < 2; ++k) {
+        const InkRun* colon = nullptr;
+        for (const InkRun& r : ink)
+          if (colon == nullptr || std::abs(r.centre - bar[k]) < std::abs(colon->centre - bar[k])) colon = &r;
+        ASSERT_NE(colon, nullptr);
+        EXPECT_LE(colon->last - colon->first, 2) << "a colon's ink is narrow";
+        EXPECT_NEAR(colon->centre, bar[k], 1.0) << "colon " << k + 1;
+      }
+    }
+    form->CloseByUser();
+  }
 }
 
 TEST_F(ChatWindowTest, ScreenshotOfLinesInTheirStates) {

@@ -445,6 +445,49 @@ TEST_F(Form1Test, TheInfoPanelsButtonsUseTheProgramFont) {
   form->close();
 }
 
+// The terminal's input and output boxes write in the lines' fixed-pitch face.
+TEST_F(Form1Test, TheTerminalsBoxesWriteInTheLinesFixedPitchFace) {
+  ASSERT_GE(QFontDatabase::addApplicationFont(QString(ZEBLON_PROGRAM_DIR) + "/FONTS/QW7_T6.TTF"), 0);
+  auto form = StartMainWindow();
+  for (const char* name : {"Text19", "Text20"}) {
+    const QFontInfo face(Find(*form, name)->font());
+    EXPECT_EQ(face.family().toStdString(), "QW7_T6") << name;
+    EXPECT_TRUE(face.fixedPitch()) << name;
+  }
+  form->close();
+}
+
+// The column's boxes show their colours from the start, as the user sees them:
+// the D box (Check24) its colour at rest &HC0C0A0 until it is ticked, red while it
+// is, at rest again when the area support unticks it; OBJ's caption the grey
+// &H7070 of a switched-off TX.
+TEST_F(Form1Test, TheColumnsBoxesShowTheirColoursFromTheStart) {
+  auto form = StartMainWindow();
+  auto* d = Find<platform::CheckBox>(*form, "Check24");
+  const auto back = [&] { return d->grab().toImage().pixelColor(d->width() - 2, d->height() / 2); };
+  EXPECT_EQ(back(), QColor(160, 192, 192));
+  d->click();
+  ASSERT_EQ(d->Value(), 1);
+  EXPECT_EQ(back(), QColor(255, 0, 0));
+  Find<platform::CheckBox>(*form, "Check23")->click();  // the area support: every station again
+  ASSERT_EQ(d->Value(), 0);
+  EXPECT_EQ(back(), QColor(160, 192, 192));
+
+  auto* obj = Find<platform::CheckBox>(*form, "Check18");
+  ASSERT_EQ(Find<platform::CheckBox>(*form, "Check6")->Value(), 0);
+  const QImage caption = obj->grab().toImage();
+  int olive = 0, black = 0;
+  for (int y = 0; y < caption.height(); ++y)
+    for (int x = 0; x < caption.width(); ++x) {
+      const QColor c = caption.pixelColor(x, y);
+      olive += std::abs(c.red() - 112) <= 8 && std::abs(c.green() - 112) <= 8 && c.blue() <= 8;
+      black += c.red() + c.green() + c.blue() <= 24;
+    }
+  EXPECT_GT(olive, 5) << "the caption's ink in RGB (112, 112, 0)";
+  EXPECT_EQ(black, 0) << "no black caption";
+  form->close();
+}
+
 TEST_F(Form1Test, LaterActivationsRunOnlyTheHeadAndTheTail) {
   Write("ZEBLON.INI", "TEMP=" + folder_.string() + "\r\nUSER=AB1CD\r\nMODEM=4\r\nMSYS=U33\r\nUUN=0\r\nUUE=0\r\n");
   auto form = std::make_unique<Form1>();

@@ -103,6 +103,41 @@ TEST_F(ReadoutsTest, EveryReadoutHoldsItsLongestText) {
     EXPECT_GE(Find(*form_, below)->y(), frame9->geometry().bottom() + 1) << below;
 }
 
+// The centre and cursor read-outs and the scale text are texts of fixed columns:
+// they are printed in the window's design font QW7_F6, whose characters all
+// advance 8 pixels, so that a sign in column 1 and the digits after it stand in
+// their columns whatever the value, and the 15 characters of a read-out fill 120
+// pixels of its label.
+TEST_F(ReadoutsTest, TheCentreAndCursorReadoutsAndTheScaleTextStandInColumns) {
+  const struct {
+    const char* label;
+    std::vector<std::string> texts;  // beside the caption shown now
+  } cases[] = {
+      {"Label1", {"RNNcen-9999.999", "GLLcen- 89:59.99", "UTMcen 6600.000"}},
+      {"Label2", {"33! 15-  32.254", "RNEcen 9999.999"}},
+      {"Label3", {"RNNcrs-9999.999", "GK crs 9999.999"}},
+      {"Label4", {"33| 15-9999.999", "MM99WW179:59.99"}},
+      {"ScaleText", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const platform::Label* l = Label(c.label);
+    const QFontInfo face(l->font());
+    EXPECT_EQ(face.family(), "QW7_F6");
+    EXPECT_EQ(face.pixelSize(), 12);
+    std::vector<std::string> texts = c.texts;
+    texts.push_back(l->Caption());
+    ASSERT_FALSE(l->Caption().empty());
+    for (const std::string& text : texts)
+      for (std::size_t k = 1; k <= text.size(); ++k)
+        ASSERT_EQ(Width(*l, text.substr(0, k)), static_cast<int>(8 * k)) << "\"" << text << "\" to column " << k;
+    if (c.texts.empty()) continue;
+    EXPECT_EQ(l->Caption().size(), 15u) << l->Caption();
+    EXPECT_LE(8 * 15, l->contentsRect().width());
+  }
+  Shot("centre_and_cursor");
+}
+
 // A heard MONI 1 station fills the read-outs: its position and its distance line
 // show whole, without the mouse over them.
 TEST_F(ReadoutsTest, TheWatchedStationsReadoutsShowWhole) {

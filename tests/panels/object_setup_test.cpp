@@ -64,6 +64,7 @@ class ObjectSetupTest : public ::testing::Test,
     settings.ObjectSymbolIndex = 37;
     setup = std::make_unique<ObjectSetup>(frame, picker, column, settings, *this, *this, *this, *this, map, picture);
     column.Check6->SetValue(1);
+    column.SetObjCaptionGrey(false);  // TX on, as the TX box's handler leaves OBJ
   }
   void Type(const std::string& name, const std::string& text, const std::string& symbol, const std::string& overlay) {
     frame.Text7->SetText(name);

@@ -1,5 +1,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -19,6 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/program_fonts.h"
 #include "platform/qtext.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
@@ -529,6 +532,45 @@ TEST(SerialPorts, ComNumberFollowsTheProgramFolderLinkAndCarriesBytes) {
   socat.waitForFinished(3000);
   unsetenv("ZEBLON_PROGRAM_FOLDER");
   fs::remove_all(dir);
+}
+
+// The programs' own fixed-pitch faces as the build makes them: each is found under
+// its own name (an unknown name would quietly fall back to another face), every
+// character of the code page advances alike, and the design face QW7_F6 advances
+// 8 pixels at its 12 pixels (6 at 9), as the map's label boxes are measured.
+TEST(ProgramFonts, TheOwnFixedPitchFacesAdvanceAlikeAndTheDesignFaceEightPixels) {
+  UseProgramFonts(ZEBLON_PROGRAM_DIR);
+  std::string code_page;
+  for (int c = 0x20; c <= 0xFF; ++c)
+    if (c < 0x7F || (c >= 0xA0 && c != 0xAD)) code_page += static_cast<char>(c);  // the soft hyphen shows not
+  code_page += "\x80\x8A\x8C\x8E\x91\x92\x93\x94\x96\x97\x99\x9A\x9C\x9E\x9F";  // € Š Œ Ž ‘ ’ “ ” – — ™ š œ ž Ÿ
+  const struct {
+    QFont font;
+    const char* family;
+    int advance;  // pixels a character; 0: any, but one for all
+  } cases[] = {{DesignFont(), kDesignFamily, kDesignCharPixels},
+               {DesignFont(9), kDesignFamily, 6},
+               {LinesFont(), kLinesFamily, 0},
+               {FixedPitchFont(), kFixedPitchFamily, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " at " + std::to_string(c.font.pixelSize()) + " px");
+    const QFontInfo info(c.font);
+    EXPECT_EQ(info.family().toStdString(), c.family);
+    EXPECT_TRUE(info.fixedPitch());
+    const QFontMetricsF m(c.font);
+    const QString all = ToQ(code_page);
+    const double first = m.horizontalAdvance(all.at(0));
+    if (c.advance > 0) {
+      EXPECT_DOUBLE_EQ(first, c.advance);
+    }
+    for (const QChar ch : all)
+      EXPECT_DOUBLE_EQ(m.horizontalAdvance(ch), first) << "U+" << std::hex << static_cast<int>(ch.unicode());
+    // A long text as long as its characters, as the whole-pixel metrics give it too.
+    EXPECT_NEAR(m.horizontalAdvance(all), first * all.size(), 0.5);
+    if (c.advance > 0) {
+      EXPECT_EQ(QFontMetrics(c.font).horizontalAdvance(all), c.advance * all.size());
+    }
+  }
 }
 
 }  // namespace

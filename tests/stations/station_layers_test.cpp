@@ -273,6 +273,33 @@ TEST_F(LayersTest, LevelsFourAndFiveLabelBesideTheSymbol) {
   EXPECT_EQ(At(img, p, 14 + 8 * len + 1, 5), StationMap::kGround);
 }
 
+// A long label's text fills the box drawn 8 pixels a character behind it: its
+// last character (a digit of the time) ends where the box ends, but for the
+// digit's own margin in its cell, and no text runs past the box.
+TEST_F(LayersTest, ALongLabelsTextFillsItsBox) {
+  const std::string comment = "QTH JO89 - 145.500 MHz - daily";
+  Hear("FIX1", 0, 0, '/', '-', comment);
+  map.settings.moniAllLevel = 3;
+  const QImage img = map.Draw();
+  const QPoint p = map.PixelOf(map.Newest("FIX1"));
+  const int len = static_cast<int>(("FIX1  /- " + comment + " 12:30").size());
+  const int left = p.x() + 8;
+  const int box_right = left + 8 * len;
+  ASSERT_EQ(At(img, box_right, p.y()), kStation);
+  ASSERT_EQ(At(img, box_right + 1, p.y()), StationMap::kGround);
+  int first_ink = img.width(), last_ink = -1;
+  for (int y = p.y() - 9; y <= p.y() + 6; ++y)
+    for (int x = left - 2; x <= box_right + 40 && x < img.width(); ++x)
+      if (At(img, x, y) == kWhite) {
+        first_ink = std::min(first_ink, x);
+        last_ink = std::max(last_ink, x);
+      }
+  EXPECT_GE(first_ink, left);
+  EXPECT_LE(first_ink, left + 2);  // the F's stem, after its margin in its cell
+  EXPECT_LE(last_ink, box_right - 1);
+  EXPECT_GE(last_ink, box_right - 2) << "the text ends " << box_right - last_ink << " px before its box";
+}
+
 TEST_F(LayersTest, GreyByAgeAtLevelOne) {
   Hear("OLD1", 0, 0, '/', '-', "", 11, 40);  // 60 minutes before now (12:40)
   map.settings.moniAllLevel = 1;

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QProcess>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
+#include <fstream>
+#include <set>
 
 #include "fixture.h"
 #include "platform/message_box.h"
@@ -305,6 +309,31 @@ TEST_F(ToolWindows, FailureDuringARunIsReportedAndTheToolStays) {
   EXPECT_FALSE(ended);
   EXPECT_TRUE(w.Command1->isEnabled());
   EXPECT_TRUE(fs::exists(root / "RN" / "A.POI"));
+}
+
+// The menu shows the tool's picture from the program folder, as the build draws
+// it: a bitmap of 32 x 32 pixels in 16 colours, 4 bits a pixel.
+TEST_F(ToolWindows, TheMenuShowsItsPictureOfSixteenColours) {
+  const fs::path built = fs::path(ZEBLON_PROGRAM_DIR) / "TALMOR.BMP";
+  std::ifstream file(built, std::ios::binary);
+  std::string header(30, '\0');
+  ASSERT_TRUE(file.read(header.data(), 30)) << built;
+  EXPECT_EQ(header.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<unsigned char>(header[28]), 4) << "bits a pixel";
+  const QImage picture(QString::fromStdString(built.string()));
+  ASSERT_EQ(picture.size(), QSize(32, 32));
+  EXPECT_EQ(picture.colorCount(), 16);
+  std::set<QRgb> colours;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) colours.insert(picture.pixel(x, y));
+  EXPECT_GE(colours.size(), 4u) << "a picture, not a plain field";
+
+  fs::copy_file(built, root / "TALMOR.BMP");
+  tool.ShowMenu();
+  auto* place = tool.Menu().findChild<QLabel*>("Picture1");
+  ASSERT_NE(place, nullptr);
+  const QImage shown = tool.Menu().grab(place->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown, picture.convertToFormat(QImage::Format_RGB32));
 }
 
 // Every window of the tool writes in the fixed-pitch face that the program folder
