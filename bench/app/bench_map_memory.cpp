@@ -17,7 +17,8 @@
 //     end, with the highest reading of the 200 pans. The counters hold the
 //     figures after START, after the scales, after the zooms and after the pans,
 //     the highest reading while panning, and the mean time of a pan with its
-//     redraw.
+//     redraw (pan_ms) and with the events it left waiting, its paint on the screen
+//     and the memory given back (pan_settled_ms).
 //   - BM_Redraw: the window's redraw of an unchanged view at M0050, zoom 1 (its
 //     tiles in the cache).
 //   - BM_RedrawAfterZoom/<z>: the zoom button from zoom 1 to z and back, each click
@@ -140,7 +141,7 @@ void BM_MemoryOverScalesAndPans(benchmark::State& state) {
   Session* session = TheSession(state);
   if (session == nullptr) return;
   const auto& s = session->Main().ForTests().Map().state();
-  double pan_seconds = 0;
+  double pan_seconds = 0, settled_seconds = 0;
   int pans = 0;
   for (auto _ : state) {
     Note(*session, "after START");
@@ -168,6 +169,8 @@ void BM_MemoryOverScalesAndPans(benchmark::State& state) {
       t.start();
       session->Press(w / 2 + dx[heading] * w * 3 / 8, h / 2 + dy[heading] * h * 3 / 8);
       pan_seconds += Seconds(t);
+      QCoreApplication::processEvents();
+      settled_seconds += Seconds(t);
       if (++on_leg == leg) {
         on_leg = 0;
         heading = (heading + 1) % 4;
@@ -187,6 +190,7 @@ void BM_MemoryOverScalesAndPans(benchmark::State& state) {
     state.counters["hwm_MB"] = static_cast<double>(g_steps.back().memory.hwm) / kMB;
   }
   state.counters["pan_ms"] = pans > 0 ? pan_seconds * 1000 / pans : 0;
+  state.counters["pan_settled_ms"] = pans > 0 ? settled_seconds * 1000 / pans : 0;
 }
 
 void BM_Redraw(benchmark::State& state) {
