@@ -13,7 +13,8 @@
 // their bytes pass the budget; a full tile read only to be scaled down is the
 // first to go, and the tiles given for the drawing under way stay (a drawing of
 // large tiles on a large screen may pass the budget until the next one begins).
-// The memory of dropped tiles goes back to the system after the drawing.
+// The memory of dropped tiles, and that of the files read (each file is read
+// whole before its pixels are kept), goes back to the system after the drawing.
 //
 // The palette work changes only the colours of the inks (never a pixel):
 // brightness multiplies every palette byte by 0.6 (dark) or 1.6 (bright), taken
@@ -111,8 +112,9 @@ class TileCache {
   // those given for the one before may go. A cache that is given tiles outside
   // drawings keeps to its budget alone.
   void BeginDrawing() { ++drawing_; }
-  // A drawing has ended: when tiles were dropped since the last end, the memory
-  // they held (and what the drawing freed besides) goes back to the system.
+  // A drawing has ended: when tiles were dropped or files read since the last
+  // end, the memory they held (and what the drawing freed besides) goes back to
+  // the system.
   void EndDrawing();
 
   // How often a file was read and decoded (for tests and the benchmark).
@@ -152,7 +154,7 @@ class TileCache {
   std::unordered_map<std::string, List::iterator> index_;
   std::uint64_t file_reads_ = 0;
   std::uint64_t drawing_ = 0;
-  bool dropped_ = false;  // tiles dropped since the last drawing's end
+  bool let_go_ = false;  // tiles dropped or files read since the last drawing's end
 };
 
 }  // namespace zeblon::map
