@@ -23,7 +23,10 @@ QRect ShownRect(int x, int y, int side, double w, double h) {
 }  // namespace
 
 void TileLayer::LetGoPartsNotShown(const MapView& view) {
-  if (shown_.empty()) return;
+  Placed now{view.centreNorthKm, view.centreEastKm, view.scale, view.zoom, view.widthPx, view.heightPx, folder_};
+  const bool same = now == placed_;
+  placed_ = std::move(now);
+  if (same || shown_.empty()) return;
   // The parts this view shows pixel for pixel: a part of the drawing before is
   // painted again only when it is one of them.
   std::vector<std::pair<std::filesystem::path, QRect>> parts;

@@ -82,6 +82,14 @@ class TileLayer : public Layer {
     QImage image;
   };
   std::vector<ShownPart> shown_, showing_;
+  // The view and folder of the last render: a render of the same places every
+  // tile as it did.
+  struct Placed {
+    double north = 0, east = 0, scale = 0, zoom = 0, width = 0, height = 0;
+    std::filesystem::path folder;
+    bool operator==(const Placed&) const = default;
+  };
+  Placed placed_;
   std::filesystem::path folder_;
   PaletteState* palette_ = nullptr;
   bool save_drawing_ = false;
