@@ -7,6 +7,7 @@
 #include "geodesy/text.h"
 #include "map/map_tile.h"
 #include "map/navigation.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "settings/text_files.h"
 
@@ -362,6 +363,7 @@ void MapDisplay::DrawMap() {
   // The stack, lowest place first.
   layers_.render(p, view_);
   p.end();
+  bool parts_let_go = tiles_.let_go();
   // The plain folder's mosaic beneath a map of another type.
   if (!base_path_.empty() && s_.MapBaseFolder != s_.MapFolderPath) {
     if (base_.width() != picture_.width() || base_.height() != picture_.height())
@@ -371,8 +373,13 @@ void MapDisplay::DrawMap() {
     base_tiles_.SetFolder(base_path_);
     base_tiles_.SetPaletteState(nullptr);
     base_tiles_.render(bp, view_);
+    parts_let_go = parts_let_go || base_tiles_.let_go();
   }
+  // The memory the drawing let go goes back to the system after it: that of the
+  // tiles dropped and the files read (the cache's), and that of the coloured
+  // parts of the drawing before that this one did not show again.
   cache_.EndDrawing();
+  if (parts_let_go) platform::GiveFreedMemoryBackSoon();
   // The read-outs.
   ShowCentrePosition();
   ShowCursorPosition();

@@ -104,7 +104,7 @@ void TileCache::Clear() {
   lru_.clear();
   index_.clear();
   bytes_ = 0;
-  dropped_ = true;
+  let_go_ = true;
 }
 
 std::shared_ptr<const TileCache::Pixels> TileCache::Find(const std::string& key, bool touch) {
@@ -144,21 +144,23 @@ void TileCache::Trim() {
     bytes_ -= last.bytes;
     index_.erase(last.key);
     lru_.pop_back();
-    dropped_ = true;
+    let_go_ = true;
   }
 }
 
 void TileCache::EndDrawing() {
   // The C library keeps freed heap memory for the program's later use: after a
-  // drawing that dropped tiles, the pages they held (and those of the drawing's
-  // passing buffers) go back to the system.
-  if (!dropped_) return;
-  dropped_ = false;
+  // drawing that dropped tiles or read files, the pages they held (and those of
+  // the drawing's passing buffers) go back to the system. While the cache fills,
+  // no tile is dropped, but every file read passes through a buffer of its size.
+  if (!let_go_) return;
+  let_go_ = false;
   platform::GiveFreedMemoryBackSoon();
 }
 
 std::shared_ptr<const TileCache::Pixels> TileCache::Decode(const fs::path& path, std::string& problem) {
   ++file_reads_;
+  let_go_ = true;  // the file's bytes go when its pixels are kept
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!ReadFileBytes(path, bytes, error)) {

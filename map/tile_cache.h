@@ -13,7 +13,8 @@
 // their bytes pass the budget; a full tile read only to be scaled down is the
 // first to go, and the tiles given for the drawing under way stay (a drawing of
 // large tiles on a large screen may pass the budget until the next one begins).
-// The memory of dropped tiles goes back to the system after the drawing.
+// The memory of dropped tiles, and that of the files read (each file is read
+// whole before its pixels are kept), goes back to the system after the drawing.
 //
 // The palette work changes only the colours of the inks (never a pixel):
 // brightness multiplies every palette byte by 0.6 (dark) or 1.6 (bright), taken
@@ -82,9 +83,11 @@ class TileInks {
 
 class TileCache {
  public:
-  // Room for the tiles of several full views at zoom 1 (a view of a large screen
-  // shows a dozen 16-colour tiles of about half a MB), both mosaics included.
-  static constexpr std::size_t kDefaultBudget = std::size_t{24} << 20;
+  // Room for the tiles of several full views at zoom 1 (a view of a 1280 x 1024
+  // screen shows four 16-colour tiles of about half a MB, one of a large screen a
+  // dozen), both mosaics included: 32 such tiles, and the program stays below
+  // 80 MB while it pans.
+  static constexpr std::size_t kDefaultBudget = std::size_t{16} << 20;
 
   explicit TileCache(std::size_t budget_bytes = kDefaultBudget);
 
@@ -111,8 +114,9 @@ class TileCache {
   // those given for the one before may go. A cache that is given tiles outside
   // drawings keeps to its budget alone.
   void BeginDrawing() { ++drawing_; }
-  // A drawing has ended: when tiles were dropped since the last end, the memory
-  // they held (and what the drawing freed besides) goes back to the system.
+  // A drawing has ended: when tiles were dropped or files read since the last
+  // end, the memory they held (and what the drawing freed besides) goes back to
+  // the system.
   void EndDrawing();
 
   // How often a file was read and decoded (for tests and the benchmark).
@@ -152,7 +156,7 @@ class TileCache {
   std::unordered_map<std::string, List::iterator> index_;
   std::uint64_t file_reads_ = 0;
   std::uint64_t drawing_ = 0;
-  bool dropped_ = false;  // tiles dropped since the last drawing's end
+  bool let_go_ = false;  // tiles dropped or files read since the last drawing's end
 };
 
 }  // namespace zeblon::map

@@ -10,7 +10,10 @@
 namespace platform {
 namespace {
 
+int given_back = 0;
+
 void GiveFreedMemoryBack() {
+  ++given_back;
 #ifdef __GLIBC__
   malloc_trim(0);
 #endif
@@ -33,5 +36,7 @@ void GiveFreedMemoryBackSoon() {
     GiveFreedMemoryBack();
   });
 }
+
+int FreedMemoryGivenBack() { return given_back; }
 
 }  // namespace platform

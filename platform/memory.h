@@ -9,4 +9,7 @@ namespace platform {
 // then are one. Elsewhere nothing happens.
 void GiveFreedMemoryBackSoon();
 
+// How often the free pages have gone back so far (for tests).
+int FreedMemoryGivenBack();
+
 }  // namespace platform

@@ -10,11 +10,15 @@
 //     zoom factor from 0.125 to 8; then 200 pans, each a left press on the map
 //     three quarters of the picture away from its centre, in a square spiral
 //     around the start, the zoom factor changing every 25 pans (1, 1/2, 2, 1/4,
-//     4, 1/8, 8, 1). After each scale, zoom and pan the resident memory (VmRSS),
-//     the most it ever held (VmHWM) and the tile cache's own count of its bytes
-//     go into a table printed at the end; the counters hold the figures after
-//     START, after the scales, after the zooms and after the pans, and the mean
-//     time of a pan with its redraw.
+//     4, 1/8, 8, 1). After each scale, zoom and pan (the waiting events run, as
+//     between a user's clicks) the resident memory (VmRSS), the most it ever held
+//     (VmHWM) and the tile cache's own count of its bytes are read; those after
+//     the scales, the zooms and every 25th pan go into a table printed at the
+//     end, with the highest reading of the 200 pans. The counters hold the
+//     figures after START, after the scales, after the zooms and after the pans,
+//     the highest reading while panning, and the mean time of a pan with its
+//     redraw (pan_ms) and with the events it left waiting, its paint on the screen
+//     and the memory given back (pan_settled_ms).
 //   - BM_Redraw: the window's redraw of an unchanged view at M0050, zoom 1 (its
 //     tiles in the cache).
 //   - BM_RedrawAfterZoom/<z>: the zoom button from zoom 1 to z and back, each click
@@ -122,16 +126,22 @@ struct Step {
 };
 std::vector<Step> g_steps;
 
-void Note(Session& session, const std::string& what) {
+// The reading after the waiting events have run.
+Step Reading(Session& session, const std::string& what) {
   Session::Settle();
-  g_steps.push_back({what, zeblon::bench::ReadProcessMemory(), session.Main().ForTests().Map().cache().bytes()});
+  return {what, zeblon::bench::ReadProcessMemory(), session.Main().ForTests().Map().cache().bytes()};
 }
+
+void Note(Session& session, const std::string& what) { g_steps.push_back(Reading(session, what)); }
+
+// The highest resident memory of the readings after each pan.
+Step g_highest_pan;
 
 void BM_MemoryOverScalesAndPans(benchmark::State& state) {
   Session* session = TheSession(state);
   if (session == nullptr) return;
   const auto& s = session->Main().ForTests().Map().state();
-  double pan_seconds = 0;
+  double pan_seconds = 0, settled_seconds = 0;
   int pans = 0;
   for (auto _ : state) {
     Note(*session, "after START");
@@ -159,21 +169,28 @@ void BM_MemoryOverScalesAndPans(benchmark::State& state) {
       t.start();
       session->Press(w / 2 + dx[heading] * w * 3 / 8, h / 2 + dy[heading] * h * 3 / 8);
       pan_seconds += Seconds(t);
+      QCoreApplication::processEvents();
+      settled_seconds += Seconds(t);
       if (++on_leg == leg) {
         on_leg = 0;
         heading = (heading + 1) % 4;
         if (++turns % 2 == 0) ++leg;
       }
-      if ((pans + 1) % 25 == 0)
-        Note(*session, std::to_string(pans + 1) + " pans (zoom " + std::to_string(s.ZoomFactor).substr(0, 5) + ")");
+      const std::string what =
+          std::to_string(pans + 1) + " pans (zoom " + std::to_string(s.ZoomFactor).substr(0, 5) + ")";
+      const Step step = Reading(*session, what);
+      if (step.memory.rss > g_highest_pan.memory.rss) g_highest_pan = step;
+      if ((pans + 1) % 25 == 0) g_steps.push_back(step);
     }
     state.counters["rss_start_MB"] = static_cast<double>(g_steps[after_start].memory.rss) / kMB;
     state.counters["rss_scales_MB"] = static_cast<double>(g_steps[after_scales].memory.rss) / kMB;
     state.counters["rss_zooms_MB"] = static_cast<double>(g_steps[after_zooms].memory.rss) / kMB;
     state.counters["rss_pans_MB"] = static_cast<double>(g_steps.back().memory.rss) / kMB;
+    state.counters["rss_pans_max_MB"] = static_cast<double>(g_highest_pan.memory.rss) / kMB;
     state.counters["hwm_MB"] = static_cast<double>(g_steps.back().memory.hwm) / kMB;
   }
   state.counters["pan_ms"] = pans > 0 ? pan_seconds * 1000 / pans : 0;
+  state.counters["pan_settled_ms"] = pans > 0 ? settled_seconds * 1000 / pans : 0;
 }
 
 void BM_Redraw(benchmark::State& state) {
@@ -209,10 +226,15 @@ void PrintSteps() {
   std::printf("\nThe program's memory (MB) while the map is viewed, %d x %d window, map picture %.0f x %.0f:\n",
               main.width(), main.height(), s.MapWidthPx, s.MapHeightPx);
   std::printf("%-28s %9s %9s %9s %12s\n", "after", "VmRSS", "VmHWM", "RssAnon", "tile cache");
-  for (const Step& step : g_steps)
+  const auto print = [](const Step& step) {
     std::printf("%-28s %9.1f %9.1f %9.1f %12.1f\n", step.what.c_str(), static_cast<double>(step.memory.rss) / kMB,
                 static_cast<double>(step.memory.hwm) / kMB, static_cast<double>(step.memory.anon) / kMB,
                 static_cast<double>(step.cacheBytes) / (1024.0 * 1024.0));
+  };
+  for (const Step& step : g_steps) print(step);
+  if (g_highest_pan.memory.rss == 0) return;
+  std::printf("The highest reading while panning:\n");
+  print(g_highest_pan);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "map/bmp.h"
 #include "map/map_tile.h"
 
 namespace zeblon::map {
@@ -13,10 +14,43 @@ namespace {
 constexpr std::uint64_t kSixteenColourLength = 500118;
 constexpr std::uint64_t kPaletteLimit = 600000;
 
+// The part of a tile at (x, y), `side` pixels square, that shows in a picture of
+// w x h pixels.
+QRect ShownRect(int x, int y, int side, double w, double h) {
+  return QRect(-x, -y, static_cast<int>(w), static_cast<int>(h)).intersected(QRect(0, 0, side, side));
+}
+
 }  // namespace
 
-void TileLayer::PaintTile(QPainter& painter, const TileCache::Tile& tile, int x, int y, double side, double w,
-                          double h) {
+void TileLayer::LetGoPartsNotShown(const MapView& view) {
+  Placed now{view.centreNorthKm, view.centreEastKm, view.scale, view.zoom, view.widthPx, view.heightPx, folder_};
+  const bool same = now == placed_;
+  placed_ = std::move(now);
+  if (same || shown_.empty()) return;
+  // The parts this view shows pixel for pixel: a part of the drawing before is
+  // painted again only when it is one of them.
+  std::vector<std::pair<std::filesystem::path, QRect>> parts;
+  const auto range = view.Tiles();
+  const auto s = static_cast<std::int64_t>(view.scale);
+  for (std::int64_t n = range.south; n <= range.north; n += s) {
+    for (std::int64_t e = range.west; e <= range.east; e += s) {
+      const auto place = view.TilePlacement(n, e);
+      const auto side = std::lround(place.side);
+      if (side > kTilePixels) continue;
+      const QRect part = ShownRect(static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(side),
+                                   view.widthPx, view.heightPx);
+      if (!part.isEmpty()) parts.emplace_back(folder_ / TileName(n, e), part);
+    }
+  }
+  const auto erased = std::erase_if(shown_, [&](const ShownPart& p) {
+    return std::none_of(parts.begin(), parts.end(),
+                        [&](const auto& shows) { return shows.second == p.part && shows.first == p.file; });
+  });
+  if (erased > 0) let_go_ = true;
+}
+
+void TileLayer::PaintTile(QPainter& painter, const std::filesystem::path& file, const TileCache::Tile& tile, int x,
+                          int y, double side, double w, double h) {
   const TileInks* inks = tile.inks.get();
   const int tile_side = tile.side();
   if (tile_side == static_cast<int>(std::lround(side))) {
@@ -26,7 +60,7 @@ void TileLayer::PaintTile(QPainter& painter, const TileCache::Tile& tile, int x,
     }
     // Only the part that shows is put into colour, and painted pixel for pixel; a
     // part that the last drawing painted alike is painted again as it was.
-    const QRect part = QRect(-x, -y, static_cast<int>(w), static_cast<int>(h)).intersected(inks->rect());
+    const QRect part = ShownRect(x, y, tile_side, w, h);
     if (part.isEmpty()) return;
     const auto same = std::find_if(shown_.begin(), shown_.end(), [&](const ShownPart& p) {
       return p.inks == tile.inks && p.part == part && p.colours == tile.colours;
@@ -37,8 +71,8 @@ void TileLayer::PaintTile(QPainter& painter, const TileCache::Tile& tile, int x,
     } else {
       // The tile is painted once a drawing: a part of it that the last drawing
       // painted otherwise goes before the new one is made.
-      std::erase_if(shown_, [&](const ShownPart& p) { return p.inks == tile.inks; });
-      ShownPart p{tile.inks, tile.colours, part, QImage(part.size(), QImage::Format_RGB32)};
+      if (std::erase_if(shown_, [&](const ShownPart& p) { return p.inks == tile.inks; }) > 0) let_go_ = true;
+      ShownPart p{file, tile.inks, tile.colours, part, QImage(part.size(), QImage::Format_RGB32)};
       inks->ToColours(part, tile.colours, p.image, QPoint(0, 0));
       showing_.push_back(std::move(p));
     }
@@ -74,7 +108,9 @@ void TileLayer::PaintTile(QPainter& painter, const TileCache::Tile& tile, int x,
 
 void TileLayer::render(QPainter& painter, const MapView& view) {
   painted_ = replaced_ = 0;
+  let_go_ = false;
   showing_.clear();
+  LetGoPartsNotShown(view);
   const auto range = view.Tiles();
   const auto s = static_cast<std::int64_t>(view.scale);
   const double w = view.widthPx, h = view.heightPx;
@@ -124,9 +160,11 @@ void TileLayer::render(QPainter& painter, const MapView& view) {
       }
       ++painted_;
       if (!visible) continue;
-      PaintTile(painter, tile, static_cast<int>(place.x), static_cast<int>(place.y), side, w, h);
+      PaintTile(painter, file, tile, static_cast<int>(place.x), static_cast<int>(place.y), side, w, h);
     }
   }
+  // The parts this drawing did not show again go.
+  if (!shown_.empty()) let_go_ = true;
   shown_ = std::move(showing_);
   showing_.clear();
 }

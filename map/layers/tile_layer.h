@@ -18,8 +18,11 @@
 // painted pixel for pixel (a zoom factor of 1 and more) are kept until the next
 // drawing, which paints those it shows alike (the same tile, side, colours and
 // part) as they are: a redraw of an unchanged view puts nothing into colour. A
-// tile it shows otherwise lets its old part go before the new one is made; the
-// layer holds little more than a picture's worth of them.
+// tile it shows otherwise lets its old part go before the new one is made, and
+// the parts of tiles it shows no more go before the first new one is made: the
+// new parts take the room the old ones leave, and the layer holds little more
+// than a picture's worth of them. A drawing that lets parts go (the view moved)
+// says so, so that their memory can go back.
 #pragma once
 
 #include <QImage>
@@ -57,26 +60,41 @@ class TileLayer : public Layer {
 
   int painted() const { return painted_; }
   int replaced() const { return replaced_; }
+  // Whether the last render let go of parts the drawing before had painted.
+  bool let_go() const { return let_go_; }
 
  private:
   // Paints a tile at (x, y), `side` pixels square, into a picture w x h pixels.
-  void PaintTile(QPainter& painter, const TileCache::Tile& tile, int x, int y, double side, double w, double h);
+  void PaintTile(QPainter& painter, const std::filesystem::path& file, const TileCache::Tile& tile, int x, int y,
+                 double side, double w, double h);
+  // Lets go of the parts of the drawing before that the view shows no more.
+  void LetGoPartsNotShown(const MapView& view);
 
   TileCache& cache_;
   QImage colours_;  // the part of a tile of inks being painted scaled, in full colour, at its top left
   // The parts of tiles of inks painted pixel for pixel, in full colour: those of the
   // last drawing, and those of this one.
   struct ShownPart {
+    std::filesystem::path file;
     std::shared_ptr<const TileInks> inks;
     std::array<QRgb, 256> colours;
     QRect part;
     QImage image;
   };
   std::vector<ShownPart> shown_, showing_;
+  // The view and folder of the last render: a render of the same places every
+  // tile as it did.
+  struct Placed {
+    double north = 0, east = 0, scale = 0, zoom = 0, width = 0, height = 0;
+    std::filesystem::path folder;
+    bool operator==(const Placed&) const = default;
+  };
+  Placed placed_;
   std::filesystem::path folder_;
   PaletteState* palette_ = nullptr;
   bool save_drawing_ = false;
   int painted_ = 0, replaced_ = 0;
+  bool let_go_ = false;
 };
 
 }  // namespace zeblon::map

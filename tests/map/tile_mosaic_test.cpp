@@ -3,6 +3,7 @@
 // work, and the cache that keeps a redraw from reading any file twice.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <cmath>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "map/map_display.h"
 #include "map/map_tile.h"
 #include "tile_fixture.h"
+#include "platform/memory.h"
 #include "platform/safe_file.h"
 
 namespace zeblon::map {
@@ -274,6 +276,56 @@ TEST_F(TileMosaic, AChangedTileFileIsReadAgain) {
                static_cast<int>(display_->view().PixelY(kCentreN))),
             QColor(0x20, 0x40, 0x60));
   fs::copy_file(keep, target, fs::copy_options::overwrite_existing);
+}
+
+// A pan paints the picture a fresh map of that view paints, though the parts of
+// the tiles it shows no more go before the new ones are made; and whatever the
+// pan let go goes back to the system once the waiting events have run, while
+// the cache still fills (no tile dropped, none read). A redraw of an unchanged
+// view gives nothing back.
+TEST_F(TileMosaic, APanPaintsAsAFreshMapAndGivesWhatItLetGoBack) {
+  struct Pan {
+    double zoom;
+    int width, height;
+    double north_km, east_km;  // from the fixture's centre, over tiles already read
+  };
+  // At zoom 1 and 2 every tile's part changes; at 8 in the larger picture four
+  // whole tiles move and are painted as they were.
+  const Pan pans[] = {{1, kW, kH, 0.7, 1.3}, {1, kW, kH, -2.3, 0},    {2, kW, kH, 1.1, -2.3},
+                      {8, kW, kH, 0.2, 0.2}, {8, kW, kH, -0.3, -0.3}, {8, 300, 260, 0.2, 0.3}};
+  MapState& s = display_->SceneForTests();
+  s.MapScale = 10;
+  for (const Pan& pan : pans) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << pan.zoom << " pan " << pan.north_km << " " << pan.east_km);
+    s.ZoomFactor = pan.zoom;
+    s.MapWidthPx = pan.width;
+    s.MapHeightPx = pan.height;
+    s.CentreNorth = kCentreN;
+    s.CentreEast = kCentreE;
+    display_->DrawMap();
+    QCoreApplication::processEvents();
+    const int given_back = platform::FreedMemoryGivenBack();
+    display_->DrawMap();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::FreedMemoryGivenBack(), given_back);
+
+    const auto reads = display_->cache().file_reads();
+    const auto bytes = display_->cache().bytes();
+    s.CentreNorth = kCentreN + pan.north_km;
+    s.CentreEast = kCentreE + pan.east_km;
+    display_->DrawMap();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::FreedMemoryGivenBack(), given_back + 1);
+    EXPECT_EQ(display_->cache().file_reads(), reads);
+    EXPECT_EQ(display_->cache().bytes(), bytes);
+
+    testing::TempFolder index;
+    MapDisplay fresh(root_->path(), index.path());
+    fresh.BuildMapIndex();
+    fresh.SceneForTests() = s;
+    fresh.DrawMap();
+    EXPECT_EQ(display_->picture(), fresh.picture());
+  }
 }
 
 }  // namespace
