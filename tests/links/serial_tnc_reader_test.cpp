@@ -116,7 +116,7 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   KeepStoreFor(interfaceKind);
   reception::ReceivePass pass(st, host, chat);
   const std::unique_ptr<reception::MonitorSource> source =
-      reader.SourceFor(interfaceKind, link.GateHookFor(interfaceKind, "QW7TK"));
+      reader.SourceFor(interfaceKind, link.GateHookFor(interfaceKind, "QW7TK"), st.receiveBuffer);
   ASSERT_TRUE(source);
 
   const std::vector<Heard> heard = {
@@ -245,7 +245,7 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
 
   KeepStoreFor(interfaceKind);
   reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, {});
+  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, {}, st.receiveBuffer);
 
   // What a tick costs and what the pass holds at most.
   qint64 longestPass = 0;
@@ -348,7 +348,7 @@ TEST_P(SerialTncTest, TheFrameRightBehindJunkIsStoredInTheTickThatReadsIt) {
   SerialTncReader reader(port, TncKindName(kind), 7, {});
   KeepStoreFor(interfaceKind);
   reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, {});
+  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, {}, st.receiveBuffer);
   auto stored = [&](const std::string& call) {
     for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
       if (reception::RecordView(st.stations.MoniAll()[i]).Call() == call) return true;
@@ -402,7 +402,7 @@ TEST_F(SerialTncTest, Pk232JunkIsNeitherStoredUnderAWrongCallNorGated) {
   KeepStoreFor(InterfaceKind::Pk232);
   reception::ReceivePass pass(st, host, chat);
   const std::unique_ptr<reception::MonitorSource> source =
-      reader.SourceFor(InterfaceKind::Pk232, link.GateHookFor(InterfaceKind::Pk232, "QW7TK"));
+      reader.SourceFor(InterfaceKind::Pk232, link.GateHookFor(InterfaceKind::Pk232, "QW7TK"), st.receiveBuffer);
   auto storedCalls = [&] {
     std::vector<std::string> calls;
     for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
