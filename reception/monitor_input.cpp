@@ -157,7 +157,8 @@ std::optional<std::string> TakePk232Read(std::string text) {
   if (text == "K\r\n" || text.size() < 10) return std::nullopt;
   const std::size_t crlf = text.find("\r\n");
   const std::string_view first = std::string_view(text).substr(0, crlf == std::string::npos ? text.size() : crlf + 2);
-  if (first.find("<UI>") == std::string_view::npos && first.find("[UI]") == std::string_view::npos) {
+  if (first.find("<UI>") == std::string_view::npos && first.find("[UI]") == std::string_view::npos &&
+      first.find("(UI)") == std::string_view::npos) {
     if (crlf == std::string::npos) return std::nullopt;  // a read without any line end
     text.erase(0, crlf);
     if (text.size() < 10) return std::nullopt;

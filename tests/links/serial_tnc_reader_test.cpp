@@ -385,6 +385,34 @@ TEST_P(SerialTncTest, TheFrameRightBehindJunkIsStoredInTheTickThatReadsIt) {
   }
 }
 
+// The PK-232 prints a frame's header with "<UI>", "[UI]" or "(UI)": a frame that
+// comes alone in a read is stored in each form.
+TEST_F(SerialTncTest, Pk232FramesOfEveryHeaderFormAreStored) {
+  TncWriter writer(line_->TncDevice());
+  ASSERT_TRUE(writer.ok());
+  platform::SerialPort port;
+  ASSERT_TRUE(port.Open(7, "9600,N,8,1"));
+  SerialTncReader reader(port, TncKindName(1), 7, {});
+  KeepStoreFor(InterfaceKind::Pk232);
+  reception::ReceivePass pass(st, host, chat);
+  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(InterfaceKind::Pk232, {}, st.receiveBuffer);
+  const std::string forms[] = {"<UI>", "[UI]", "(UI)"};
+  std::vector<std::string> expected, calls;
+  for (const std::string& form : forms) {
+    const std::string call = "QW8U" + std::to_string(expected.size());
+    expected.push_back(call);
+    writer.Send(call + ">APRS " + form + ":\r\n!593" + std::to_string(expected.size()) + ".00N/01800.00E>" + form +
+                "\r\n");
+    writer.Wait();
+    ASSERT_TRUE(port.WaitForInput(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pass.Run(*source);
+  }
+  for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
+    calls.push_back(reception::RecordView(st.stations.MoniAll()[i]).Call());
+  EXPECT_EQ(calls, expected);
+}
+
 // The PK-232's junk on a real line: its prompt run into a header, noise of a
 // call's characters ahead of a header, a header whose source is no call, and
 // the comma form of a header printed apart from its payload. What is stored is

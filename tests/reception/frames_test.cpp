@@ -58,9 +58,10 @@ TEST(MonitorInput, Pk232Reads) {
   EXPECT_FALSE(TakePk232Read("K\r\n"));
   EXPECT_FALSE(TakePk232Read("short"));
   EXPECT_EQ(*TakePk232Read("SRC>APRS <UI>:\r\n!x\r\n"), "SRC>APRS <UI>:\r\n!x\r\n");
-  // The rest of a line of an earlier read is dropped, as is a first line in the "(UI)" form.
+  // The rest of a line of an earlier read is dropped; a first line in any of the
+  // three header forms is a frame's header and stays.
   EXPECT_EQ(*TakePk232Read("tail of old\r\nSRC>APRS [UI]:\r\n!x\r\n"), "SRC>APRS [UI]:\r\n!x\r\n");
-  EXPECT_EQ(*TakePk232Read("SRC>APRS (UI):\r\nSRC>APRS <UI>:\r\n"), "SRC>APRS <UI>:\r\n");
+  EXPECT_EQ(*TakePk232Read("SRC>APRS (UI):\r\n!5930.00N/01800.00E>\r\n"), "SRC>APRS (UI):\r\n!5930.00N/01800.00E>\r\n");
 }
 
 // SCS texts and the frames they give.
