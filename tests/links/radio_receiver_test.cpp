@@ -20,18 +20,24 @@ std::string EngineText(int i) {
          " PF=0 >[12:00:00]\r" + info + "\r\r";
 }
 
+// The receive settings of the interface kind, the logs on in `folder`.
+void TakeKindWithLogs(reception::ReceptionState& st, InterfaceKind kind,
+                      const reception::testing::TempDataFolder& folder) {
+  Settings file;
+  file.InterfaceKind = ModemNumber(kind);
+  file.LogsOn = 1;
+  reception::ReceptionInputs in;
+  in.dataFolder = folder.path();
+  in.limits.moniAll = 667;
+  st.TakeSettings(file, in);
+}
+
 TEST(RadioReceiver, EngineBacklogTakenInShares) {
   for (InterfaceKind kind : {InterfaceKind::AgwRemote, InterfaceKind::AgwLocal}) {
     SCOPED_TRACE(static_cast<int>(kind));
     reception::testing::TempDataFolder folder;
     reception::ReceptionState st;
-    Settings file;
-    file.InterfaceKind = ModemNumber(kind);
-    file.LogsOn = 1;
-    reception::ReceptionInputs in;
-    in.dataFolder = folder.path();
-    in.limits.moniAll = 667;
-    st.TakeSettings(file, in);
+    TakeKindWithLogs(st, kind, folder);
     reception::testing::FakeHost host;
     reception::ChatLines chat;
     RadioReceiver rx(st, host, chat);
@@ -115,13 +121,7 @@ TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
     const bool ptc = c.kind == InterfaceKind::ScsPtc;
     reception::testing::TempDataFolder folder;
     reception::ReceptionState st;
-    Settings file;
-    file.InterfaceKind = ModemNumber(c.kind);
-    file.LogsOn = 1;
-    reception::ReceptionInputs in;
-    in.dataFolder = folder.path();
-    in.limits.moniAll = 667;
-    st.TakeSettings(file, in);
+    TakeKindWithLogs(st, c.kind, folder);
     reception::testing::FakeHost host;
     reception::ChatLines chat;
     RadioReceiver rx(st, host, chat);
