@@ -97,6 +97,21 @@ void BM_DecodeOnly(benchmark::State& state) {
 
 using Host = corpus::QuietHost;
 
+// The receive state of the interface kind, with the logs on in `folder`.
+std::unique_ptr<ReceptionState> StateFor(InterfaceKind kind, const std::filesystem::path& folder) {
+  auto st = std::make_unique<ReceptionState>();
+  Settings file;
+  file.InterfaceKind = ModemNumber(kind);
+  file.LogsOn = 1;
+  file.UserCall = "N0CALL";
+  reception::ReceptionInputs in;
+  in.dataFolder = folder;
+  in.limits.moniAll = 667;
+  in.txCall = "N0CALL";
+  st->TakeSettings(file, in);
+  return st;
+}
+
 void BM_LiveFromEngineSocket(benchmark::State& state) {
   std::random_device rd;
   const auto folder = std::filesystem::temp_directory_path() / ("zeblon-bench-links-" + std::to_string(rd()));
@@ -117,16 +132,7 @@ void BM_LiveFromEngineSocket(benchmark::State& state) {
   std::size_t stored = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto st = std::make_unique<ReceptionState>();
-    Settings file;
-    file.InterfaceKind = ModemNumber(InterfaceKind::AgwRemote);
-    file.LogsOn = 1;
-    file.UserCall = "N0CALL";
-    reception::ReceptionInputs in;
-    in.dataFolder = folder;
-    in.limits.moniAll = 667;
-    in.txCall = "N0CALL";
-    st->TakeSettings(file, in);
+    auto st = StateFor(InterfaceKind::AgwRemote, folder);
     Host host;
     ChatLines chat;
     links::AgwTcpLink link;
@@ -213,16 +219,7 @@ void BM_ScsTncBacklog(benchmark::State& state) {
   std::filesystem::create_directories(folder / "LOG");
   for (auto _ : state) {
     state.PauseTiming();
-    auto st = std::make_unique<ReceptionState>();
-    Settings file;
-    file.InterfaceKind = ModemNumber(InterfaceKind::ScsTnc);
-    file.LogsOn = 1;
-    file.UserCall = "N0CALL";
-    reception::ReceptionInputs in;
-    in.dataFolder = folder;
-    in.limits.moniAll = 667;
-    in.txCall = "N0CALL";
-    st->TakeSettings(file, in);
+    auto st = StateFor(InterfaceKind::ScsTnc, folder);
     Host host;
     ChatLines chat;
     links::RadioReceiver rx(*st, host, chat);
