@@ -121,9 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Nothing but the LOG folder in the data folder, and no folder inside LOG.
   for (const auto& e : std::filesystem::directory_iterator(DataFolder())) Check(e.path().filename() == "LOG");
   for (const auto& e : std::filesystem::directory_iterator(DataFolder() / "LOG")) Check(e.is_regular_file());
-  // Keep the folder small.
+  // Keep the folder small: every input looks through it (the check above, and the
+  // pass where it finds a watched station's log that is not there yet), and each
+  // input may leave a new watched station's log in it.
   static int runs = 0;
-  if (++runs % 2000 == 0)
+  if (++runs % 100 == 0)
     for (const auto& e : std::filesystem::directory_iterator(DataFolder() / "LOG")) std::filesystem::remove(e.path());
   return 0;
 }

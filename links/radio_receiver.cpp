@@ -16,27 +16,18 @@ void RadioReceiver::AttachEngine(AgwTcpLink& link) {
   link.SetMonitorSink([this](std::string text) { EngineText(std::move(text)); });
 }
 
-std::string DroppedFramesText(std::size_t dropped) {
-  return "TCP/IP AGWPE: " + std::to_string(dropped) + " FRAMES DROPPED - RECEIVE BUFFER FULL";
+std::string DroppedFramesText(std::string_view interfaceName, std::size_t dropped) {
+  return std::string(interfaceName) + ": " + std::to_string(dropped) + " FRAMES DROPPED - RECEIVE BUFFER FULL";
 }
 
-void RadioReceiver::EngineText(std::string text) {
-  engineBytes_ += text.size();
-  engineTexts_.push_back(std::move(text));
-  while ((engineBytes_ > kAgwTcpBufferCap || engineTexts_.size() > kAgwTextsCap) && !engineTexts_.empty()) {
-    engineBytes_ -= engineTexts_.front().size();
-    engineTexts_.pop_front();
-    ++dropped_;
-  }
-}
+void RadioReceiver::EngineText(std::string text) { engineTexts_.Push(std::move(text)); }
 
 void RadioReceiver::TopUpAgwTcpBuffer() {
   // Only what becomes a frame takes of the share: texts that are dropped never
   // keep the frames behind them for a later turn or pass.
   std::size_t share = 0;
-  while (share < kAgwTextPerTurn && !engineTexts_.empty()) {
-    std::string& text = engineTexts_.front();
-    engineBytes_ -= text.size();
+  while (share < kAgwTextPerTurn && !engineTexts_.Empty()) {
+    const std::string text = engineTexts_.TakeOldest();
     // Each text is the data of one engine frame: one that does not end like a
     // monitor text is dropped here, where its end is known, so that the cutting
     // of the joined texts never runs on into the next frame.
@@ -44,7 +35,6 @@ void RadioReceiver::TopUpAgwTcpBuffer() {
       if (reception::AgwTcpTextMakesFrame(text)) share += text.size();
       agwTcpBuffer_ += text;
     }
-    engineTexts_.pop_front();
   }
 }
 
@@ -75,21 +65,21 @@ class ToppedUpSource : public reception::MonitorSource {
 
 }  // namespace
 
+void RadioReceiver::TellDropped(std::string_view interfaceName, reception::WaitingTexts& waiting) {
+  const std::size_t dropped = waiting.TakeDropped();
+  if (dropped > 0 && notice_) notice_(DroppedFramesText(interfaceName, dropped));
+}
+
 void RadioReceiver::DecodeReceivedTraffic() {
-  if (dropped_ > 0 && st_.settings().interfaceKind != InterfaceKind::NoRadio) {
-    if (notice_) notice_(DroppedFramesText(dropped_));
-    dropped_ = 0;
-  }
+  if (st_.settings().interfaceKind != InterfaceKind::NoRadio) TellDropped("TCP/IP AGWPE", engineTexts_);
   const auto readTnc = [this] { return tnc_ ? tnc_() : std::string(); };
   switch (st_.settings().interfaceKind) {
     case InterfaceKind::NoRadio: return;
     case InterfaceKind::AgwLocal: {
       reception::AgwLocalSource local(
           [this]() -> std::optional<std::string> {
-            if (engineTexts_.empty() || turnBudget_ == 0) return std::nullopt;
-            std::string t = std::move(engineTexts_.front());
-            engineTexts_.pop_front();
-            engineBytes_ -= t.size();
+            if (engineTexts_.Empty() || turnBudget_ == 0) return std::nullopt;
+            std::string t = engineTexts_.TakeOldest();
             // Only a text that becomes a frame takes of the turn's share: texts
             // that are dropped never end a turn before the good one behind them.
             if (reception::MakesAgwMonitorFrame(t)) turnBudget_ = t.size() >= turnBudget_ ? 0 : turnBudget_ - t.size();
@@ -104,7 +94,7 @@ void RadioReceiver::DecodeReceivedTraffic() {
       // Text that came before a loss of the link is still decoded; only nothing
       // left to take without a link leaves the pass.
       reception::AgwRemoteSource remote(agwTcpBuffer_, [this] {
-        return (engine_ != nullptr && engine_->DataPending()) || agwTcpBuffer_.size() >= 20 || !engineTexts_.empty() ||
+        return (engine_ != nullptr && engine_->DataPending()) || agwTcpBuffer_.size() >= 20 || !engineTexts_.Empty() ||
                st_.receiveBuffer.size() > 1;
       });
       ToppedUpSource source(*this, remote, true);
@@ -120,8 +110,11 @@ void RadioReceiver::DecodeReceivedTraffic() {
     case InterfaceKind::ScsPtc: {
       // The 0.01 s wait of the SCS reads.
       const auto pause = [] { platform::Pause(0.01f); };
-      reception::ScsSource source(readTnc, pause, gate_, st_.settings().interfaceKind == InterfaceKind::ScsPtc);
+      const bool ptc = st_.settings().interfaceKind == InterfaceKind::ScsPtc;
+      reception::ScsSource source(readTnc, pause, gate_, ptc, tncFrames_, st_.receiveBuffer);
       pass_.Run(source);
+      // Frames a read beyond the bounds dropped are said with the pass that read them.
+      TellDropped(ptc ? "SCS PTC" : "SCS TNC", tncFrames_);
       return;
     }
   }

@@ -3,12 +3,13 @@
 // a reader of the TNC port's text. The receive pass itself is reception's.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "reception/monitor_input.h"
 #include "reception/receive_pass.h"
+#include "reception/waiting_texts.h"
 
 namespace zeblon::links {
 
@@ -16,18 +17,16 @@ class AgwTcpLink;
 
 // The most the engine's texts may hold while no pass takes them, in bytes and
 // in texts (an empty text counts as one); beyond either, the oldest go.
-inline constexpr std::size_t kAgwTcpBufferCap = 4 << 20;
-inline constexpr std::size_t kAgwTextsCap = 16384;
-// What one turn of the pass takes of the engine's texts at most, counted over
+inline constexpr std::size_t kAgwTcpBufferCap = reception::kWaitingBytesCap;
+inline constexpr std::size_t kAgwTextsCap = reception::kWaitingTextsCap;
+// What one turn of the pass takes at most of the engine's texts, counted over
 // the texts that become frames (a text is never split; one that makes no frame
-// is dropped without taking of the share): a backlog waits in arrival order for
-// the following turns instead of being moved into the receive buffer at once,
-// where every cut frame would move all of it.
-inline constexpr std::size_t kAgwTextPerTurn = 2048;
+// is dropped without taking of the share).
+inline constexpr std::size_t kAgwTextPerTurn = reception::kTurnShare;
 
-// The RAW list's note of the engine's texts that a full queue dropped since the
-// last pass.
-std::string DroppedFramesText(std::size_t dropped);
+// The RAW list's note of the frames that a full queue of the interface
+// (`interfaceName`: "TCP/IP AGWPE", "SCS TNC", "SCS PTC") dropped.
+std::string DroppedFramesText(std::string_view interfaceName, std::size_t dropped);
 
 class RadioReceiver {
  public:
@@ -43,7 +42,7 @@ class RadioReceiver {
   void AttachTnc(std::function<std::string()> read) { tnc_ = std::move(read); }
   // The IGate hand-off of the kinds that gate (all but 3).
   void SetGate(reception::GateHook gate) { gate_ = std::move(gate); }
-  // Where the pass tells the user of texts the full queue dropped (once a pass).
+  // Where the pass tells the user of frames a full queue dropped (once a pass).
   void SetNotice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
 
   // The receive pass of the interface kind; nothing with NoRadio.
@@ -52,12 +51,14 @@ class RadioReceiver {
   // AgwTcpBuffer: the engine's text the next turn reads (kind 3).
   std::string& AgwTcpBuffer() { return agwTcpBuffer_; }
   // The engine's texts that wait behind it, in arrival order.
-  std::size_t EngineTextsWaiting() const { return engineTexts_.size(); }
+  std::size_t EngineTextsWaiting() const { return engineTexts_.Count(); }
   // Winsock1_DataArrival: one monitor text of the engine (AttachEngine sends
   // the link's texts here).
   void EngineText(std::string text);
   // The texts the full queue dropped and the next pass has still to tell.
-  std::size_t EngineTextsDropped() const { return dropped_; }
+  std::size_t EngineTextsDropped() const { return engineTexts_.Dropped(); }
+  // The SCS TNC's or PTC's frames read and not yet handed to a pass.
+  std::size_t TncFramesWaiting() const { return tncFrames_.Count(); }
   // Moves waiting texts into AgwTcpBuffer up to one turn's share of texts that
   // become frames.
   void TopUpAgwTcpBuffer();
@@ -66,6 +67,9 @@ class RadioReceiver {
   std::size_t ReceiveBufferSize() const { return st_.receiveBuffer.size(); }
 
  private:
+  // Says in the RAW list how many frames the bounds of `waiting` dropped since it was last said.
+  void TellDropped(std::string_view interfaceName, reception::WaitingTexts& waiting);
+
   reception::ReceptionState& st_;
   reception::ReceivePass pass_;
   AgwTcpLink* engine_ = nullptr;
@@ -73,10 +77,9 @@ class RadioReceiver {
   reception::GateHook gate_;
   std::function<void(const std::string&)> notice_;
   std::string agwTcpBuffer_;
-  std::deque<std::string> engineTexts_;
-  std::size_t engineBytes_ = 0;
-  std::size_t turnBudget_ = 0;  // what the engine may still hand the current turn (kind 0)
-  std::size_t dropped_ = 0;     // texts the full queue dropped since the last pass
+  reception::WaitingTexts engineTexts_;
+  std::size_t turnBudget_ = 0;         // what the engine may still hand the current turn (kind 0)
+  reception::WaitingTexts tncFrames_;  // the SCS kinds' frames, kept from pass to pass
 };
 
 }  // namespace zeblon::links

@@ -203,14 +203,16 @@ std::string SerialTncReader::Read() {
 }
 
 std::unique_ptr<reception::MonitorSource> SerialTncReader::SourceFor(reception::InterfaceKind kind,
-                                                                     reception::GateHook gate) {
+                                                                     reception::GateHook gate,
+                                                                     const std::string& receiveBuffer) {
   auto read = [this] { return Read(); };
   switch (kind) {
     case reception::InterfaceKind::Pk232: return std::make_unique<reception::Pk232Source>(read, std::move(gate));
     case reception::InterfaceKind::ScsTnc:
     case reception::InterfaceKind::ScsPtc:
       return std::make_unique<reception::ScsSource>(
-          read, [] { platform::Pause(0.01f); }, std::move(gate), kind == reception::InterfaceKind::ScsPtc);
+          read, [] { platform::Pause(0.01f); }, std::move(gate), kind == reception::InterfaceKind::ScsPtc, scsFrames_,
+          receiveBuffer);
     default: return nullptr;
   }
 }

@@ -103,9 +103,11 @@ class SerialTncReader {
   bool Lost() const { return lost_; }
 
   // The receive pass's source for the kind, reading through this reader (the SCS
-  // kinds wait 0.01 s between their reads, without window events). Nothing for
-  // kinds without a serial TNC. The reader outlives the source.
-  std::unique_ptr<reception::MonitorSource> SourceFor(reception::InterfaceKind kind, reception::GateHook gate);
+  // kinds wait 0.01 s between their reads, without window events, and keep the
+  // frames that wait for the pass here; `receiveBuffer` is the pass's). Nothing
+  // for kinds without a serial TNC. The reader outlives the source.
+  std::unique_ptr<reception::MonitorSource> SourceFor(reception::InterfaceKind kind, reception::GateHook gate,
+                                                      const std::string& receiveBuffer);
 
  private:
   platform::SerialPort& port_;
@@ -115,6 +117,7 @@ class SerialTncReader {
   bool lost_ = false;
   TncLineState lines_;
   std::string held_;  // HoldForNextRead
+  reception::WaitingTexts scsFrames_;
 };
 
 }  // namespace zeblon::links

@@ -157,7 +157,8 @@ std::optional<std::string> TakePk232Read(std::string text) {
   if (text == "K\r\n" || text.size() < 10) return std::nullopt;
   const std::size_t crlf = text.find("\r\n");
   const std::string_view first = std::string_view(text).substr(0, crlf == std::string::npos ? text.size() : crlf + 2);
-  if (first.find("<UI>") == std::string_view::npos && first.find("[UI]") == std::string_view::npos) {
+  if (first.find("<UI>") == std::string_view::npos && first.find("[UI]") == std::string_view::npos &&
+      first.find("(UI)") == std::string_view::npos) {
     if (crlf == std::string::npos) return std::nullopt;  // a read without any line end
     text.erase(0, crlf);
     if (text.size() < 10) return std::nullopt;
@@ -171,26 +172,43 @@ std::size_t LeadingScsHeader(std::string_view text) {
   return fm0 < 9 ? fm0 : std::string_view::npos;
 }
 
-std::string ConvertScsFrames(std::string text, bool ptc) {
-  std::string out;
-  if (text.find("fm ") == std::string::npos) return out;
-  // The first header begins a line.
-  if (const std::size_t fm0 = LeadingScsHeader(text); fm0 != std::string::npos) text.replace(0, fm0, 1, '\n');
-  const std::string_view t = text;
+namespace {
+
+// Walks the complete SCS frames of a text in order ("fm SRC to DEST [via DIGIS]
+// ctl CONTROL pid F0" CR LF payload CR LF; on the PTC also behind its port
+// number, "1:fm "), handing `take` each frame's text (from its header line's
+// start, the port number included, to its payload's line end) and its
+// MonitorFrame appended to `out`. Lines of other forms are passed over.
+template <typename Take>
+void WalkScsFrames(std::string_view t, bool ptc, Take take) {
+  // A first "fm " within the first nine characters begins the first header (what
+  // stands before it is the rest of a line, or the PTC's port number).
+  const std::size_t fm0 = LeadingScsHeader(t);
+  bool first = fm0 != std::string_view::npos;
   std::size_t at = 0;  // where the next header is looked for
-  for (int frames = 0; frames < 10;) {
+  for (;;) {
     // A header starts a line: "fm ", on the PTC also behind its port number
     // ("1:fm "). A line of another form ahead of it (junk, a frame without
     // information field) is passed over and never hides it.
-    std::size_t h = t.find("\nfm ", at), src = h + 4;
-    if (ptc) {
-      const std::size_t port = t.find("\n1:fm ", at);
-      if (port < h) {
-        h = port;
-        src = port + 6;
+    std::size_t h, src, start;
+    if (first) {
+      first = false;
+      h = fm0;
+      src = fm0 + 3;
+      start = ptc && fm0 >= 2 && t.substr(fm0 - 2, 2) == "1:" ? fm0 - 2 : fm0;
+    } else {
+      h = t.find("\nfm ", at);
+      src = h + 4;
+      if (ptc) {
+        const std::size_t port = t.find("\n1:fm ", at);
+        if (port < h) {
+          h = port;
+          src = port + 6;
+        }
       }
+      if (h == std::string_view::npos) break;
+      start = h + 1;
     }
-    if (h == std::string_view::npos) break;
     const std::size_t lineEnd = t.find("\r\n", h + 1);
     if (lineEnd == std::string_view::npos) break;
     const std::size_t payload = lineEnd + 2;
@@ -216,25 +234,44 @@ std::string ConvertScsFrames(std::string text, bool ptc) {
     } else {
       dest = between(to + 4, ctl);
     }
-    out += line.substr(src, to - src);
-    if (!digiText.empty()) {
-      std::string digis(digiText);
-      std::replace(digis.begin(), digis.end(), ' ', '>');
-      digis += '>';
-      if (digis.find('*') == std::string::npos) out += '*';
-      out += '>';
-      out += digis;
-    } else {
-      out += '>';
-    }
-    out += dest;
-    out += " <UI>:\r\n";
-    out += t.substr(payload, end - payload);
-    out += "\r\n";
-    ++frames;
+    take(t.substr(start, end + 2 - start), line.substr(src, to - src), dest, digiText,
+         t.substr(payload, end - payload));
     at = end + 1;  // the LF that ends the payload line begins the next line
   }
+}
+
+}  // namespace
+
+std::string ConvertScsFrames(std::string_view text, bool ptc) {
+  std::string out;
+  WalkScsFrames(text, ptc,
+                [&out](std::string_view, std::string_view source, std::string_view dest, std::string_view digiText,
+                       std::string_view payload) {
+                  out += source;
+                  if (!digiText.empty()) {
+                    std::string digis(digiText);
+                    std::replace(digis.begin(), digis.end(), ' ', '>');
+                    digis += '>';
+                    if (digis.find('*') == std::string::npos) out += '*';
+                    out += '>';
+                    out += digis;
+                  } else {
+                    out += '>';
+                  }
+                  out += dest;
+                  out += " <UI>:\r\n";
+                  out += payload;
+                  out += "\r\n";
+                });
   return out;
+}
+
+std::vector<std::string_view> ScsFrameTexts(std::string_view text, bool ptc) {
+  std::vector<std::string_view> frames;
+  WalkScsFrames(text, ptc,
+                [&frames](std::string_view frame, std::string_view, std::string_view, std::string_view,
+                          std::string_view) { frames.push_back(frame); });
+  return frames;
 }
 
 // ---------------------------------------------------------------------------
@@ -285,26 +322,43 @@ TurnRead Pk232Source::ReadTurn() {
   return r;
 }
 
-ScsSource::ScsSource(std::function<std::string()> readPort, std::function<void()> pause, GateHook gate, bool ptc)
-    : readPort_(std::move(readPort)), pause_(std::move(pause)), gate_(std::move(gate)), ptc_(ptc) {}
+ScsSource::ScsSource(std::function<std::string()> readPort, std::function<void()> pause, GateHook gate, bool ptc,
+                     WaitingTexts& waiting, const std::string& receiveBuffer)
+    : readPort_(std::move(readPort)),
+      pause_(std::move(pause)),
+      gate_(std::move(gate)),
+      ptc_(ptc),
+      waiting_(waiting),
+      receiveBuffer_(receiveBuffer) {}
+
+void ScsSource::ReadPort() {
+  std::string text = readPort_();
+  std::size_t noted = text.size();
+  if (pause_) pause_();
+  for (int growths = 0;;) {
+    text += readPort_();
+    if (text.size() > kLongestScsRead || text.size() == noted) break;
+    // Still growing at the fifth look: the read waits for no more. Its frames
+    // are taken all the same, as those of a read past its longest length, so
+    // that a busy channel or junk read with a frame never costs the frame.
+    if (++growths == 5) break;
+    if (pause_) pause_();
+    noted = text.size();
+  }
+  for (const std::string_view frame : ScsFrameTexts(text, ptc_)) waiting_.Push(std::string(frame));
+}
 
 TurnRead ScsSource::ReadTurn() {
   TurnRead r;
-  std::string text = readPort_();
-  gate_.Offer(text);
-  std::size_t noted = text.size();
-  if (pause_) pause_();
-  int growths = 0;
-  for (;;) {
-    text += readPort_();
-    // A read past its longest length waits for no more; its frames are taken
-    // all the same, so that junk read with a frame never costs the frame.
-    if (text.size() > kLongestScsRead || text.size() == noted) break;
-    if (pause_) pause_();
-    noted = text.size();
-    if (++growths == 5) return r;  // still growing: the read is abandoned
+  // The port is read again once every frame read before has gone to the pass.
+  if (waiting_.Empty()) ReadPort();
+  if (receiveBuffer_.size() >= kTurnShare) return r;
+  // Each frame goes to the IGate as the pass takes it: the gate sends what the store takes.
+  while (r.text.size() < kTurnShare && !waiting_.Empty()) {
+    const std::string frame = waiting_.TakeOldest();
+    gate_.Offer(frame);
+    r.text += ConvertScsFrames(frame, ptc_);
   }
-  if (!text.empty()) r.text = ConvertScsFrames(std::move(text), ptc_);
   return r;
 }
 

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "reception/waiting_texts.h"
 #include "settings/interface_kind.h"
 
 namespace zeblon::reception {
@@ -75,11 +77,15 @@ std::optional<std::string> TakePk232Read(std::string text);
 // a line, or the PTC's port number); npos otherwise.
 std::size_t LeadingScsHeader(std::string_view text);
 
-// Converts at most 10 complete SCS frames ("fm SRC to DEST via DIGIS ctl UI
-// pid F0" CR LF payload CR LF, for the PTC with a port prefix "1:") from the
-// front of a text; lines ahead of a header are passed over, what remains after
-// the frames is dropped.
-std::string ConvertScsFrames(std::string text, bool ptc);
+// Converts every complete SCS frame ("fm SRC to DEST via DIGIS ctl UI pid F0"
+// CR LF payload CR LF, for the PTC with a port prefix "1:") of a text; lines
+// ahead of a header are passed over, what remains after the frames is dropped.
+std::string ConvertScsFrames(std::string_view text, bool ptc);
+
+// The texts of the frames that ConvertScsFrames converts, in order, each from
+// its header line's start (the PTC's port number included) to its payload's
+// line end: each converts alone to its own MonitorFrame.
+std::vector<std::string_view> ScsFrameTexts(std::string_view text, bool ptc);
 
 // ---------------------------------------------------------------------------
 // The adapters of the interface kinds, over the raw readers that the links give.
@@ -119,19 +125,27 @@ class Pk232Source : public MonitorSource {
 inline constexpr std::size_t kLongestScsRead = 1000;
 
 // Reads the TNC's text, and again after 0.01 s while it grows (at the fifth
-// growth the read is abandoned), up to kLongestScsRead characters; converts
-// its frames (ConvertScsFrames).
+// growth, or past kLongestScsRead characters, it waits for no more), once the
+// frames read before have all gone to the pass. Every frame read waits in
+// `waiting` (kept by the caller from pass to pass, and bounded) and joins the
+// receive buffer while that holds less than kTurnShare, up to kTurnShare a
+// turn; each frame goes to the IGate as it joins it.
 class ScsSource : public MonitorSource {
  public:
-  // pause: the 0.01 s wait without window events.
-  ScsSource(std::function<std::string()> readPort, std::function<void()> pause, GateHook gate, bool ptc);
+  // pause: the 0.01 s wait without window events; receiveBuffer: the pass's.
+  ScsSource(std::function<std::string()> readPort, std::function<void()> pause, GateHook gate, bool ptc,
+            WaitingTexts& waiting, const std::string& receiveBuffer);
   TurnRead ReadTurn() override;
 
  private:
+  void ReadPort();
+
   std::function<std::string()> readPort_;
   std::function<void()> pause_;
   GateHook gate_;
   bool ptc_;
+  WaitingTexts& waiting_;
+  const std::string& receiveBuffer_;
 };
 
 }  // namespace zeblon::reception

@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "fuzz/corpus.h"
@@ -95,6 +97,21 @@ void BM_DecodeOnly(benchmark::State& state) {
 
 using Host = corpus::QuietHost;
 
+// The receive state of the interface kind, with the logs on in `folder`.
+std::unique_ptr<ReceptionState> StateFor(InterfaceKind kind, const std::filesystem::path& folder) {
+  auto st = std::make_unique<ReceptionState>();
+  Settings file;
+  file.InterfaceKind = ModemNumber(kind);
+  file.LogsOn = 1;
+  file.UserCall = "N0CALL";
+  reception::ReceptionInputs in;
+  in.dataFolder = folder;
+  in.limits.moniAll = 667;
+  in.txCall = "N0CALL";
+  st->TakeSettings(file, in);
+  return st;
+}
+
 void BM_LiveFromEngineSocket(benchmark::State& state) {
   std::random_device rd;
   const auto folder = std::filesystem::temp_directory_path() / ("zeblon-bench-links-" + std::to_string(rd()));
@@ -115,16 +132,7 @@ void BM_LiveFromEngineSocket(benchmark::State& state) {
   std::size_t stored = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto st = std::make_unique<ReceptionState>();
-    Settings file;
-    file.InterfaceKind = ModemNumber(InterfaceKind::AgwRemote);
-    file.LogsOn = 1;
-    file.UserCall = "N0CALL";
-    reception::ReceptionInputs in;
-    in.dataFolder = folder;
-    in.limits.moniAll = 667;
-    in.txCall = "N0CALL";
-    st->TakeSettings(file, in);
+    auto st = StateFor(InterfaceKind::AgwRemote, folder);
     Host host;
     ChatLines chat;
     links::AgwTcpLink link;
@@ -182,6 +190,59 @@ void BM_LiveFromEngineSocket(benchmark::State& state) {
   g_live = static_cast<double>(state.iterations()) * kFrames;
 }
 
+// The SCS TNC's text of the same frames ("fm SRC to DEST via DIGIS ctl UI^ pid
+// F0", payload), read from the port kScsChunkFrames frames at a time (a busy
+// channel's backlog as the port holds it between passes), through the receive
+// pass with logs on disk. Counts only when every frame reached the pass.
+constexpr int kScsChunkFrames = 500;
+
+void BM_ScsTncBacklog(benchmark::State& state) {
+  std::vector<std::string> chunks;
+  std::size_t frames = 0;
+  for (const auto& l : Lines()) {
+    const std::size_t colon = l.find(':');
+    const std::string header = l.substr(0, colon);
+    const std::size_t gt = header.find('>');
+    std::string rest = header.substr(gt + 1);
+    const std::size_t comma = rest.find(',');
+    std::string digis = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    std::replace(digis.begin(), digis.end(), ',', ' ');
+    const std::string info = l.substr(colon + 1);
+    if (info.find("\r") != std::string::npos || info.find("\n") != std::string::npos) continue;
+    if (frames % kScsChunkFrames == 0) chunks.emplace_back();
+    chunks.back() += "fm " + header.substr(0, gt) + " to " + rest.substr(0, comma) +
+                     (digis.empty() ? "" : " via " + digis) + " ctl UI^ pid F0\r\n" + info + "\r\n";
+    ++frames;
+  }
+  std::random_device rd;
+  const auto folder = std::filesystem::temp_directory_path() / ("zeblon-bench-scs-" + std::to_string(rd()));
+  std::filesystem::create_directories(folder / "LOG");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto st = StateFor(InterfaceKind::ScsTnc, folder);
+    Host host;
+    ChatLines chat;
+    links::RadioReceiver rx(*st, host, chat);
+    std::size_t next = 0;
+    rx.AttachTnc([&] { return next < chunks.size() ? chunks[next++] : std::string(); });
+    state.ResumeTiming();
+    // The main cycle's passes until the port has nothing more.
+    while (next < chunks.size()) rx.DecodeReceivedTraffic();
+    rx.DecodeReceivedTraffic();
+    state.PauseTiming();
+    std::size_t logged = 0;
+    {
+      std::ifstream log(folder / "LOG" / "_LOGRAW_.TXT", std::ios::binary);
+      for (std::string line; std::getline(log, line);) logged += line.find(" <UI>:") != std::string::npos ? 1 : 0;
+    }
+    state.counters["frames reaching the pass"] = static_cast<double>(logged);
+    for (const auto& e : std::filesystem::directory_iterator(folder / "LOG")) std::filesystem::remove(e.path());
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(folder);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(frames));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +264,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_LiveFromEngineSocket", BM_LiveFromEngineSocket)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_ScsTncBacklog", BM_ScsTncBacklog)->Unit(benchmark::kMillisecond)->Iterations(3);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const double decode = reporter.rates["BM_DecodeOnly"], live = reporter.rates["BM_LiveFromEngineSocket/iterations:3"];

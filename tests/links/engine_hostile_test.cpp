@@ -218,7 +218,7 @@ TEST_P(EngineHostile, AFloodOfEmptyFramesKeepsMemoryBoundedAndIsTold) {
   EXPECT_TRUE(IsStored("AFTER"));
   EXPECT_TRUE(IsStored("BEFORE"));
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], DroppedFramesText(dropped + 1));
+  EXPECT_EQ(notices[0], DroppedFramesText("TCP/IP AGWPE", dropped + 1));
   rx.DecodeReceivedTraffic();
   EXPECT_EQ(notices.size(), 1u);
 }

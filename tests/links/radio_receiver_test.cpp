@@ -20,18 +20,24 @@ std::string EngineText(int i) {
          " PF=0 >[12:00:00]\r" + info + "\r\r";
 }
 
+// The receive settings of the interface kind, the logs on in `folder`.
+void TakeKindWithLogs(reception::ReceptionState& st, InterfaceKind kind,
+                      const reception::testing::TempDataFolder& folder) {
+  Settings file;
+  file.InterfaceKind = ModemNumber(kind);
+  file.LogsOn = 1;
+  reception::ReceptionInputs in;
+  in.dataFolder = folder.path();
+  in.limits.moniAll = 667;
+  st.TakeSettings(file, in);
+}
+
 TEST(RadioReceiver, EngineBacklogTakenInShares) {
   for (InterfaceKind kind : {InterfaceKind::AgwRemote, InterfaceKind::AgwLocal}) {
     SCOPED_TRACE(static_cast<int>(kind));
     reception::testing::TempDataFolder folder;
     reception::ReceptionState st;
-    Settings file;
-    file.InterfaceKind = ModemNumber(kind);
-    file.LogsOn = 1;
-    reception::ReceptionInputs in;
-    in.dataFolder = folder.path();
-    in.limits.moniAll = 667;
-    st.TakeSettings(file, in);
+    TakeKindWithLogs(st, kind, folder);
     reception::testing::FakeHost host;
     reception::ChatLines chat;
     RadioReceiver rx(st, host, chat);
@@ -80,6 +86,79 @@ TEST(RadioReceiver, SerialKindsReadThroughTheirReader) {
   rx.DecodeReceivedTraffic();
   ASSERT_EQ(st.stations.MoniAllCount(), 1);
   EXPECT_EQ(reception::RecordView(st.stations.MoniAll()[1]).Call(), "SRC");
+}
+
+// The SCS TNC's and PTC's frames as the TNC prints them.
+std::string ScsFrames(bool ptc, int from, int count) {
+  std::string text;
+  for (int i = from; i < from + count; ++i) {
+    const std::string lat = std::to_string(5900 + i % 59) + "." + std::to_string(10 + i % 89) + "N";
+    text += std::string(ptc ? "1:" : "") + "fm S" + std::to_string(i) + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n!" +
+            lat + "/01800.00E>n" + std::to_string(i) + "\r\n";
+  }
+  return text;
+}
+
+// A serial TNC's backlog (what the port held after the program was kept busy)
+// is taken in one pass, a turn's share at a time, in arrival order, every frame
+// gated as it is taken; beyond the bounds the oldest go and the pass says how
+// many in the RAW list.
+TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
+  struct Case {
+    const char* what;
+    InterfaceKind kind;
+    int frames;
+    std::size_t dropped;
+  };
+  const Case cases[] = {
+      {"SCS TNC, 600 frames", InterfaceKind::ScsTnc, 600, 0},
+      {"SCS PTC, 600 frames", InterfaceKind::ScsPtc, 600, 0},
+      {"SCS TNC, a flood past the count", InterfaceKind::ScsTnc, static_cast<int>(kAgwTextsCap) + 1000, 1000},
+      {"SCS PTC, a flood past the count", InterfaceKind::ScsPtc, static_cast<int>(kAgwTextsCap) + 1000, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool ptc = c.kind == InterfaceKind::ScsPtc;
+    reception::testing::TempDataFolder folder;
+    reception::ReceptionState st;
+    TakeKindWithLogs(st, c.kind, folder);
+    reception::testing::FakeHost host;
+    reception::ChatLines chat;
+    RadioReceiver rx(st, host, chat);
+    std::string waiting = ScsFrames(ptc, 0, c.frames);
+    rx.AttachTnc([&] { return std::exchange(waiting, std::string()); });
+    std::size_t gated = 0;
+    rx.SetGate({[] { return true; }, [&](const std::string&) { ++gated; }});
+    std::vector<std::string> notices;
+    rx.SetNotice([&](const std::string& n) { notices.push_back(n); });
+    // The largest receive buffer of the pass: each turn's text joins it.
+    std::size_t largest = 0;
+    host.onMonitorLinesChanged = [&] { largest = std::max(largest, st.receiveBuffer.size()); };
+    rx.DecodeReceivedTraffic();
+    EXPECT_EQ(rx.TncFramesWaiting(), 0u);
+    EXPECT_LE(largest, 3 * kAgwTextPerTurn);
+    const std::size_t taken = static_cast<std::size_t>(c.frames) - c.dropped;
+    EXPECT_EQ(gated, taken);
+    // The newest frames, in arrival order, every one in the raw log.
+    const std::string raw = folder.read("_LOGRAW_.TXT");
+    EXPECT_EQ(reception::CountCr(raw), static_cast<int>(2 * taken));
+    std::size_t at = 0;
+    for (int i = static_cast<int>(c.dropped); i < c.frames; ++i) {
+      const std::size_t p = raw.find(">n" + std::to_string(i) + "\r", at);
+      ASSERT_NE(p, std::string::npos) << i;
+      at = p;
+    }
+    if (c.dropped == 0) {
+      EXPECT_TRUE(notices.empty());
+    } else {
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_EQ(notices[0], std::string(ptc ? "SCS PTC" : "SCS TNC") + ": " + std::to_string(c.dropped) +
+                                " FRAMES DROPPED - RECEIVE BUFFER FULL");
+    }
+    // Said once: the next pass has nothing to say.
+    rx.DecodeReceivedTraffic();
+    EXPECT_EQ(notices.size(), c.dropped == 0 ? 0u : 1u);
+  }
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   KeepStoreFor(interfaceKind);
   reception::ReceivePass pass(st, host, chat);
   const std::unique_ptr<reception::MonitorSource> source =
-      reader.SourceFor(interfaceKind, link.GateHookFor(interfaceKind, "QW7TK"));
+      reader.SourceFor(interfaceKind, link.GateHookFor(interfaceKind, "QW7TK"), st.receiveBuffer);
   ASSERT_TRUE(source);
 
   const std::vector<Heard> heard = {
@@ -245,7 +245,7 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
 
   KeepStoreFor(interfaceKind);
   reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, {});
+  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, {}, st.receiveBuffer);
 
   // What a tick costs and what the pass holds at most.
   qint64 longestPass = 0;
@@ -358,7 +358,7 @@ class GatedSerialTncTest : public SerialTncTest {
     ASSERT_TRUE(test::LogIn(*link, test::SettingsFor(server, kind, "QW7TK")));
     KeepStoreFor(kind);
     pass = std::make_unique<reception::ReceivePass>(st, host, chat);
-    source = reader->SourceFor(kind, link->GateHookFor(kind, "QW7TK"));
+    source = reader->SourceFor(kind, link->GateHookFor(kind, "QW7TK"), st.receiveBuffer);
     ASSERT_TRUE(source);
   }
   // The text on the line; then `ticks` passes once it is read.
@@ -512,6 +512,34 @@ TEST_F(GatedSerialTncTest, Pk232CommaFormWithARepeaterIsStoredAndGated) {
   EXPECT_EQ(Gated(3), (std::vector<std::string>{"SM4PKJ>APRS,WIDE1-1,WIDE2-1,qAR,QW7TK:!5940.00N/01810.00E>one",
                                                 "SM4PKJ>APRS,SM4DIG,WIDE2-1,qAR,QW7TK:!5941.00N/01811.00E>two",
                                                 "SM4PKK>APRS,WIDE1-1,WIDE2-1,qAR,QW7TK:!5942.00N/01812.00E>no star"}));
+}
+
+// The PK-232 prints a frame's header with "<UI>", "[UI]" or "(UI)": a frame that
+// comes alone in a read is stored in each form.
+TEST_F(SerialTncTest, Pk232FramesOfEveryHeaderFormAreStored) {
+  TncWriter writer(line_->TncDevice());
+  ASSERT_TRUE(writer.ok());
+  platform::SerialPort port;
+  ASSERT_TRUE(port.Open(7, "9600,N,8,1"));
+  SerialTncReader reader(port, TncKindName(1), 7, {});
+  KeepStoreFor(InterfaceKind::Pk232);
+  reception::ReceivePass pass(st, host, chat);
+  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(InterfaceKind::Pk232, {}, st.receiveBuffer);
+  const std::string forms[] = {"<UI>", "[UI]", "(UI)"};
+  std::vector<std::string> expected, calls;
+  for (const std::string& form : forms) {
+    const std::string call = "QW8U" + std::to_string(expected.size());
+    expected.push_back(call);
+    writer.Send(call + ">APRS " + form + ":\r\n!593" + std::to_string(expected.size()) + ".00N/01800.00E>" + form +
+                "\r\n");
+    writer.Wait();
+    ASSERT_TRUE(port.WaitForInput(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pass.Run(*source);
+  }
+  for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
+    calls.push_back(reception::RecordView(st.stations.MoniAll()[i]).Call());
+  EXPECT_EQ(calls, expected);
 }
 
 // The PK-232's junk on a real line: its prompt run into a header, noise of a

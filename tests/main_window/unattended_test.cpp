@@ -52,12 +52,10 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
     platform::SetMessageResponder(nullptr);
     ProgramFolderTest::TearDown();
   }
-  // The main window with the PK-232 on COM7 and the logs on, its cycle ticking every 0.2 s.
-  Form1& Start(const std::string& extra = "") {
-    Write("ZEBLON.INI", "TEMP=" + folder_.string() +
-                            "\r\nUSER=QW7TK\r\nCALL=QW7TK\r\nMODEM=1\r\nCOM=7\r\nTBAUD=9600\r\nMSYS=U33\r\n"
-                            "LOGS=1\r\nNOAT=1\r\n" +
-                            extra);
+  // The main window with the PK-232 (or the TNC `tnc` gives) on COM7 and the logs on, its cycle ticking every 0.2 s.
+  Form1& Start(const std::string& extra = "", const std::string& tnc = "MODEM=1\r\nCOM=7\r\nTBAUD=9600\r\n") {
+    Write("ZEBLON.INI", "TEMP=" + folder_.string() + "\r\nUSER=QW7TK\r\nCALL=QW7TK\r\n" + tnc +
+                            "MSYS=U33\r\nLOGS=1\r\nNOAT=1\r\n" + extra);
     form_ = std::make_unique<Form1>();
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form_->show();
@@ -249,6 +247,80 @@ TEST_F(UnattendedStationTest, TheFrameAfterAJunkRunIsStoredWholeWithItsOwnHeader
       EXPECT_EQ(form_->HeardStations().MoniAllCount(), stored + 1);
       EXPECT_EQ(raw.find(payload), std::string::npos) << raw.substr(raw.size() > 1600 ? raw.size() - 1600 : 0);
     }
+  }
+}
+
+// The SCS TNC and PTC, the IGate on: a burst of 30 frames in one write, then a
+// steady feed of six frames a second over several passes (three seconds apart:
+// some 18 frames a pass, as a busy 1200-baud channel gives the program's 6-s
+// passes), a message to the user among them. Every frame is stored, logged and
+// gated once; the message is shown in the chat and acknowledged through the TNC.
+TEST_F(UnattendedStationTest, TheScsTncsStoreAndGateEveryFrameOfABurstAndASteadyFeed) {
+  for (const int kind : {5, 6}) {
+    SCOPED_TRACE(kind == 5 ? "SCS TNC" : "SCS PTC");
+    links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+    Start("IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n",
+          "MODEM=" + std::to_string(kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n");
+    ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
+    const std::string prefix = kind == 5 ? "QW5" : "QW6";
+    const std::string port = kind == 6 ? "1:" : "";
+    int n = 0;
+    std::vector<std::string> calls, payloads;
+    // The next heard frame, as the TNC prints it.
+    auto frame = [&](const std::string& payload = "") {
+      const std::string call = prefix + static_cast<char>('A' + n / 10) + std::to_string(n % 10);
+      const std::string info =
+          payload.empty() ? "!" + std::to_string(5900 + n) + ".00N/01800.00E>heard " + std::to_string(n) : payload;
+      ++n;
+      calls.push_back(call);
+      payloads.push_back(info);
+      return port + "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + info + "\r\n";
+    };
+    std::string burst;
+    for (int i = 0; i < 30; ++i) burst += frame();
+    ASSERT_TRUE(line_->Write(burst));
+    PumpUntil([&] { return Stored(calls.back()); }, 10000);
+
+    // The passes three seconds apart; the TNC's end of the line keeps what the program sends.
+    form_->ForTests().Tick().cycleInterval = 3000;
+    form_->ForTests().Timer1()->start(3000);
+    std::string sent;
+    const std::string to = ":QW7TK    :";
+    for (int i = 0; i < 90; ++i) {
+      ASSERT_TRUE(line_->Write(frame(i == 40 ? to + "are you there?{21" : "")));
+      PumpUntil([] { return false; }, 166);
+      sent += line_->Read(1);
+    }
+    PumpUntil([&] { return Stored(calls.back()); }, 10000);
+    for (int i = 0; i < 50 && sent.find("ack21") == std::string::npos; ++i) sent += line_->Read(100);
+
+    const std::string raw = Log("_LOGRAW_.TXT"), stored = Log("_LOGL_.TXT");
+    std::vector<std::string> gated;
+    EXPECT_TRUE(links::test::PumpUntil(
+        [&] {
+          gated = server.Lines();
+          return gated.size() > calls.size();  // the login and every frame
+        },
+        10000));
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      SCOPED_TRACE(calls[i]);
+      // Stored (MONI ALL keeps the newest only; the log keeps every one), logged once, gated once.
+      if (payloads[i][0] == '!') {
+        EXPECT_NE(stored.find(" " + calls[i] + " "), std::string::npos);
+      }
+      const std::string logged = calls[i] + "*>WIDE1-1>APRS <UI>:\r\n" + payloads[i] + "\r\n";
+      EXPECT_NE(raw.find(logged), std::string::npos);
+      EXPECT_EQ(raw.find(logged, raw.find(logged) + 1), std::string::npos);
+      EXPECT_EQ(std::count(gated.begin(), gated.end(), calls[i] + ">APRS,WIDE1-1,qAR,QW7TK:" + payloads[i]), 1);
+    }
+    // The message is shown and answered on the air.
+    bool shown = false;
+    for (int i = 0; i < 8; ++i)
+      shown = shown || form_->ForTests().Chat().Queue().At(i).text.find("are you there?{21") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_NE(sent.find(":" + calls[30 + 40] + std::string(9 - calls[70].size(), ' ') + ":ack21"), std::string::npos)
+        << sent;
+    form_.reset();
   }
 }
 

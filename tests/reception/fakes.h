@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -72,7 +73,10 @@ class FakeHost : public ReceptionHost,
   // AprsMessageSender
   void SendAprsMessage(const std::string& m) override { sent.push_back(m); }
   // MonitorListView
-  void MonitorLinesChanged() override {}
+  void MonitorLinesChanged() override {
+    if (onMonitorLinesChanged) onMonitorLinesChanged();
+  }
+  std::function<void()> onMonitorLinesChanged;
   // EmergencyOpener
   void Show() override {
     ++emergencyWindows;

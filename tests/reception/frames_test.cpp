@@ -58,27 +58,30 @@ TEST(MonitorInput, Pk232Reads) {
   EXPECT_FALSE(TakePk232Read("K\r\n"));
   EXPECT_FALSE(TakePk232Read("short"));
   EXPECT_EQ(*TakePk232Read("SRC>APRS <UI>:\r\n!x\r\n"), "SRC>APRS <UI>:\r\n!x\r\n");
-  // The rest of a line of an earlier read is dropped, as is a first line in the "(UI)" form.
+  // The rest of a line of an earlier read is dropped; a first line in any of the
+  // three header forms is a frame's header and stays.
   EXPECT_EQ(*TakePk232Read("tail of old\r\nSRC>APRS [UI]:\r\n!x\r\n"), "SRC>APRS [UI]:\r\n!x\r\n");
-  EXPECT_EQ(*TakePk232Read("SRC>APRS (UI):\r\nSRC>APRS <UI>:\r\n"), "SRC>APRS <UI>:\r\n");
+  EXPECT_EQ(*TakePk232Read("SRC>APRS (UI):\r\n!5930.00N/01800.00E>\r\n"), "SRC>APRS (UI):\r\n!5930.00N/01800.00E>\r\n");
 }
 
-TEST(MonitorInput, ScsFrames) {
-  const std::string one = "fm SRC to APRS via DIGI1* WIDE2-1 ctl UI^ pid F0\r\npayload\r\n";
-  EXPECT_EQ(ConvertScsFrames(one, false), "SRC>DIGI1*>WIDE2-1>APRS <UI>:\r\npayload\r\n");
-  EXPECT_EQ(ConvertScsFrames("fm SRC to APRS via WIDE1-1 ctl UI pid F0\r\np\r\n", false),
-            "SRC*>WIDE1-1>APRS <UI>:\r\np\r\n");
-  EXPECT_EQ(ConvertScsFrames("fm SRC to APRS ctl UI pid F0\r\np\r\n", false), "SRC>APRS <UI>:\r\np\r\n");
-  EXPECT_EQ(ConvertScsFrames("1:fm SRC to APRS ctl UI pid F0\r\np\r\n1:fm B to C ctl UI pid F0\r\nq\r\n", true),
-            "SRC>APRS <UI>:\r\np\r\nB>C <UI>:\r\nq\r\n");
-  // Lines of other forms ahead of a header never hide it nor run into it.
-  struct Case {
-    const char* what;
-    std::string text;
-    bool ptc;
-    std::string frames;
-  };
-  const Case cases[] = {
+// SCS texts and the frames they give.
+struct ScsCase {
+  const char* what;
+  std::string text;
+  bool ptc;
+  std::string frames;
+};
+
+const std::vector<ScsCase>& ScsCases() {
+  static const std::vector<ScsCase> cases = {
+      {"a frame through a digipeater", "fm SRC to APRS via DIGI1* WIDE2-1 ctl UI^ pid F0\r\npayload\r\n", false,
+       "SRC>DIGI1*>WIDE2-1>APRS <UI>:\r\npayload\r\n"},
+      {"a frame heard directly", "fm SRC to APRS via WIDE1-1 ctl UI pid F0\r\np\r\n", false,
+       "SRC*>WIDE1-1>APRS <UI>:\r\np\r\n"},
+      {"a frame without path", "fm SRC to APRS ctl UI pid F0\r\np\r\n", false, "SRC>APRS <UI>:\r\np\r\n"},
+      {"two frames of the PTC", "1:fm SRC to APRS ctl UI pid F0\r\np\r\n1:fm B to C ctl UI pid F0\r\nq\r\n", true,
+       "SRC>APRS <UI>:\r\np\r\nB>C <UI>:\r\nq\r\n"},
+      // Lines of other forms ahead of a header never hide it nor run into it.
       {"a junk line before the PTC's port number", "junk junk junk\r\n1:fm SRC to APRS ctl UI pid F0\r\np\r\n", true,
        "SRC>APRS <UI>:\r\np\r\n"},
       {"junk lines between the PTC's frames",
@@ -86,27 +89,61 @@ TEST(MonitorInput, ScsFrames) {
        "A>B <UI>:\r\np\r\nC>D <UI>:\r\nq\r\n"},
       {"a junk line that begins like a header", "fm junk\r\nfm SRC to APRS ctl UI pid F0\r\np\r\n", false,
        "SRC>APRS <UI>:\r\np\r\n"},
+      {"the rest of a line before the first header", "ine\r\nfm SRC to APRS ctl UI pid F0\r\np\r\n", false,
+       "SRC>APRS <UI>:\r\np\r\n"},
       {"a frame without information field ahead",
        "fm AB1CD to XY9Z ctl RR1v\r\nfm XY9Z to APZ ctl UI^ pid F0\r\n>status\r\n", false,
        "XY9Z>APZ <UI>:\r\n>status\r\n"},
       {"a header without destination", "fm SRC to ctl UI pid F0\r\np\r\n", false, "SRC> <UI>:\r\np\r\n"},
       {"a header whose payload line has not ended", "fm SRC to APRS ctl UI pid F0\r\np", false, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ConvertScsFrames(c.text, c.ptc), c.frames) << c.what;
-  std::string eleven;
-  for (int i = 0; i < 11; ++i) eleven += "fm S" + std::to_string(i) + " to APRS ctl UI pid F0\r\np\r\n";
-  const std::string out = ConvertScsFrames(eleven, false);
-  EXPECT_NE(out.find("S9>APRS"), std::string::npos);
-  EXPECT_EQ(out.find("S10>APRS"), std::string::npos);
+  return cases;
 }
 
-TEST(MonitorInput, ScsReadStillGrowingIsAbandoned) {
+TEST(MonitorInput, ScsFrames) {
+  for (const ScsCase& c : ScsCases()) EXPECT_EQ(ConvertScsFrames(c.text, c.ptc), c.frames) << c.what;
+  // However many frames a text holds, every one is converted.
+  std::string thirty, frames;
+  for (int i = 0; i < 30; ++i) {
+    thirty += "fm S" + std::to_string(i) + " to APRS ctl UI pid F0\r\np\r\n";
+    frames += "S" + std::to_string(i) + ">APRS <UI>:\r\np\r\n";
+  }
+  EXPECT_EQ(ConvertScsFrames(thirty, false), frames);
+}
+
+// Each frame's own text, as it waits for the pass and goes to the IGate, begins
+// with its header in the TNC's form and converts alone to the frame it gives in
+// its read.
+TEST(MonitorInput, ScsFrameTextsConvertAloneAsInTheirRead) {
+  for (const ScsCase& c : ScsCases()) {
+    SCOPED_TRACE(c.what);
+    std::string alone;
+    for (const std::string_view frame : ScsFrameTexts(c.text, c.ptc)) {
+      EXPECT_EQ(frame.substr(0, c.ptc ? 5 : 3), c.ptc ? "1:fm " : "fm ");
+      EXPECT_EQ(frame.substr(frame.size() - 2), "\r\n");
+      alone += ConvertScsFrames(frame, c.ptc);
+    }
+    EXPECT_EQ(alone, c.frames);
+  }
+}
+
+// A frame that comes while the read still grows (a busy channel) waits for no
+// more reads at the fifth growth, and every frame read is handed to the pass.
+TEST(MonitorInput, ScsReadStillGrowingKeepsItsFrames) {
   int reads = 0;
-  ScsSource growing([&] { return ++reads < 20 ? std::string("fm S to A ctl UI pid F0\r\np\r\n") : std::string(); },
-                    [] {}, GateHook{}, false);
-  const TurnRead r = growing.ReadTurn();
-  EXPECT_EQ(r.text, "");
-  EXPECT_EQ(r.leave, TurnRead::Leave::No);
+  WaitingTexts waiting;
+  const std::string buffer;
+  ScsSource growing(
+      [&] { return ++reads < 20 ? "fm S" + std::to_string(reads) + " to A ctl UI pid F0\r\np\r\n" : std::string(); },
+      [] {}, GateHook{}, false, waiting, buffer);
+  const TurnRead first = growing.ReadTurn();
+  EXPECT_EQ(reads, 6);
+  EXPECT_EQ(first.leave, TurnRead::Leave::No);
+  std::string all = first.text;
+  for (int turn = 0; turn < 10; ++turn) all += growing.ReadTurn().text;
+  std::string expected;
+  for (int i = 1; i < 20; ++i) expected += "S" + std::to_string(i) + ">A <UI>:\r\np\r\n";
+  EXPECT_EQ(all, expected);
   // A flood waits for no more once past the longest read, and gives no frame.
   int floodReads = 0;
   ScsSource flood(
@@ -114,7 +151,7 @@ TEST(MonitorInput, ScsReadStillGrowingIsAbandoned) {
         ++floodReads;
         return std::string(600, 'x');
       },
-      [] {}, GateHook{}, false);
+      [] {}, GateHook{}, false, waiting, buffer);
   const TurnRead f = flood.ReadTurn();
   EXPECT_EQ(f.text, "");
   EXPECT_EQ(f.leave, TurnRead::Leave::No);
@@ -128,10 +165,58 @@ TEST(MonitorInput, ScsReadPastItsLengthKeepsItsFrames) {
     const std::string frame = std::string(ptc ? "1:" : "") + "fm SRC to APRS ctl UI^ pid F0\r\n!x\r\n";
     std::vector<std::string> reads = {std::string(1024, 'j') + "\r\n" + frame, ""};
     std::size_t next = 0;
-    ScsSource source([&] { return next < reads.size() ? reads[next++] : std::string(); }, [] {}, GateHook{}, ptc);
+    WaitingTexts waiting;
+    const std::string buffer;
+    ScsSource source([&] { return next < reads.size() ? reads[next++] : std::string(); }, [] {}, GateHook{}, ptc,
+                     waiting, buffer);
     const TurnRead r = source.ReadTurn();
     EXPECT_EQ(r.text, "SRC>APRS <UI>:\r\n!x\r\n");
     EXPECT_EQ(r.leave, TurnRead::Leave::No);
+  }
+}
+
+// A read of many frames: they join the receive buffer a share at a time, only
+// while it holds little, in arrival order; the port is not read again while
+// frames of the last read wait; each frame goes to the IGate as it joins the
+// buffer, in its own text.
+TEST(MonitorInput, ScsBacklogJoinsTheReceiveBufferAShareAtATime) {
+  for (const bool ptc : {false, true}) {
+    SCOPED_TRACE(ptc ? "PTC" : "TNC");
+    std::string read, expected;
+    for (int i = 0; i < 300; ++i) {
+      const std::string call = "S" + std::to_string(i);
+      read += std::string(ptc ? "1:" : "") + "fm " + call +
+              " to APRS via WIDE1-1 ctl UI^ pid F0\r\n!5930.00N/01800.00E>" + call + "\r\n";
+      expected += call + "*>WIDE1-1>APRS <UI>:\r\n!5930.00N/01800.00E>" + call + "\r\n";
+    }
+    int reads = 0;
+    std::vector<std::string> gated;
+    WaitingTexts waiting;
+    std::string buffer;
+    ScsSource source(
+        [&] {
+          ++reads;
+          return std::exchange(read, std::string());
+        },
+        [] {}, GateHook{[] { return true; }, [&](const std::string& t) { gated.push_back(t); }}, ptc, waiting, buffer);
+    std::string handed;
+    for (int turn = 0; turn < 1000 && handed.size() < expected.size(); ++turn) {
+      const TurnRead r = source.ReadTurn();
+      EXPECT_LE(r.text.size(), kTurnShare + 100);
+      EXPECT_EQ(reads, 2);  // the first read and its look for more
+      EXPECT_EQ(gated.size(), static_cast<std::size_t>(CountCr(handed + r.text) / 2));
+      handed += r.text;
+      if (waiting.Empty()) break;
+      // A full receive buffer takes nothing more.
+      buffer.assign(kTurnShare, 'b');
+      EXPECT_EQ(source.ReadTurn().text, "");
+      buffer.clear();
+    }
+    EXPECT_EQ(handed, expected);
+    ASSERT_EQ(gated.size(), 300u);
+    for (std::size_t i = 0; i < gated.size(); ++i)
+      EXPECT_EQ(ConvertScsFrames(gated[i], ptc).substr(0, 3 + std::to_string(i).size()),
+                "S" + std::to_string(i) + "*>");
   }
 }
 
