@@ -390,12 +390,14 @@ HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, s
   }
   const std::size_t g0 = scan::FindLast(frame, '>', P - 2);  // the last ">" before the character ahead of the ":"
   const std::size_t G = g0 == scan::npos ? 0 : g0 + 1;
-  if (G != 0 && P >= G + 6) v.destinationCall.Refer(frame.substr(G, P - G - 6));
   // The PK-232 may print the header in the comma form, destination and path
   // behind the one ">" (SRC>DEST,DIGI1*,DIGI2): a "*" there marks a repeating
   // station as in the chained form, and the frame is taken as the same form
-  // without "*" is.
-  const bool commaForm = G == E && G != 0 && scan::Find(header, ',', G) != scan::npos;
+  // without "*" is. The destination ends at the first "," behind the last ">"
+  // (the path follows it), as the chained form's ends at the header's marker.
+  const std::size_t comma = G == 0 ? scan::npos : scan::Find(header, ',', G);
+  const bool commaForm = G == E && comma != scan::npos;
+  if (G != 0 && P >= G + 6) v.destinationCall.Refer(frame.substr(G, std::min(comma, P - 6) - G));
   if ((G > E || commaForm) && A != 0 && A < P && P + 3 <= frame.size()) TakePayload(v, frame.substr(P + 2));
   return HandOver(v);
 }

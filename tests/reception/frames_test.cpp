@@ -282,21 +282,21 @@ TEST(FrameAssembly, HeaderValues) {
       {"SRCABC>DIGI1*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRCABC", "DIGI1", "APRS", "!x"},
       {"SRC>DIGI1*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", " ", "APRS", "!x"},
       {"src*>APRS [UI]:\r\n  !x  \r", HeaderOutcome::Payload, "SRC", " ", "APRS", "!x"},
-      // The comma form: a "*" there gives the heard-via as in the chained form.
-      {"SRC>DEST,DIGI* <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", "DIGI", "DEST,DIGI*", "!x"},
-      {"SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1",
-       "APRS,WIDE1-1*,WIDE2-1", "!x"},
+      // The comma form: a "*" there gives the heard-via as in the chained form;
+      // the destination ends where the path begins.
+      {"SRC>DEST,DIGI* <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", "DIGI", "DEST", "!x"},
+      {"SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1", "APRS", "!x"},
+      {"SM4PKJ>APRS-3,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1", "APRS-3", "!x"},
       {"SRC>DEST* <UI>:\r\n!x\r", HeaderOutcome::Drop, "", "", "", ""},
       // The TNC's prompts, and what ran in ahead of them, are no part of the header.
       {"cmd:QW1CAB*>WIDE1-1>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "QW1CAB", " ", "APRS", "!x"},
       {"cmd:cmd:QW1CAB*>WIDE1-1>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "QW1CAB", " ", "APRS", "!x"},
       {"xx cmd:cmd:QW1CAB>DIGI1*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "QW1CAB", "DIGI1", "APRS", "!x"},
       {"cmd:XQW1CA*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "XQW1CA", " ", "APRS", "!x"},
-      {"cmd:SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1",
-       "APRS,WIDE1-1*,WIDE2-1", "!x"},
+      {"cmd:SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1", "APRS", "!x"},
       {"cmd:GATE*>APRS <UI>:\r\n}INNER>APDEST,TCPIP,GATE*:!x\r", HeaderOutcome::Payload, "INNER", "TCPIP", "APDEST",
        "!x"},
-      {"SRC*>DEST,DIGI <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", " ", "DEST,DIGI", "!x"},
+      {"SRC*>DEST,DIGI <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", " ", "DEST", "!x"},
       {"SRC>APRS <UI>:\r\n!x\r", HeaderOutcome::Drop, "", "", "", ""},
       {"SRC*>APRS <UI>:\r\n   \r", HeaderOutcome::Drop, "SRC", " ", "APRS", ""},
       {"GATE*>APRS <UI>:\r\n}INNER>APDEST,TCPIP,GATE*:!x\r", HeaderOutcome::Payload, "INNER", "TCPIP", "APDEST", "!x"},
