@@ -149,7 +149,7 @@ FrameOutcome Tnc2Frame(std::string_view frame, std::string_view gateCall, FrameV
   const std::string_view payload = frame.substr(payloadStart);
   if (IsQueryOrThirdParty(payload)) return Stop();
   // Only a frame the store takes: a source call a radio frame carries, and a
-  // header and payload that the store reads as a report's.
+  // header and payload that the store hands to the decoding.
   if (!IsRadioSourceCall(src)) return Skip(0);
   store.Reset();
   if (NormaliseHeader(ApplyHeardMark(frame), "", "", store) != HeaderOutcome::Payload) return Skip(0);
