@@ -5,6 +5,7 @@
 
 #include "platform/serial_port.h"
 #include "platform/wait.h"
+#include "reception/tnc_prompt.h"
 
 namespace zeblon::links {
 
@@ -76,8 +77,9 @@ void EndLine(std::string& out, TncLineState& s, std::string_view line) {
   }
   // Junk that ran into a header within the line stands on a line of its own;
   // so does a prompt ahead of an SCS header, which is found only at a line's
-  // start. The PK-232's header keeps its prompts: they are read as no part of it.
-  const bool pk232Prompt = EndsWith(line.substr(0, h.start), "cmd:") && !EndsWith(line, " pid F0");
+  // start. A PK-232 header that starts behind the TNC's prompts keeps them (and
+  // what ran in ahead of them): every reader of the line reads them as no part of it.
+  const bool pk232Prompt = h.start > 0 && reception::HeaderStart(line) == h.start && !EndsWith(line, " pid F0");
   if (h.kind == FrameHeader::Told && h.start > 0 && !pk232Prompt) {
     HandLine(out, s, line.substr(0, h.start));
     line.remove_prefix(h.start);

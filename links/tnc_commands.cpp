@@ -6,6 +6,7 @@
 #include "links/serial_tnc_reader.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
+#include "reception/tnc_prompt.h"
 #include "settings/interface_kind.h"
 #include "settings/text_files.h"
 
@@ -396,7 +397,7 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
           const std::string got = port.ReadAll();
           if (!got.empty()) r.answered = true;
           if (o.keepInput) r.answers += got;
-          if (got.find("cmd:") == std::string::npos) break;
+          if (!reception::HoldsTncPrompt(got)) break;
         }
         continue;  // its wait belongs to each turn
       }
@@ -421,12 +422,13 @@ std::string_view WithoutLineEnd(std::string_view line) {
   return line;
 }
 
-// An unfinished line as it may go on into a frame header: what stands behind the
-// PK-232's last prompt in it, when that begins like a call (the PK-232's header)
-// or like the SCS kinds' "fm " (the PTC's "1:fm "); empty otherwise.
+// An unfinished line as it may go on into a frame header: what stands where its
+// header starts (behind the PK-232's prompts, and the blanks after them), when
+// that begins like a call (the PK-232's header) or like the SCS kinds' "fm " (the
+// PTC's "1:fm "); empty otherwise.
 std::string_view FrameStartOf(std::string_view line) {
-  if (const std::size_t prompt = line.rfind("cmd:"); prompt != std::string_view::npos) {
-    line.remove_prefix(prompt + 4);
+  if (const std::size_t start = reception::HeaderStart(line); start != 0) {
+    line.remove_prefix(start);
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
   }
   if (line.empty()) return {};

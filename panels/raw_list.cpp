@@ -10,6 +10,7 @@
 #include "platform/serial_port.h"
 #include "platform/wait.h"
 #include "reception/station_record.h"
+#include "reception/tnc_prompt.h"
 #include "settings/interface_kind.h"
 #include "settings/text_files.h"
 
@@ -20,17 +21,19 @@ using namespace platform;
 std::string RawLineStationName(const std::string& line) {
   const bool qualifies = (!line.empty() && (line[0] == ')' || line[0] == ';')) || line.find('*') != std::string::npos;
   if (!qualifies || line.size() < 12) return {};
+  // The name is read where the header starts: the TNC's prompts ahead of it
+  // (once or more) are no part of it, as the store leaves them out of the call.
+  const std::size_t from = reception::HeaderStart(line);
   std::size_t end = std::string::npos;
-  for (std::size_t i = 2; i < 12; ++i) {
+  for (std::size_t i = from + 2; i < from + 12 && i < line.size(); ++i) {
     if (line[i] == '!' || line[i] == '*' || line[i] == '>') {
       end = i;
       break;
     }
   }
   if (end == std::string::npos) return {};
-  std::string name = line.substr(0, end);
+  std::string name = line.substr(from, end - from);
   if (!name.empty() && name[0] == '}') name.erase(0, 1);
-  if (const std::size_t c = name.find("cmd:"); c != std::string::npos) name.erase(0, c + 4);
   if (!name.empty() && (name[0] == ')' || name[0] == ';')) name.erase(0, 1);
   return Trim(name);
 }

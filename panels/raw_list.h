@@ -28,8 +28,9 @@ namespace zeblon::panels {
 
 // The station a monitor line names: lines that begin with ")" or ";" or hold a
 // "*", at least 12 characters long, whose name ends with "!", "*" or ">" at
-// positions 3 … 12; a leading "}", everything up to "cmd:", a leading ")" or ";"
-// and the blanks around taken away. "" when the line names none.
+// positions 3 … 12 of the text where the header starts (behind the TNC's
+// prompts, reception::HeaderStart); a leading "}", a leading ")" or ";" and the
+// blanks around taken away. "" when the line names none.
 std::string RawLineStationName(const std::string& line);
 
 // The INFO panel opened on the newest report of `name` in the report log (its

@@ -8,6 +8,7 @@
 #include "links/own_beacon.h"
 #include "reception/receive_pass.h"
 #include "reception/station_record.h"
+#include "reception/tnc_prompt.h"
 #include "settings/text_files.h"
 
 namespace zeblon::panels {
@@ -245,7 +246,11 @@ int FindRawLine(const std::vector<std::string>& lines, std::string_view call) {
       if (test(lines[static_cast<std::size_t>(i)])) return i;
     return -1;
   };
-  int i = last([&](const std::string& l) { return l.find(call) == 0; });
+  // A line starts with the call where its header starts: behind the TNC's prompts.
+  int i = last([&](const std::string& l) {
+    const std::size_t start = reception::HeaderStart(l);
+    return l.compare(start, call.size(), call) == 0;
+  });
   if (i < 0) i = last([&](const std::string& l) { return l.find(call) == 1; });
   if (i < 0)
     i = last([&](const std::string& l) { return !l.empty() && l[0] == '}' && l.find(call) != std::string::npos; });

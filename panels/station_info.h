@@ -94,9 +94,10 @@ struct RetransmitContext {
 // shorter than a record's call.
 std::optional<std::string> RetransmittedReport(std::string_view record, const RetransmitContext& c);
 
-// The RAW list's line of a call: the last line that starts with it, else the last
-// with it from the second character, else the last relayed line ("}" first) that
-// holds it anywhere; -1 without one.
+// The RAW list's line of a call: the last line that starts with it (where its
+// header starts, behind the TNC's prompts), else the last with it from the second
+// character, else the last relayed line ("}" first) that holds it anywhere; -1
+// without one.
 int FindRawLine(const std::vector<std::string>& lines, std::string_view call);
 
 }  // namespace zeblon::panels

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reception/byte_scan.h"
+#include "reception/tnc_prompt.h"
 #include "settings/text_files.h"
 
 namespace zeblon::reception {
@@ -101,48 +102,99 @@ void AddToMonitorLines(MonitorLines& list, std::string_view text) {
   dropOldest();
 }
 
-FrameCut CutFrame(std::string& buffer) {
-  FrameCut cut;
+namespace {
+
+// Where the next frame of a receive buffer lies, looked for from `at` (a line
+// feed, or the buffer's start).
+struct FramePlace {
+  enum class Kind {
+    None,        // no marker
+    Headless,    // a marker without a line feed before it: the text up to `marker` + 7 goes
+    Incomplete,  // a header whose payload line has not ended
+    Frame
+  } kind = Kind::None;
+  std::size_t marker = 0;    // the first marker
+  std::size_t lineFeed = 0;  // the line feed ahead of the header line
+  std::size_t end = 0;       // Frame: the line feed that ends the payload line
+};
+
+FramePlace FindFrame(std::string_view buffer, std::size_t at) {
+  FramePlace place;
   // The first of the markers: each is looked for only before the first found
   // so far, so a long buffer is not searched whole for markers it lacks.
   std::size_t marker = std::string::npos;
   for (const int i : {1, 0, 2}) {  // the common " <UI>:" first
     const std::string_view m = kMarkers[i];
     const std::size_t limit = marker == std::string::npos ? buffer.size() : marker + m.size() - 1;
-    const std::size_t at = std::string_view(buffer).substr(0, limit).find(m);
-    if (at != std::string_view::npos) marker = std::min(marker, at);
+    const std::size_t found = buffer.substr(0, limit).find(m, at);
+    if (found != std::string_view::npos) marker = std::min(marker, found);
   }
-  if (marker == std::string::npos) {
-    if (buffer.size() > 2000) buffer.erase(0, buffer.size() - 100);
-    return cut;
+  if (marker == std::string::npos) return place;
+  place.marker = marker;
+  const std::size_t lf = marker == at ? std::string::npos : buffer.rfind('\n', marker - 1);
+  if (lf == std::string::npos || lf < at) {
+    place.kind = FramePlace::Kind::Headless;
+    return place;
   }
-  const std::size_t lf = marker == 0 ? std::string::npos : buffer.rfind('\n', marker - 1);
-  if (lf == std::string::npos) {
-    buffer.erase(0, marker + 7);  // the marker and its CR; the LF stays first
-    return cut;
-  }
-  buffer.erase(0, lf);
-  const std::size_t lf2 = buffer.find('\n', 1);
-  const std::size_t lf3 = lf2 == std::string::npos ? std::string::npos : buffer.find('\n', lf2 + 1);
+  place.lineFeed = lf;
+  // The header line ends with the marker's line feed; the payload line follows.
+  const std::size_t lf3 = buffer.find('\n', marker + kMarkers[0].size());
   if (lf3 == std::string::npos) {
-    cut.kind = FrameCut::Kind::Incomplete;
-    return cut;
+    place.kind = FramePlace::Kind::Incomplete;
+    return place;
   }
-  cut.kind = FrameCut::Kind::Frame;
-  cut.frameText = buffer.substr(1, lf3 - 1);
-  buffer.erase(0, lf3);
+  place.kind = FramePlace::Kind::Frame;
+  place.end = lf3;
+  return place;
+}
+
+}  // namespace
+
+FrameCut CutFrame(std::string& buffer) {
+  FrameCut cut;
+  const FramePlace place = FindFrame(buffer, 0);
+  switch (place.kind) {
+    case FramePlace::Kind::None:
+      if (buffer.size() > 2000) buffer.erase(0, buffer.size() - 100);
+      break;
+    case FramePlace::Kind::Headless:
+      buffer.erase(0, place.marker + 7);  // the marker and its CR; the LF stays first
+      break;
+    case FramePlace::Kind::Incomplete:
+      buffer.erase(0, place.lineFeed);
+      cut.kind = FrameCut::Kind::Incomplete;
+      break;
+    case FramePlace::Kind::Frame:
+      cut.kind = FrameCut::Kind::Frame;
+      cut.frameText = buffer.substr(place.lineFeed + 1, place.end - place.lineFeed - 1);
+      buffer.erase(0, place.end);
+      break;
+  }
   return cut;
 }
 
-std::size_t AfterPrompts(std::string_view headerLine) {
-  const std::string_view source = headerLine.substr(0, scan::FindEither(headerLine, '*', '>'));
-  const std::size_t cmd = source.rfind("cmd:");
-  return cmd == std::string_view::npos ? 0 : cmd + 4;
+void ForEachCutFrame(std::string_view text, const std::function<bool(std::string_view frameText)>& take) {
+  // The buffer begins with a line start: the line feed the cut before left first.
+  std::string buffer;
+  buffer.reserve(text.size() + 1);
+  buffer += '\n';
+  buffer += text;
+  const std::string_view b = buffer;
+  for (std::size_t at = 0;;) {
+    const FramePlace place = FindFrame(b, at);
+    if (place.kind == FramePlace::Kind::Headless) {
+      at = place.marker + 7;
+      continue;
+    }
+    if (place.kind != FramePlace::Kind::Frame) return;
+    if (!take(b.substr(place.lineFeed + 1, place.end - place.lineFeed - 1))) return;
+    at = place.end;
+  }
 }
 
 std::string_view HeaderSource(std::string_view frameText) {
   const std::string_view line = frameText.substr(0, frameText.find_first_of("\r\n"));
-  const std::string_view header = line.substr(AfterPrompts(line));
+  const std::string_view header = line.substr(HeaderStart(line));
   return header.substr(0, scan::FindEither(header, '*', '>'));
 }
 
@@ -249,7 +301,7 @@ HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, s
   // The TNC's prompts ahead of the header (and what ran in ahead of them) are
   // no part of it: the source call, the heard-via and the own echo are read
   // on the header behind them. A prompt ends with a ":" ahead of the header's end.
-  const std::size_t prompts = firstColon + 1 < P ? AfterPrompts(frame.substr(0, P - 1)) : 0;
+  const std::size_t prompts = firstColon + 1 < P ? HeaderStart(frame.substr(0, P - 1)) : 0;
   if (prompts != 0) {
     frame.remove_prefix(prompts);
     P -= prompts;
@@ -338,12 +390,14 @@ HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, s
   }
   const std::size_t g0 = scan::FindLast(frame, '>', P - 2);  // the last ">" before the character ahead of the ":"
   const std::size_t G = g0 == scan::npos ? 0 : g0 + 1;
-  if (G != 0 && P >= G + 6) v.destinationCall.Refer(frame.substr(G, P - G - 6));
   // The PK-232 may print the header in the comma form, destination and path
   // behind the one ">" (SRC>DEST,DIGI1*,DIGI2): a "*" there marks a repeating
   // station as in the chained form, and the frame is taken as the same form
-  // without "*" is.
-  const bool commaForm = G == E && G != 0 && scan::Find(header, ',', G) != scan::npos;
+  // without "*" is. The destination ends at the first "," behind the last ">"
+  // (the path follows it), as the chained form's ends at the header's marker.
+  const std::size_t comma = G == 0 ? scan::npos : scan::Find(header, ',', G);
+  const bool commaForm = G == E && comma != scan::npos;
+  if (G != 0 && P >= G + 6) v.destinationCall.Refer(frame.substr(G, std::min(comma, P - 6) - G));
   if ((G > E || commaForm) && A != 0 && A < P && P + 3 <= frame.size()) TakePayload(v, frame.substr(P + 2));
   return HandOver(v);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,14 +43,15 @@ struct FrameCut {
 // header without its line start is removed up to its marker).
 FrameCut CutFrame(std::string& receiveBuffer);
 
-// Where a header line's source call begins: behind the last of the TNC's
-// command prompts ("cmd:", printed ahead of a monitor line, once or more, with
-// what ran in ahead of it) that stand before the source call's end (its "*" or
-// ">"); 0 without one.
-std::size_t AfterPrompts(std::string_view headerLine);
+// The frames that CutFrame cuts, one after the other, from a receive buffer
+// that holds `text` behind a line start: `take` gets each frame's text (header
+// line, CR LF, payload line with its CR) and returns false to end the walk.
+// Text that makes no frame (lines without a header, a header without its line
+// start or without its payload line) is passed over as the cut passes it over.
+void ForEachCutFrame(std::string_view text, const std::function<bool(std::string_view frameText)>& take);
 
 // The source call of a frame's header line as the radio frame carries it: the
-// text behind the prompts up to the first "*" or ">".
+// text behind the prompts (HeaderStart) up to the first "*" or ">".
 std::string_view HeaderSource(std::string_view frameText);
 
 // A source call as a frame heard on the radio carries it: one to six upper-case

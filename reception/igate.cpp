@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "reception/frame_assembly.h"
+#include "reception/tnc_prompt.h"
 #include "settings/text_files.h"
 
 namespace zeblon::reception {
@@ -119,29 +120,21 @@ FrameOutcome AgwFrame(std::string_view t, std::string_view gateCall) {
   return Finish(LineHead(src, dest, path, gateCall), payload, end);
 }
 
-FrameOutcome Tnc2Frame(std::string_view t, std::string_view gateCall) {
-  const std::size_t colon = t.find(":\r\n");
-  if (colon == npos) return Stop();
+// One frame of PK-232 text as the store cuts it (header line, CR LF, payload
+// line with its CR); `store` holds the store's reading of its header.
+FrameOutcome Tnc2Frame(std::string_view frame, std::string_view gateCall, FrameValues& store) {
+  const std::size_t colon = frame.find(":\r\n");  // the marker's ":" ends the header line
   const std::size_t payloadStart = colon + 3;
-  const std::size_t payloadCrLf = t.find("\r\n", payloadStart);
-  if (payloadCrLf == npos) return Stop();
-  const std::size_t end = payloadCrLf + 1;  // the LF
-  // The header is the line that ends with ":" CR LF; text before it is no frame.
-  const std::size_t lineBreak = t.find_last_of("\r\n", colon);
-  const std::size_t lineStart = lineBreak == npos ? 0 : lineBreak + 1;
   // The header as the store takes it: behind the TNC's prompts when they stand ahead of it.
-  std::string_view headerLine = t.substr(lineStart, colon - lineStart);
-  headerLine.remove_prefix(AfterPrompts(headerLine));
+  std::string_view headerLine = frame.substr(0, colon);
+  headerLine.remove_prefix(HeaderStart(headerLine));
   std::string header(headerLine);
   const std::size_t star = header.find('*');
   if (star != std::string::npos) header.erase(star, 1);
   const std::size_t blank = header.find(' ');
-  if (blank == std::string::npos) return Stop();
-  // Only UI frames carry APRS: "<UI>", "[UI]" or "(UI)" after the address part.
-  if (header.find("UI", blank) == std::string::npos) return Skip(end);
   const std::string_view address = std::string_view(header).substr(0, blank);
   const std::size_t first = address.find('>');
-  if (first == npos) return Stop();
+  if (first == npos) return Skip(0);  // a header line without an address: no frame
   const std::size_t last = address.rfind('>');
   const std::string_view src = address.substr(0, first);
   const std::string_view dest = address.substr(last + 1);
@@ -153,10 +146,14 @@ FrameOutcome Tnc2Frame(std::string_view t, std::string_view gateCall) {
   std::string rebuilt = std::string(src) + ">" + std::string(dest) + ",";
   if (!path.empty()) rebuilt += path + ",";
   if (HoldsNoGateWord(rebuilt)) return Stop();
-  const std::string_view payload = t.substr(payloadStart, payloadCrLf - payloadStart);
+  const std::string_view payload = frame.substr(payloadStart);
   if (IsQueryOrThirdParty(payload)) return Stop();
-  if (!IsRadioSourceCall(src)) return Skip(end);
-  return Finish(LineHead(src, dest, path, gateCall), payload, end);
+  // Only a frame the store takes: a source call a radio frame carries, and a
+  // header and payload that the store hands to the decoding.
+  if (!IsRadioSourceCall(src)) return Skip(0);
+  store.Reset();
+  if (NormaliseHeader(ApplyHeardMark(frame), "", "", store) != HeaderOutcome::Payload) return Skip(0);
+  return Finish(LineHead(src, dest, path, gateCall), payload, 0);
 }
 
 FrameOutcome ScsFrame(std::string_view t, std::string_view gateCall, bool ptc) {
@@ -186,7 +183,7 @@ FrameOutcome ScsFrame(std::string_view t, std::string_view gateCall, bool ptc) {
   if (ctl == npos) return Skip(end);  // another frame type: never gated
   const std::size_t via = header.find(" via ", to);
   std::string_view src = header.substr(srcStart, to - srcStart);
-  src.remove_prefix(AfterPrompts(src));  // as the store reads the source
+  src.remove_prefix(HeaderStart(src));  // as the store reads the source
   std::string_view dest, path;
   if (via != npos && via < ctl) {
     dest = header.substr(to + 4, via - to - 4);
@@ -234,7 +231,18 @@ std::vector<std::string> GateAgwFrames(std::string_view text, std::string_view t
 }
 
 std::vector<std::string> GateTnc2Frames(std::string_view text, std::string_view txCall) {
-  return GateLoop(text, txCall, "\r\n", Tnc2Frame);
+  std::vector<std::string> lines;
+  const std::string gateCall = Trim(txCall);
+  if (gateCall.empty()) return lines;  // no own call: no gate call to put on the lines
+  // The frames the store cuts from the same text, in its order: a line that
+  // holds no header (a prompt, an echo, junk) is passed over as the store passes it.
+  FrameValues store;
+  ForEachCutFrame(text, [&](std::string_view frame) {
+    const FrameOutcome o = Tnc2Frame(frame, gateCall, store);
+    if (o.kind == FrameOutcome::Kind::Line) lines.push_back(o.line);
+    return o.kind != FrameOutcome::Kind::Stop;
+  });
+  return lines;
 }
 
 std::vector<std::string> GateScsTncFrames(std::string_view text, std::string_view txCall) {

@@ -27,7 +27,9 @@ namespace zeblon::reception {
 // AGW Packet Engine monitor text (":Fm SRC To DEST Via D1,D2 <UI ...>[time]" CR,
 // payload, CR CR; or CR NUL, as the engine's TCP frames end).
 std::vector<std::string> GateAgwFrames(std::string_view text, std::string_view txCall);
-// PK-232 monitor lines ("SRC>DEST,D1*,D2 <UI>:" CR LF, payload, CR LF).
+// PK-232 monitor lines ("SRC>DEST,D1*,D2 <UI>:" CR LF, payload, CR LF): the
+// frames the store cuts from the same text (ForEachCutFrame) and takes, each
+// once; lines without a header (the TNC's prompts, echoes, junk) never end it.
 std::vector<std::string> GateTnc2Frames(std::string_view text, std::string_view txCall);
 // SCS TNC ("fm SRC to DEST via D1* D2 ctl UI^ pid F0" CR LF, payload, CR LF); a
 // header starts a line, or is the first "fm " within the first nine characters

@@ -141,8 +141,16 @@ void HandleMessage(const FrameValues& v, const ReceptionSettings& s, ChatPanel& 
     const std::string source = header.substr(0, gt == std::string::npos ? header.size() : gt);
     const std::string rest = gt == std::string::npos ? std::string() : header.substr(gt + 1);
     std::string via;
-    const std::size_t q = v.destinationCall.empty() ? std::string::npos : rest.find(v.destinationCall.view());
+    const std::string_view dest = v.destinationCall;
+    const std::size_t q = dest.empty() ? std::string::npos : rest.find(dest);
     if (q != std::string::npos && q + 1 > 3) via = rest.substr(0, q + 1 - 2);
+    // The comma form (SRC>DEST,DIGI1*,DIGI2) names its path behind the
+    // destination: it goes after VIA as the chained form (SRC>DIGI1*>DIGI2>DEST) has it.
+    if (q == 0 && rest.size() > dest.size() + 1 && rest[dest.size()] == ',') {
+      const std::size_t path = dest.size() + 1;
+      via = rest.substr(path, rest.find(' ', path) - path);  // up to the header's marker
+      std::replace(via.begin(), via.end(), ',', '>');
+    }
     const std::string outgoing = ":" + Pad9(cleanSender) + ":PATH = " + WithoutControlBytes(source) + " VIA " +
                                  WithoutControlBytes(via) + " TO " + WithoutControlBytes(v.destinationCall);
     chat.ScrollIn(Pad9(s.txCall) + outgoing, kChatPathReply);

@@ -148,6 +148,32 @@ TEST(IGateFormatters, LinesPerFormat) {
        InterfaceKind::Pk232,
        "cmd:cmd:SM4PKA>WIDE1-1*>APRS <UI>:\r\n" + pos + "\r\nxx cmd:SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n>st\r\n",
        {"SM4PKA>APRS,WIDE1-1,qAR,EF2GH:" + pos + "\r\n", "SM4PKJ>APRS,WIDE1-1,WIDE2-1,qAR,EF2GH:>st\r\n"}},
+      // Lines without a header (the TNC's prompts after the station's own
+      // transmissions, an empty line, an echo) are passed over: the frames
+      // behind them are gated as the store takes them.
+      {"tnc2 a prompt on a line of its own",
+       InterfaceKind::Pk232,
+       "cmd:\r\ncmd:SM1AAA>APRS <UI>:\r\n" + pos + "\r\n",
+       {"SM1AAA>APRS,qAR,EF2GH:" + pos + "\r\n"}},
+      {"tnc2 prompts between frames",
+       InterfaceKind::Pk232,
+       "SM1AAA>APRS <UI>:\r\n" + pos +
+           "\r\n\r\ncmd:\r\ncmd:\r\ncmd:SM1BBB>APRS <UI>:\r\n>one\r\nSM1CCC>APRS "
+           "<UI>:\r\n>two\r\n",
+       {"SM1AAA>APRS,qAR,EF2GH:" + pos + "\r\n", "SM1BBB>APRS,qAR,EF2GH:>one\r\n", "SM1CCC>APRS,qAR,EF2GH:>two\r\n"}},
+      {"tnc2 a line ending in a colon",
+       InterfaceKind::Pk232,
+       "junk:\r\n:\r\nAB1CD:\r\nSM1AAA>APRS <UI>:\r\n" + pos + "\r\n",
+       {"SM1AAA>APRS,qAR,EF2GH:" + pos + "\r\n"}},
+      {"tnc2 header without an address",
+       InterfaceKind::Pk232,
+       "cmd:cmd <UI>:\r\n>no frame\r\nSM1AAA>APRS <UI>:\r\n" + pos + "\r\n",
+       {"SM1AAA>APRS,qAR,EF2GH:" + pos + "\r\n"}},
+      // What the store drops is not gated either: a blank payload, a one-letter source.
+      {"tnc2 frames the store drops",
+       InterfaceKind::Pk232,
+       "SM1AAA>APRS <UI>:\r\n   \r\nQ>APRS <UI>:\r\n" + pos + "\r\nSM1BBB>APRS <UI>:\r\n>kept\r\n",
+       {"SM1BBB>APRS,qAR,EF2GH:>kept\r\n"}},
       {"tnc2 source too long",
        InterfaceKind::Pk232,
        "XXQW8AB>APRS <UI>:\r\n" + pos + "\r\nXY9Z>APZ <UI>:\r\n>status text\r\n",

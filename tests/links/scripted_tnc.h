@@ -1,6 +1,6 @@
 // The far end of a serial line for tests: a scripted TNC on one end of a socat
 // pseudo-terminal pair. Records what arrives, answers a line end with the
-// prompt (or stays silent, or keeps prompting), and sends what the test says.
+// prompt (or each CR, or stays silent, or keeps prompting), and sends what the test says.
 #pragma once
 
 #include <fcntl.h>
@@ -45,7 +45,9 @@ inline TncSettings TncSettingsOnCom7(int kind) {
 
 class ScriptedTnc {
  public:
-  enum class Mode { Prompt, Silent, Chatter };
+  // Prompt: a read holding a line end is answered with one prompt; PromptEveryCr:
+  // every CR is answered with CR LF and the prompt, as the PK-232 answers it.
+  enum class Mode { Prompt, PromptEveryCr, Silent, Chatter };
   ScriptedTnc(const std::string& device, Mode mode) : mode_(mode) {
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd_ >= 0) thread_ = std::thread([this] { Run(); });
@@ -80,7 +82,12 @@ class ScriptedTnc {
         if (n > 0) {
           std::lock_guard<std::mutex> lock(mutex_);
           received_.append(buf, static_cast<size_t>(n));
-          if (mode_ != Mode::Silent && std::find(buf, buf + n, '\r') != buf + n) Say("\r\ncmd:");
+          if (mode_ == Mode::PromptEveryCr) {
+            for (char* c = std::find(buf, buf + n, '\r'); c != buf + n; c = std::find(c + 1, buf + n, '\r'))
+              Say("\r\ncmd:");
+          } else if (mode_ != Mode::Silent && std::find(buf, buf + n, '\r') != buf + n) {
+            Say("\r\ncmd:");
+          }
         }
       }
       if (mode_ == Mode::Chatter && std::chrono::steady_clock::now() - last_chatter > std::chrono::milliseconds(5)) {

@@ -28,8 +28,10 @@
 #include "aprs_is_server.h"
 #include "links/aprs_is_link.h"
 #include "links/tnc_commands.h"
+#include "links/transmit.h"
 #include "platform/process.h"
 #include "platform/serial_port.h"
+#include "reception/igate.h"
 #include "reception/station_record.h"
 #include "scripted_tnc.h"
 
@@ -512,6 +514,141 @@ TEST_F(GatedSerialTncTest, Pk232CommaFormWithARepeaterIsStoredAndGated) {
   EXPECT_EQ(Gated(3), (std::vector<std::string>{"SM4PKJ>APRS,WIDE1-1,WIDE2-1,qAR,QW7TK:!5940.00N/01810.00E>one",
                                                 "SM4PKJ>APRS,SM4DIG,WIDE2-1,qAR,QW7TK:!5941.00N/01811.00E>two",
                                                 "SM4PKK>APRS,WIDE1-1,WIDE2-1,qAR,QW7TK:!5942.00N/01812.00E>no star"}));
+}
+
+// The PK-232 answers every CR the station sends (its beacons, acknowledgements,
+// automatic answers) with CR LF and its prompt, so the next read begins with
+// prompts on lines of their own, or with a prompt still pending. Every frame
+// behind them, and every frame of a read after such a line, is stored and
+// gated once; a message to the station among them reaches it and APRS-IS.
+TEST_F(GatedSerialTncTest, Pk232FramesBehindTheStationsOwnTransmissionsAreStoredAndGatedOnce) {
+  Open(InterfaceKind::Pk232);
+  test::ScriptedTnc tnc(line_->TncDevice(), test::ScriptedTnc::Mode::PromptEveryCr);
+  ASSERT_TRUE(tnc.ok());
+  TransmitLink radio;
+  radio.interfaceKind = 1;
+  radio.txCall = "QW7TK";
+  radio.writeTnc = [&](const std::string& bytes) { return port.Write(bytes); };
+  radio.pause = [](float) {};
+  // The station's own transmissions, and the TNC's answer to each.
+  auto transmit = [&](int n) {
+    const int before = tnc.Said();
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(TransmitInfoField(radio, ">on the air " + std::to_string(i)));
+    ASSERT_TRUE(test::PumpUntil([&] { return tnc.Said() >= before + n; }, 3000));
+  };
+  // What the TNC prints; then the passes of the next ticks.
+  auto heard = [&](const std::string& text) {
+    if (!text.empty()) tnc.Say(text);
+    ASSERT_TRUE(port.WaitForInput(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 3; ++i) {
+      pass->Run(*source);
+      test::PumpEvents(20);
+    }
+  };
+  std::vector<std::string> stored, gated;
+  auto frame = [&](const std::string& call) {
+    const std::string payload = "!5936.00N/01806.00E>" + call;
+    stored.push_back(call + " via ");
+    gated.push_back(call + ">APRS,WIDE1-1,qAR,QW7TK:" + payload);
+    return call + ">WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n";
+  };
+  // Two transmissions: the frame is read behind a prompt on a line of its own.
+  transmit(2);
+  heard(frame("SM1AAA"));
+  // One transmission read before the frame comes: its prompt waits for the frame.
+  transmit(1);
+  heard("");
+  heard(frame("SM1BBB"));
+  // Several frames in one read, after prompt lines between them.
+  tnc.Say(frame("SM1CCC"));  // printed ahead of the answers to the transmissions
+  transmit(3);
+  std::string three = frame("SM1DDD");
+  three += frame("SM1EEE");
+  three += frame("SM1FFF");
+  heard(three);
+  // A message to the station, behind the prompts of its own answers.
+  transmit(2);
+  heard("SM1MSG>APRS <UI>:\r\n:QW7TK    :are you there{7\r\n");
+  gated.push_back("SM1MSG>APRS,qAR,QW7TK::QW7TK    :are you there{7");
+
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_EQ(Gated(gated.size()), gated);
+  EXPECT_NE(chat.text[7].find("are you there"), std::string::npos) << chat.text[7];
+}
+
+// The gate and the store take the same frames from whatever the PK-232 prints:
+// the TNC's text, its answers to the station's own transmissions between the
+// frames included, goes through the reader in the reads it falls into, and
+// each read through the pass, which gates it. Every frame stored is gated once,
+// and nothing else is.
+TEST(Pk232GateAndStore, TakeTheSameFramesFromEveryRead) {
+  auto frame = [](const std::string& call) {
+    return call + ">APRS,WIDE1-1 <UI>:\r\n!5930.00N/01800.00E>" + call + "\r\n";
+  };
+  const std::string tx = "\r\ncmd:";  // the TNC's answer to the CR of one transmission
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;  // what the TNC printed before each pass
+    std::vector<std::string> calls;  // the frames taken
+  };
+  const Case cases[] = {
+      {"a prompt on a line of its own", {tx + tx + frame("SM1AA")}, {"SM1AA"}},
+      {"an empty line, then prompts", {"\r\n" + tx + tx + tx + frame("SM1AA")}, {"SM1AA"}},
+      {"a prompt pending from a transmission", {tx, frame("SM1AA")}, {"SM1AA"}},
+      {"several frames after a prompt line",
+       {frame("SM1AA") + tx + tx + frame("SM1BB") + frame("SM1CC") + tx + frame("SM1DD")},
+       {"SM1AA", "SM1BB", "SM1CC", "SM1DD"}},
+      {"a transmission between every frame",
+       {frame("SM1AA") + tx, frame("SM1BB") + tx + tx, frame("SM1CC")},
+       {"SM1AA", "SM1BB", "SM1CC"}},
+      {"a frame cut by the read after prompts",
+       {tx + tx + "SM1AA>APRS <UI>:\r\n!5930.00N/01800", ".00E>cut\r\n" + tx + frame("SM1BB")},
+       {"SM1AA", "SM1BB"}},
+      {"echoes and junk between frames",
+       {"ok\r\ncmd:MONITOR ON\r\n" + frame("SM1AA") + "K\r\nnoise:\r\n:\r\n" + frame("SM1BB")},
+       {"SM1AA", "SM1BB"}},
+      {"frames the store drops between",
+       {tx + frame("SM1AA") + "qw8gh>APRS <UI>:\r\n!5930.00N/01800.00E>\r\n" + tx + "SM1XX>APRS <UI>:\r\n   \r\n" +
+        "XXQW8AB>APRS <UI>:\r\n!5930.00N/01800.00E>\r\n" + frame("SM1BB")},
+       {"SM1AA", "SM1BB"}},
+      {"prompts run into the headers",
+       {"cmd:cmd:" + frame("SM1AA") + tx + "cmd:" + frame("SM1BB")},
+       {"SM1AA", "SM1BB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reception::testing::TempDataFolder folder;
+    Settings file;
+    file.InterfaceKind = 1;
+    file.UserCall = "QW7TK";
+    reception::ReceptionInputs in;
+    in.dataFolder = folder.path();
+    in.txCall = "QW7TK";
+    reception::ReceptionState st;
+    st.TakeSettings(file, in);
+    reception::testing::FakeHost host;
+    reception::ChatLines chat;
+    reception::ReceivePass pass(st, host, chat);
+    TncLineState lines;
+    std::string printed;
+    std::vector<std::string> gated;
+    reception::GateHook gate{[] { return true; },
+                             [&](const std::string& text) {
+                               for (const std::string& line : reception::GateTnc2Frames(text, "QW7TK"))
+                                 gated.push_back(line.substr(0, line.find('>')));
+                             }};
+    reception::Pk232Source source([&] { return TakeWholeLines(std::exchange(printed, {}), lines); }, gate);
+    for (const std::string& read : c.reads) {
+      printed = read;
+      for (int i = 0; i < 3; ++i) pass.Run(source);
+    }
+    std::vector<std::string> stored;
+    for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
+      stored.emplace_back(reception::RecordView(st.stations.MoniAll()[i]).Call());
+    EXPECT_EQ(stored, c.calls);
+    EXPECT_EQ(gated, c.calls);
+  }
 }
 
 // The PK-232 prints a frame's header with "<UI>", "[UI]" or "(UI)": a frame that

@@ -187,6 +187,44 @@ TEST_F(InfoPanelTest, AStationsReportsSteppedRefreshedAndTheMapTiedToThem) {
 
 // The window closed while a stepping button is held: the step ends with the
 // window, whose main cycle stays off (the links are closed by then).
+// A left click on a line of the RAW list opens INFO on the station it names,
+// also where the TNC's prompts stand ahead of the header (once or more, with
+// what ran in ahead of them) and where the call has an SSID.
+TEST_F(InfoPanelTest, AClickOnARawListLineOpensItsStationBehindTheTncsPrompts) {
+  Start();
+  const std::pair<std::string, std::string> heard[] = {
+      {"cmd:cmd:QW1CAB*>APRS", "QW1CAB"},
+      {"cmd:QW1CA-12*>APRS", "QW1CA-12"},
+      {"xx cmd:QW1CAC*>WIDE1-1>APRS", "QW1CAC"},
+      {"QW1CAD-9*>APRS", "QW1CAD-9"},
+  };
+  for (const auto& [header, call] : heard) Frame(header, "!5930.00N/01800.00E>" + call);
+  ASSERT_EQ(form_->HeardStations().MoniAllCount(), 4);
+  static_cast<platform::CheckBox*>(platform::FindControl(*form_, "Check3"))->SetValue(1);
+  auto* list = static_cast<platform::ListBox*>(platform::FindControl(*form_, "List1"));
+  ASSERT_FALSE(list->isHidden());
+  for (const auto& [header, call] : heard) {
+    SCOPED_TRACE(call);
+    int row = -1;
+    for (int i = 0; i < list->ListCount(); ++i)
+      if (list->List(i).rfind(header + " <UI>:", 0) == 0) row = i;
+    ASSERT_GE(row, 0);
+    list->scrollToItem(list->item(row));
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &press);
+    QCoreApplication::sendEvent(list->viewport(), &release);
+    PumpUntil([&] { return form_->Reception().info.Call() == call; }, 2000);
+    EXPECT_EQ(form_->Reception().info.Call(), call);
+    EXPECT_FALSE(form_->ForTests().InfoFrame().isHidden());
+    EXPECT_EQ(form_->ForTests().InfoFrame().Caption(), call);
+    EXPECT_EQ(Comment(Shown()), call);
+  }
+}
+
 TEST_F(InfoPanelTest, AHeldStepEndsWithTheWindowAndLeavesItsCycleOff) {
   Start();
   Heard("AB1CD", "30.00", "00.00", "first");

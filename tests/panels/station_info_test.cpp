@@ -358,6 +358,9 @@ TEST(RawLine, StartThenSecondCharacterThenRelayed) {
   EXPECT_EQ(FindRawLine({"", "xQW7TK <UI>:", "}QW7TK"}, "QW7TK"), 2);  // second character: the relayed line
   EXPECT_EQ(FindRawLine({"", "}ZZ1ZZ>APRS,QW7TK <UI>:", "AB1CD"}, "QW7TK"), 1);
   EXPECT_EQ(FindRawLine(lines, "NONE"), -1);
+  // Behind the TNC's prompts, once or more.
+  EXPECT_EQ(FindRawLine({"", "cmd:cmd:QW1CAB*>APRS <UI>:", "!5930.00N/01800.00E>", "cmd:"}, "QW1CAB"), 1);
+  EXPECT_EQ(FindRawLine({"", "cmd:QW1CA-12*>APRS <UI>:", "QW1CA>APRS <UI>:"}, "QW1CA-12"), 1);
   EXPECT_EQ(FindRawLine(lines, ""), -1);
 }
 

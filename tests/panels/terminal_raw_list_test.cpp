@@ -34,6 +34,12 @@ TEST(RawListLines, StationNames) {
       {")AID#2!4903.50N/07201.75WA", "AID#2"},
       {"}SOURCE>APRS,TCPIP,GATE*:!5930.00N/01800.00E>", "SOURCE"},
       {"cmd:SOURCE>APRS,RELAY*", "SOURCE"},
+      // Where the header starts: behind the TNC's prompts, once or more, and what ran in ahead of them.
+      {"cmd:cmd:QW1CAB*>APRS <UI>:", "QW1CAB"},
+      {"cmd:QW1CA-12*>APRS <UI>:", "QW1CA-12"},
+      {"xx cmd:QW1CAB*>WIDE1-1>APRS <UI>:", "QW1CAB"},
+      {"cmd:cmd:cmd:SOURCE-10>APRS,WIDE2-1*", "SOURCE-10"},
+      {"cmd:cmd:AB1CDEFGHIJKL>APRS,WIDE*", ""},  // the name end lies beyond 12 of the header
       {"", ""},
       {"!5930.00N/01800.00E>a plain payload line", ""},  // neither ")" nor ";" nor "*"
       {"AB1CD>AP*", ""},                                 // shorter than 12

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "reception/aprs_decode.h"
+#include "reception/frame_assembly.h"
 
 namespace zeblon::reception {
 namespace {
@@ -82,6 +83,21 @@ TEST(DecodePositions, ProjectionOffsetMovesFiveHundredThousandthsOfADegree) {
   ASSERT_EQ(DecodePayload(v, Context()), DecodeResult::Position);
   EXPECT_NEAR(v.projectedLatitude, 49.0583833, 1e-7);
   EXPECT_NEAR(v.projectedLongitude, -72.0291167, 1e-7);
+}
+
+// A Mic-E report reads its destination's first six characters: the same report
+// in the chained and in the comma form of the header gives the same position.
+TEST(DecodePositions, MicEInEitherHeaderForm) {
+  const std::string payload = "`(_fn\"Oj/]\r";
+  std::vector<std::pair<double, double>> places;
+  for (const std::string header :
+       {"SRC>WIDE1-1*>S32U6T", "SRC>S32U6T,WIDE1-1*", "SRC*>S32U6T,WIDE1-1,WIDE2-1", "SRC>S32U6T-2,WIDE1-1*"}) {
+    FrameValues v;
+    ASSERT_EQ(NormaliseHeader(header + " <UI>:\r\n" + payload, "", "", v), HeaderOutcome::Payload) << header;
+    ASSERT_EQ(DecodePayload(v, Context()), DecodeResult::Position) << header;
+    places.emplace_back(v.latitude, v.longitude);
+  }
+  for (const auto& place : places) EXPECT_EQ(place, places.front());
 }
 
 TEST(DecodePositions, MicEMessageCodeAndLongitudeCharacters) {

@@ -4,6 +4,7 @@
 
 #include "reception/frame_assembly.h"
 #include "reception/monitor_input.h"
+#include "reception/tnc_prompt.h"
 
 namespace zeblon::reception {
 namespace {
@@ -281,21 +282,21 @@ TEST(FrameAssembly, HeaderValues) {
       {"SRCABC>DIGI1*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRCABC", "DIGI1", "APRS", "!x"},
       {"SRC>DIGI1*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", " ", "APRS", "!x"},
       {"src*>APRS [UI]:\r\n  !x  \r", HeaderOutcome::Payload, "SRC", " ", "APRS", "!x"},
-      // The comma form: a "*" there gives the heard-via as in the chained form.
-      {"SRC>DEST,DIGI* <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", "DIGI", "DEST,DIGI*", "!x"},
-      {"SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1",
-       "APRS,WIDE1-1*,WIDE2-1", "!x"},
+      // The comma form: a "*" there gives the heard-via as in the chained form;
+      // the destination ends where the path begins.
+      {"SRC>DEST,DIGI* <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", "DIGI", "DEST", "!x"},
+      {"SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1", "APRS", "!x"},
+      {"SM4PKJ>APRS-3,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1", "APRS-3", "!x"},
       {"SRC>DEST* <UI>:\r\n!x\r", HeaderOutcome::Drop, "", "", "", ""},
       // The TNC's prompts, and what ran in ahead of them, are no part of the header.
       {"cmd:QW1CAB*>WIDE1-1>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "QW1CAB", " ", "APRS", "!x"},
       {"cmd:cmd:QW1CAB*>WIDE1-1>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "QW1CAB", " ", "APRS", "!x"},
       {"xx cmd:cmd:QW1CAB>DIGI1*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "QW1CAB", "DIGI1", "APRS", "!x"},
       {"cmd:XQW1CA*>APRS <UI>:\r\n!x\r", HeaderOutcome::Payload, "XQW1CA", " ", "APRS", "!x"},
-      {"cmd:SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1",
-       "APRS,WIDE1-1*,WIDE2-1", "!x"},
+      {"cmd:SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", HeaderOutcome::Payload, "SM4PKJ", "WIDE1-1", "APRS", "!x"},
       {"cmd:GATE*>APRS <UI>:\r\n}INNER>APDEST,TCPIP,GATE*:!x\r", HeaderOutcome::Payload, "INNER", "TCPIP", "APDEST",
        "!x"},
-      {"SRC*>DEST,DIGI <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", " ", "DEST,DIGI", "!x"},
+      {"SRC*>DEST,DIGI <UI>:\r\n!x\r", HeaderOutcome::Payload, "SRC", " ", "DEST", "!x"},
       {"SRC>APRS <UI>:\r\n!x\r", HeaderOutcome::Drop, "", "", "", ""},
       {"SRC*>APRS <UI>:\r\n   \r", HeaderOutcome::Drop, "SRC", " ", "APRS", ""},
       {"GATE*>APRS <UI>:\r\n}INNER>APDEST,TCPIP,GATE*:!x\r", HeaderOutcome::Payload, "INNER", "TCPIP", "APDEST", "!x"},
@@ -317,6 +318,67 @@ TEST(FrameAssembly, HeaderValues) {
 
 // The source a frame's header gives, and whether a radio frame can carry it:
 // what the serial TNCs' store and gate both go by.
+// Walking a text finds the frames that the cut takes from a receive buffer
+// holding the same text, in the same order: lines without a header (the TNC's
+// prompts, echoes, junk) between them or ahead of them change nothing.
+TEST(FrameAssembly, WalkingATextFindsTheFramesTheCutTakes) {
+  const std::string a = "QW1AA>APRS <UI>:\r\n!one\r\n", b = "cmd:QW1BB>WIDE1-1>APRS [UI]:\r\n!two\r\n",
+                    c = "QW1CC>APRS,WIDE1-1* (UI):\r\n!three\r\n";
+  const std::string texts[] = {
+      a + b + c,
+      "cmd:\r\n" + a,
+      "\r\ncmd:\r\ncmd:\r\n" + b,
+      a + "cmd:\r\ncmd:\r\n" + b + "\r\ncmd:\r\n" + c,
+      "junk: with a colon:\r\n" + a + "AB1CD>XY9Z <I R0 S1>:\r\nhello\r\n" + c,
+      "cmd:" + a,                  // a prompt run into the header
+      a + "QW1DD>APRS <UI>:\r\n",  // the last header without its payload line
+      "",
+      "cmd:\r\n",
+  };
+  for (const std::string& text : texts) {
+    std::vector<std::string> walked, cut;
+    ForEachCutFrame(text, [&](std::string_view frame) {
+      walked.emplace_back(frame);
+      return true;
+    });
+    std::string buffer = "\n" + text;
+    for (FrameCut f = CutFrame(buffer); f.kind == FrameCut::Kind::Frame; f = CutFrame(buffer))
+      cut.push_back(f.frameText);
+    EXPECT_EQ(walked, cut) << text;
+  }
+  // The walk ends when the taker says so.
+  std::vector<std::string> walked;
+  ForEachCutFrame(a + c, [&](std::string_view frame) {
+    walked.emplace_back(frame);
+    return walked.size() < 1;  // the walk ends when asked
+  });
+  EXPECT_EQ(walked, std::vector<std::string>{a.substr(0, a.size() - 1)});
+}
+
+// Where a header starts behind the TNC's prompts: one rule for every reader.
+TEST(FrameAssembly, HeaderStartsBehindTheLastPromptBeforeTheSourceCallsEnd) {
+  struct Case {
+    const char* line;
+    std::size_t start;
+  };
+  const Case cases[] = {
+      {"QW1CAB>APRS <UI>:", 0},
+      {"cmd:QW1CAB>APRS <UI>:", 4},
+      {"cmd:cmd:QW1CAB*>APRS <UI>:", 8},
+      {"cmd:QW1CA-12*>APRS <UI>:", 4},
+      {"xx cmd:QW1CAB>DIGI1*>APRS <UI>:", 7},
+      {"cmd:", 4},  // a prompt on a line of its own, or a line not yet ended
+      {"cmd:cmd:QW1", 8},
+      {"", 0},
+      {"QW1CAB>APRS,cmd:WIDE1-1* <UI>:", 0},  // behind the source call: no prompt of the header's
+      {"!5930.00N/01800.00E>cmd: in a payload", 0},
+      {"cm:QW1CAB>APRS <UI>:", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HeaderStart(c.line), c.start) << c.line;
+  EXPECT_TRUE(HoldsTncPrompt("\r\ncmd:"));
+  EXPECT_FALSE(HoldsTncPrompt("cmd\r\n"));
+}
+
 TEST(FrameAssembly, HeaderSourceAndRadioCalls) {
   struct Case {
     std::string frame, source;

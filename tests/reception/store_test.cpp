@@ -486,6 +486,24 @@ TEST_F(StoreTest, PathQueryAndControlBytes) {
   EXPECT_EQ(chat.colour[7], kChatPathReply);
   Frame("OTHER*>APRS", ":N0CALL   :?APRST");
   EXPECT_EQ(host.sent[1], ":OTHER    :PATH = OTHER* VIA  TO APRS");
+  // The comma form of the PK-232's header gets the answer its chained form gets.
+  const std::pair<const char*, const char*> forms[] = {
+      {"SRC1G>RPT5*>APRS", "SRC1G>APRS,RPT5*"},
+      {"SRC1F>RPT4*>WIDE2-1>APRS", "SRC1F>APRS,RPT4*,WIDE2-1"},
+      {"SRC1H*>WIDE2-1>APRS", "SRC1H*>APRS,WIDE2-1"},
+      {"SRC1K>RPT4>RPT5*>APZ-1", "SRC1K>APZ-1,RPT4,RPT5*"},
+  };
+  for (const auto& [chained, comma] : forms) {
+    Frame(chained, ":N0CALL-1 :?APRST");
+    const std::string answer = host.sent.back();
+    Frame(comma, ":N0CALL-1 :?APRST");
+    EXPECT_EQ(host.sent.back(), answer) << comma;
+    EXPECT_EQ(host.sent.back().find(" VIA  "), std::string::npos) << answer;
+  }
+  EXPECT_EQ(host.sent[3], ":SRC1G    :PATH = SRC1G VIA RPT5* TO APRS");
+  EXPECT_EQ(host.sent[5], ":SRC1F    :PATH = SRC1F VIA RPT4*>WIDE2-1 TO APRS");
+  EXPECT_EQ(host.sent[9], ":SRC1K    :PATH = SRC1K VIA RPT4>RPT5* TO APZ-1");
+  host.sent.resize(2);
   // Control bytes from the air never go into a transmission.
   Frame("OT\x1bHER*>AP\x07RS",
         ":N0CALL   :x{1\x02"
