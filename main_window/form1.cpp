@@ -498,10 +498,11 @@ void Form1::OpenTerminal() {
 void Form1::Write() {
   std::string existing;
   ReadWholeFile(SettingsPath(), existing);
-  if (!WriteFileAtomically(SettingsPath(), MainSettingsText(existing, settings_))) {
+  std::string failure;
+  if (!WriteFileAtomically(SettingsPath(), MainSettingsText(existing, settings_), &failure)) {
     // Also written by the ionosphere page's answer while nobody watches: a box
-    // that lets the cycle go on.
-    ShowNote("CANNOT WRITE " + SettingsPath() + " !", "ZEBLON  SETTINGS", MsgIcon::Exclamation, this);
+    // that lets the cycle go on. It says why ("CANNOT WRITE … (the file is read-only) !").
+    ShowNote(failure + " !", "ZEBLON  SETTINGS", MsgIcon::Exclamation, this);
   }
   cycle_->Start();
 }

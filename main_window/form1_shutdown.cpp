@@ -53,9 +53,11 @@ void Form1::Form_QueryUnload(int unload_mode) {
 void Form1::PatchSettingsAtShutdown() {
   std::array<std::string, 6> combo_texts;
   for (int i = 0; i < 6; ++i) combo_texts[i] = scales_->combos[i]->Text();
-  if (!map::PatchSettingsAtShutdown(SettingsPath(), combo_texts, settings_,
-                                    [](const Settings& s) { return MainSettingsText({}, s); })) {
-    MsgBox("CANNOT WRITE " + SettingsPath() + " !", "ZEBLON  SETTINGS", MsgButtons::Ok, MsgIcon::Exclamation);
+  std::string failure;
+  if (!map::PatchSettingsAtShutdown(
+          SettingsPath(), combo_texts, settings_, [](const Settings& s) { return MainSettingsText({}, s); },
+          &failure)) {
+    MsgBox(failure + " !", "ZEBLON  SETTINGS", MsgButtons::Ok, MsgIcon::Exclamation);
   }
 }
 

@@ -22,7 +22,8 @@ std::vector<std::pair<std::string, std::string>> ShutdownPatchEntries(const std:
 }
 
 bool PatchSettingsAtShutdown(const std::filesystem::path& path, const std::array<std::string, 6>& combo_texts,
-                             Settings& settings, const std::function<std::string(const Settings&)>& whole_text) {
+                             Settings& settings, const std::function<std::string(const Settings&)>& whole_text,
+                             std::string* error) {
   std::array<std::string*, 6> fields = {&settings.MapFolderM5000, &settings.MapFolderM1000, &settings.MapFolderM0200,
                                         &settings.MapFolderM0050, &settings.MapFolderM0010, &settings.MapFolderM0002};
   std::array<std::string, 6> folders;
@@ -34,8 +35,8 @@ bool PatchSettingsAtShutdown(const std::filesystem::path& path, const std::array
       ShutdownPatchEntries(folders, settings.CentreNorth, settings.CentreEast, settings.UserNorth, settings.UserEast);
   std::error_code ec;
   bool ok = true;
-  if (!std::filesystem::exists(path, ec)) ok = WriteFileAtomically(path, whole_text(settings));
-  return ok && PatchSettingsFile(path, entries, true);
+  if (!std::filesystem::exists(path, ec)) ok = WriteFileAtomically(path, whole_text(settings), error);
+  return ok && PatchSettingsFile(path, entries, true, error);
 }
 
 }  // namespace zeblon::map

@@ -28,8 +28,10 @@ std::vector<std::pair<std::string, std::string>> ShutdownPatchEntries(
 // texts (M5000 … M0002) taken into `settings`, then patched in with the map centre
 // and the user position. A file that went missing while the program ran is first
 // written anew from `whole_text` of the settings, so nothing is lost. False when
-// the file could not be written.
+// the file could not be written, with "CANNOT WRITE <file> (<reason>)" in `error`
+// when given.
 bool PatchSettingsAtShutdown(const std::filesystem::path& settings_file, const std::array<std::string, 6>& combo_texts,
-                             Settings& settings, const std::function<std::string(const Settings&)>& whole_text);
+                             Settings& settings, const std::function<std::string(const Settings&)>& whole_text,
+                             std::string* error = nullptr);
 
 }  // namespace zeblon::map

@@ -23,14 +23,32 @@ std::string Failure(const fs::path& target, int error_number) {
   return "CANNOT WRITE " + target.string() + " (" + std::strerror(error_number) + ")";
 }
 
-// Creates the temporary file for writing; one left by a dead process of the same
-// id is replaced. Never follows a link put in its place.
-int CreateTemporary(const fs::path& temp) {
+// Creates the temporary file for writing, with `mode` less the umask; one left by
+// a dead process of the same id is replaced. Never follows a link put in its place.
+int CreateTemporary(const fs::path& temp, mode_t mode) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(temp.c_str(), kFlags, 0666);
-  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, 0666);
+  int fd = ::open(temp.c_str(), kFlags, mode);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, mode);
   return fd;
 }
+
+// Gives the temporary file the owner, group and mode of the file it replaces,
+// before any byte goes into it. The owner and group are kept where this process
+// may give them (root, or a group it belongs to); where it may not, the file
+// becomes this process's, as any file it makes. False only when the mode cannot
+// be given.
+bool TakeOwnerAndMode(int fd, const struct stat& replaced) {
+  if (replaced.st_uid != ::geteuid() || replaced.st_gid != ::getegid()) {
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
+      (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+  }
+  // After the owner: a change of owner clears the set-id bits.
+  return ::fchmod(fd, replaced.st_mode & 07777) == 0;
+}
+
+// A file nobody may write (no write permission for its owner, its group or the
+// others) is never replaced, whoever runs the program: it was made read-only.
+bool ReadOnly(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 bool WriteAll(int fd, const char* data, size_t size) {
   size_t done = 0;
@@ -183,8 +201,18 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
   // Only a plain file is replaced, or made where nothing is: a device, a FIFO or
   // a socket (say /dev/null behind a link) stays what it is, and so does a folder.
   struct stat st {};
-  if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  const bool replaces = ::lstat(file.c_str(), &st) == 0;
+  if (replaces && !S_ISREG(st.st_mode)) {
     if (error) *error = "CANNOT WRITE " + target.string() + " (" + NotPlainFileReason(target, st.st_mode) + ")";
+    return false;
+  }
+  if (replaces && ReadOnly(st)) {
+    if (error) {
+      *error = "CANNOT WRITE " + target.string() + " (" +
+               (file == target ? std::string("the file is read-only")
+                               : "it leads to " + file.string() + ", a read-only file") +
+               ")";
+    }
     return false;
   }
   const fs::path temp = TemporaryFileFor(file);
@@ -193,8 +221,15 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
     if (error) *error = Failure(target, error_number);
     return false;
   };
-  const int fd = CreateTemporary(temp);
+  // A new file gets the mode any new file gets (0666 less the umask); a replaced
+  // one keeps its own, and is never more open than that while it is written.
+  const int fd = CreateTemporary(temp, replaces ? 0600 : 0666);
   if (fd < 0) return fail(errno, false);
+  if (replaces && !TakeOwnerAndMode(fd, st)) {
+    const int e = errno;
+    ::close(fd);
+    return fail(e, true);
+  }
   if (!WriteAll(fd, bytes.data(), bytes.size())) {
     const int e = errno;
     ::close(fd);

@@ -5,6 +5,13 @@
 // flushed to the disk, renamed over the target, and the folder is flushed, so a
 // crash or a power loss leaves either the old file or the whole new one.
 //
+// The new file keeps the mode of the one it replaces, and its owner and group
+// where this process may give them (as root; a group it belongs to); a file made
+// where none was gets 0666 less the umask. A file nobody may write (no write
+// permission for its owner, its group or the others) was made read-only: it is
+// never replaced, whoever runs the program, and the write fails saying so ("the
+// file is read-only"; through a link "it leads to <file>, a read-only file").
+//
 // A target that is a symbolic link is written through it: the file the link
 // leads to is replaced (its temporary file beside it), and the link stays a link.
 // Only a plain file is replaced, or made where nothing is (a link to a missing

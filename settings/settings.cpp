@@ -388,10 +388,13 @@ std::string PatchSettingsText(std::string_view text, const std::vector<std::pair
 }
 
 bool PatchSettingsFile(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries,
-                       bool append) {
-  std::string bytes;
-  if (!ReadWholeFile(file, bytes)) return false;
-  return WriteFileAtomically(file, PatchSettingsText(bytes, entries, append));
+                       bool append, std::string* error) {
+  std::string bytes, why;
+  if (!ReadWholeFile(file, bytes, &why)) {
+    if (error) *error = "CANNOT WRITE " + file.string() + " (" + why + ")";
+    return false;
+  }
+  return WriteFileAtomically(file, PatchSettingsText(bytes, entries, append), error);
 }
 
 std::string NormaliseMapSystem(std::string_view msys) {

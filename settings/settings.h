@@ -128,9 +128,11 @@ bool WriteSettingsFile(const std::filesystem::path& file, SettingsWindow window,
 
 // Replaces in place every line that begins (case-sensitively) with a key and "=",
 // and with `append` adds the keys that had no line at the end. Any number of lines.
-// False when the file could not be read or written (then it is left as it was).
+// False when the file could not be read or written (then it is left as it was),
+// with "CANNOT WRITE <file> (<reason>)" in `error` when given.
 bool PatchSettingsFile(const std::filesystem::path& file,
-                       const std::vector<std::pair<std::string, std::string>>& entries, bool append);
+                       const std::vector<std::pair<std::string, std::string>>& entries, bool append,
+                       std::string* error = nullptr);
 
 // The text transformation of PatchSettingsFile, for the file's bytes (taken by
 // SettingsTextOfBytes: the result is Windows-1252 without a byte order mark).

@@ -575,15 +575,51 @@ TEST_F(Form1Test, ASettingsFileDeletedWhileRunningIsWrittenAnew) {
   EXPECT_TRUE(platform::MessageLog().empty());
 }
 
+// A settings file that cannot be written, whoever runs the test: a setting
+// changed in the window (the MONI 1 alarm box) and the shutdown each say why,
+// and the file stays as it is.
 TEST_F(Form1Test, AnUnwritableSettingsFileGivesAClearMessage) {
-  auto form = StartMainWindow();
-  // A folder in the settings file's place: neither read nor written, whoever runs the test.
-  fs::remove(folder_ / "ZEBLON.INI");
-  fs::create_directory(folder_ / "ZEBLON.INI");
-  form->CloseByUser();
-  EXPECT_TRUE(fs::is_directory(folder_ / "ZEBLON.INI"));
-  ASSERT_FALSE(platform::MessageLog().empty());
-  EXPECT_EQ(platform::MessageLog().back().text, "CANNOT WRITE " + (folder_ / "ZEBLON.INI").string() + " !");
+  const fs::path ini = folder_ / "ZEBLON.INI";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string why;
+  } cases[] = {
+      {"a folder in its place",
+       [&] {
+         fs::remove(ini);
+         fs::create_directory(ini);
+       },
+       "Is a directory"},
+      {"made read-only while the program runs",
+       [&] { fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read); }, "the file is read-only"},
+  };
+  const std::string stored = Ini();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(ini);
+    Write("ZEBLON.INI", stored);
+    auto form = StartMainWindow();
+    std::string before;
+    ReadWholeFile(ini, before);
+    c.make();
+    platform::ClearMessageLog();
+    testing_support::ClickWith(*Find(*form, "Check20"), Qt::LeftButton);
+    form->CloseByUser();
+    ASSERT_EQ(platform::MessageLog().size(), 2u);
+    for (const platform::MessageRecord& m : platform::MessageLog()) {
+      EXPECT_EQ(m.title, "ZEBLON  SETTINGS");
+      EXPECT_EQ(m.text, "CANNOT WRITE " + ini.string() + " (" + c.why + ") !");
+    }
+    if (c.why == "Is a directory") {
+      EXPECT_TRUE(fs::is_directory(ini));
+    } else {
+      EXPECT_EQ(fs::status(ini).permissions(), fs::perms::owner_read | fs::perms::group_read);
+      std::string after;
+      ReadWholeFile(ini, after);
+      EXPECT_EQ(after, before);
+    }
+  }
 }
 
 TEST_F(Form1Test, ACloseFromCodeOnlyStopsTheTimers) {

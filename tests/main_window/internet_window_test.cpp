@@ -574,7 +574,7 @@ TEST_F(InternetWindowTest, AnUnwritableSettingsFileAtTheAutomaticUpdateStopsNoth
   platform::SetMessageResponder(nullptr);
   ASSERT_FALSE(platform::MessageLog().empty());
   for (const platform::MessageRecord& r : platform::MessageLog()) {
-    EXPECT_EQ(r.text, "CANNOT WRITE " + (folder_ / "ZEBLON.INI").string() + " !");
+    EXPECT_EQ(r.text, "CANNOT WRITE " + (folder_ / "ZEBLON.INI").string() + " (Is a directory) !");
     EXPECT_FALSE(r.modal);
   }
   int shown = 0;

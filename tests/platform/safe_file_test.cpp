@@ -1,5 +1,6 @@
 #include "platform/safe_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/file_faults.h"
@@ -129,6 +131,124 @@ TEST_F(SafeFile, ALinkIsWrittenThroughAndStaysALink) {
   for (const auto& e : fs::directory_iterator(dir_ / "real")) real.push_back(e.path().filename().string());
   std::sort(real.begin(), real.end());
   EXPECT_EQ(real, (std::vector<std::string>{"a.ini", "b.ini", "d.ini"}));
+}
+
+// The file a write replaces keeps its mode, whatever the umask; directly or
+// through a link, which stays a link. One nobody may write (no write permission
+// for owner, group or others) is left exactly as it was, for root too, and the
+// failure says so; a single write permission anywhere lets it be replaced. A new
+// file gets 0666 less the umask.
+TEST_F(SafeFile, AReplacedFileKeepsItsModeAndAReadOnlyOneIsLeftAlone) {
+  fs::create_directory(dir_ / "real");
+  const auto mode_of = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  const struct {
+    const char* what;
+    const char* name;  // in dir_
+    const char* file;  // the file written: the name itself, or where the link leads (in real/)
+    mode_t mode;       // before; 0: missing
+    mode_t umask;
+    mode_t after;  // 0: refused
+  } cases[] = {
+      {"owner only", "ZEBLON.INI", nullptr, 0600, 022, 0600},
+      {"group reads", "GROUP.INI", nullptr, 0640, 022, 0640},
+      {"wider than the umask", "WIDE.INI", nullptr, 0664, 077, 0664},
+      {"only the group writes", "GW.INI", nullptr, 0460, 022, 0460},
+      {"only others write", "OW.INI", nullptr, 0442, 022, 0442},
+      {"through a link", "LINK.INI", "kept.ini", 0600, 022, 0600},
+      {"new", "NEW.INI", nullptr, 0, 022, 0644},
+      {"new under a narrow umask", "NARROW.INI", nullptr, 0, 027, 0640},
+      {"new through a link", "NEWLINK.INI", "new.ini", 0, 077, 0600},
+      {"read-only", "RO.INI", nullptr, 0444, 022, 0},
+      {"owner read only", "OWNER.INI", nullptr, 0400, 022, 0},
+      {"no permission at all", "NONE.INI", nullptr, 0000, 022, 0},
+      {"read-only through a link", "ROLINK.INI", "ro.ini", 0444, 022, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path target = dir_ / c.name, file = c.file ? dir_ / "real" / c.file : target;
+    if (c.file) fs::create_symlink(fs::path("real") / c.file, target);
+    if (c.mode != 0 || c.after == 0) {
+      std::ofstream(file) << "old";
+      ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    }
+    const mode_t umask_before = ::umask(c.umask);
+    std::string error;
+    const bool written = WriteFileAtomically(target, "new", &error);
+    ::umask(umask_before);
+    EXPECT_EQ(written, c.after != 0) << error;
+    EXPECT_EQ(mode_of(file), c.after != 0 ? c.after : c.mode);
+    EXPECT_EQ(fs::is_symlink(target), c.file != nullptr);
+    if (c.after != 0) {
+      EXPECT_EQ(Read(file), "new");
+    } else {
+      ::chmod(file.c_str(), 0600);
+      EXPECT_EQ(Read(file), "old");
+      EXPECT_EQ(error, "CANNOT WRITE " + target.string() + " (" +
+                           (c.file ? "it leads to " + (dir_ / "real" / c.file).string() + ", a read-only file"
+                                   : std::string("the file is read-only")) +
+                           ")");
+    }
+  }
+  for (const fs::path& folder : {dir_, dir_ / "real"})
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// Root keeps a replaced file's owner and group. A user who may not give them
+// still writes a file of someone else's in a folder open to all (it becomes
+// the user's, with its mode kept), and a read-only file of the user's own is
+// refused to the user as well.
+TEST_F(SafeFile, TheOwnerIsKeptWhereItMayBeAndNeverStopsAWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
+  constexpr uid_t kUser = 65534, kOther = 4242;
+  constexpr gid_t kUserGroup = 65534, kOtherGroup = 4343;
+  const fs::path theirs = dir_ / "THEIRS.INI", own = dir_ / "OWN.INI", ro = dir_ / "RO.INI";
+  for (const fs::path& f : {theirs, own, ro}) std::ofstream(f) << "old";
+  ASSERT_EQ(::chown(theirs.c_str(), kOther, kOtherGroup), 0);
+  ASSERT_EQ(::chmod(theirs.c_str(), 0606), 0);
+  ASSERT_EQ(::chown(own.c_str(), kUser, kUserGroup), 0);
+  ASSERT_EQ(::chmod(own.c_str(), 0640), 0);
+  ASSERT_EQ(::chown(ro.c_str(), kUser, kUserGroup), 0);
+  ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+  const auto owner = [](const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return std::make_tuple(st.st_uid, st.st_gid, st.st_mode & 07777);
+  };
+
+  // As root: owner, group and mode stay.
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(own, "root", &error)) << error;
+  EXPECT_EQ(owner(own), std::make_tuple(kUser, kUserGroup, 0640u));
+  EXPECT_EQ(Read(own), "root");
+
+  // As the unprivileged user, in a folder every user may write.
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUserGroup) != 0 || ::setuid(kUser) != 0) ::_exit(10);
+    int result = 0;
+    if (!WriteFileAtomically(theirs, "user")) result |= 1;
+    if (!WriteFileAtomically(own, "user")) result |= 2;
+    std::string why;
+    if (WriteFileAtomically(ro, "user", &why) || why != "CANNOT WRITE " + ro.string() + " (the file is read-only)")
+      result |= 4;
+    ::_exit(result);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(owner(theirs), std::make_tuple(kUser, kUserGroup, 0606u));
+  EXPECT_EQ(Read(theirs), "user");
+  EXPECT_EQ(owner(own), std::make_tuple(kUser, kUserGroup, 0640u));
+  EXPECT_EQ(Read(own), "user");
+  EXPECT_EQ(owner(ro), std::make_tuple(kUser, kUserGroup, 0444u));
+  EXPECT_EQ(Read(ro), "old");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OWN.INI", "RO.INI", "THEIRS.INI"}));
 }
 
 // Only a plain file is replaced, or made where nothing is. A target that is, or

@@ -40,6 +40,7 @@
 #include "tests/support/direwolf.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/find.h"
+#include "tests/support/mouse.h"
 #include "tests/support/path_memory_clicks.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/run_until.h"
@@ -672,6 +673,84 @@ TEST_F(StartWindowTest, ALinkToNothingIsMadeALoopIsSaidWithItsReason) {
   EXPECT_EQ(end_code_, 1);
   ASSERT_EQ(platform::MessageLog().size(), 1u);
   EXPECT_EQ(platform::MessageLog()[0].text, "CANNOT WRITE " + ini.string() + " (" + std::strerror(ELOOP) + ") !");
+}
+
+// A settings file keeps its mode through START and the main window's writes,
+// directly or through a link. One nobody may write (made read-only) is left as
+// it was, whoever runs the program: the start window's START and the main
+// window's own writes (a setting changed, the shutdown) each say that it is
+// read-only, and START goes on as for any file it cannot write.
+TEST_F(StartWindowTest, TheSettingsFileKeepsItsModeAndAReadOnlyOneIsNeverWritten) {
+  const fs::path ini = folder_ / "ZEBLON.INI";
+  fs::create_directories(folder_ / "U33");
+  fs::create_directories(folder_ / "conf");
+  const std::string stored = "TEMP=" + (folder_ / "temp").string() + "\r\nUSER=AB1CD\r\nMODEM=4\r\n";
+  const struct {
+    const char* what;
+    mode_t mode;
+    bool link;  // ZEBLON.INI a link to conf/zeblon.ini
+  } cases[] = {
+      {"owner only", 0600, false}, {"group reads", 0640, false},     {"owner only, through a link", 0600, true},
+      {"read-only", 0444, false},  {"owner read only", 0400, false}, {"read-only, through a link", 0444, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = c.link ? folder_ / "conf" / "zeblon.ini" : ini;
+    fs::remove(ini);
+    fs::remove(file);
+    WriteFileAtomically(file, stored);
+    if (c.link) fs::create_symlink(fs::path("conf") / "zeblon.ini", ini);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    const auto mode = [&] {
+      struct stat st {};
+      return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+    };
+    const bool read_only = (c.mode & 0222) == 0;
+    const std::string said =
+        "CANNOT WRITE " + ini.string() + " (" +
+        (c.link ? "it leads to " + file.string() + ", a read-only file" : std::string("the file is read-only")) + ") !";
+    platform::ClearMessageLog();
+    NewProgram();
+    ASSERT_TRUE(form0_->Form_Activate());
+    form0_->Text8->SetText("QW7TK");
+    form0_->Start();
+    Form1& main = program_->MainWindow();
+    ASSERT_TRUE(main.isVisible());
+    EXPECT_EQ(mode(), c.mode);
+    EXPECT_EQ(fs::is_symlink(ini), c.link);
+    if (read_only) {
+      ASSERT_FALSE(platform::MessageLog().empty());
+      EXPECT_EQ(platform::MessageLog()[0].title, "ZEBLON  SETUP");
+      EXPECT_EQ(platform::MessageLog()[0].text, said);
+    } else {
+      EXPECT_TRUE(platform::MessageLog().empty());
+      EXPECT_NE(Ini().find("\r\nUSER=QW7TK\r\n"), std::string::npos) << Ini();
+    }
+    testing_support::RunUntil([&] { return main.Shell().AppFolder == folder_.string(); });
+
+    // A setting changed in the main window (the MONI 1 alarm box), then the shutdown.
+    platform::ClearMessageLog();
+    testing_support::ClickWith(*testing_support::Find(main, "Check20"), Qt::LeftButton);
+    main.CloseByUser();
+    EXPECT_EQ(mode(), c.mode);
+    EXPECT_EQ(fs::is_symlink(ini), c.link);
+    if (read_only) {
+      ASSERT_EQ(platform::MessageLog().size(), 2u);
+      for (const platform::MessageRecord& m : platform::MessageLog()) {
+        EXPECT_EQ(m.title, "ZEBLON  SETTINGS");
+        EXPECT_EQ(m.text, said);
+      }
+      EXPECT_FALSE(platform::MessageLog()[0].modal);  // written while the cycle goes on
+      ::chmod(file.c_str(), 0600);
+      EXPECT_EQ(Ini(), stored);
+    } else {
+      EXPECT_TRUE(platform::MessageLog().empty());
+      EXPECT_NE(Ini().find("\r\nUTN="), std::string::npos) << Ini();  // the shutdown's lines
+    }
+    for (const fs::path& f : {folder_, folder_ / "conf"})
+      for (const auto& e : fs::directory_iterator(f))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
 }
 
 // A trip west of 6 deg E: every easting in U33 is negative ("-  32.254", the
