@@ -295,7 +295,9 @@ TEST_F(MapToolsWindowTest, OutsideMapsReturnAtOnceWhileTheOpenerStaysInTheForegr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bool event_ran = false;
-    QTimer::singleShot(0, [&] { event_ran = true; });
+    // The timer goes with the case: it must not fire into a later one's flag.
+    QObject timer_owner;
+    QTimer::singleShot(0, &timer_owner, [&] { event_ran = true; });
     QElapsedTimer t;
     t.start();
     c.press();
