@@ -195,6 +195,14 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
   std::sort(files.begin(), files.end());
   if (files.empty()) return result;
 
+  // What stays is told after the loop, one line for each kind: thousands of
+  // kept files must not push everything else out of the RAW list.
+  struct PartlyMerged {
+    fs::path file;
+    std::size_t points, others;
+  };
+  std::vector<fs::path> kept_whole;
+  std::vector<PartlyMerged> partly;
   int merged_files = 0;
   for (const fs::path& vec : files) {
     if (merged_files == kMaxVecFilesPerStart) break;
@@ -212,7 +220,7 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
     }
     if (vec_lines.empty() && !others.empty()) {
       result.unread.push_back(name);
-      result.notes.push_back("TRACK FILE " + vec.string() + " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.");
+      kept_whole.push_back(vec);
       continue;
     }
 
@@ -252,8 +260,7 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
       // file left whole is merged again at the next start, to the same result.
       WriteLines(vec, others);
       result.unread.push_back(name);
-      result.notes.push_back("TRACK FILE " + vec.string() + ": " + std::to_string(vec_lines.size()) +
-                             " TRACK POINTS MERGED; " + std::to_string(others.size()) + " OTHER LINES STAY IN IT.");
+      partly.push_back({vec, vec_lines.size(), others.size()});
       continue;
     }
     fs::remove(vec, ec);
@@ -261,6 +268,29 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
       result.failed.push_back(name);
     else
       ++result.imported;
+  }
+  if (partly.size() == 1) {
+    const PartlyMerged& p = partly.front();
+    result.notes.push_back("TRACK FILE " + p.file.string() + ": " + std::to_string(p.points) +
+                           " TRACK POINTS MERGED; " + std::to_string(p.others) + " OTHER LINES STAY IN IT.");
+  } else if (partly.size() > 1) {
+    std::size_t points = 0, others = 0;
+    for (const PartlyMerged& p : partly) {
+      points += p.points;
+      others += p.others;
+    }
+    result.notes.push_back(std::to_string(partly.size()) + " TRACK FILES IN " + vec_folder.string() + " (" +
+                           partly.front().file.filename().string() + " ... " + partly.back().file.filename().string() +
+                           "): " + std::to_string(points) + " TRACK POINTS MERGED; " + std::to_string(others) +
+                           " OTHER LINES STAY IN THEM.");
+  }
+  if (kept_whole.size() == 1) {
+    result.notes.push_back("TRACK FILE " + kept_whole.front().string() +
+                           " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.");
+  } else if (kept_whole.size() > 1) {
+    result.notes.push_back(std::to_string(kept_whole.size()) + " TRACK FILES IN " + vec_folder.string() + " (" +
+                           kept_whole.front().filename().string() + " ... " + kept_whole.back().filename().string() +
+                           ") NOT MERGED: NO LINE IN THEM IS A TRACK POINT. THEY ARE KEPT.");
   }
   return result;
 }

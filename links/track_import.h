@@ -57,8 +57,9 @@ struct TrackImportResult {
   int imported = 0;                 // merged and deleted
   std::vector<std::string> failed;  // VEC file names kept because their merge failed
   std::vector<std::string> unread;  // VEC file names kept with the lines that are no track points
-  // For the user, one text for each file of `unread`: what was merged of it and
-  // what stays.
+  // For the user: what was merged of the files of `unread` and what stays, one
+  // text for the files partly merged and one for the files kept whole, each
+  // naming the file where it is one and counting them where they are several.
   std::vector<std::string> notes;
 };
 

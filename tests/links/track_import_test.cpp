@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -288,15 +289,47 @@ TEST_F(TrackImportTest, OnlyTrackPointsAreMergedAndWhatIsNoneStays) {
   const std::vector<std::string> way = {"6581  651 250601 1230 OUT_A  OUTDOOR_ACT TK250601.VEC"};
   EXPECT_EQ(Read(map / "QTHWAY.TXT"), way);
 
-  // The next start: both files are kept and told again, nothing changes.
+  // The next start: both files are kept whole and told again, in one line;
+  // nothing changes.
   const TrackImportResult again = ImportVecTrackFiles(app_);
   EXPECT_EQ(again.unread, (std::vector<std::string>{"20250601.VEC", "20250603.VEC"}));
-  EXPECT_EQ(again.notes.size(), 2u);
+  EXPECT_EQ(again.notes, (std::vector<std::string>{"2 TRACK FILES IN " + vec.string() +
+                                                   " (20250601.VEC ... 20250603.VEC) NOT MERGED: NO LINE IN THEM "
+                                                   "IS A TRACK POINT. THEY ARE KEPT."}));
   EXPECT_EQ(Read(trk / "20250601.TRK"), (std::vector<std::string>{b1, a1, a2}));
   EXPECT_EQ(Read(vec / "20250601.VEC"), (std::vector<std::string>{"GPS LOST", "\xFE 6581.000"}));
   EXPECT_EQ(Read(map / "QTHWAY.TXT"), way);
   ASSERT_TRUE(ReadWholeFile(vec / "20250603.VEC", kept));
   EXPECT_EQ(kept, junk);
+}
+
+// Files that stay are told one line for each kind, however many there are: a
+// folder of thousands of kept files must not fill the RAW list at every start.
+TEST_F(TrackImportTest, ManyFilesThatStayAreToldInOneLineEach) {
+  const fs::path vec = app_ / "U33" / "VEC";
+  for (int i = 0; i < 500; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "K%07d.VEC", i);
+    Write(vec / name, {"NO POINT HERE"});
+  }
+  Write(vec / "20250601.VEC", {a1, "GPS LOST"});
+  Write(vec / "20250602.VEC", {Line(" 6580.123", "  650.456", "20250602", "1200"), "GPS LOST", "AGAIN"});
+
+  const TrackImportResult r = ImportVecTrackFiles(app_);
+  EXPECT_EQ(r.unread.size(), 502u);
+  ASSERT_EQ(r.notes.size(), 2u);
+  EXPECT_EQ(r.notes[0], "2 TRACK FILES IN " + vec.string() +
+                            " (20250601.VEC ... 20250602.VEC): 2 TRACK POINTS MERGED; 3 OTHER LINES STAY IN THEM.");
+  EXPECT_EQ(r.notes[1], "500 TRACK FILES IN " + vec.string() +
+                            " (K0000000.VEC ... K0000499.VEC) NOT MERGED: NO LINE IN THEM IS A TRACK POINT. "
+                            "THEY ARE KEPT.");
+
+  // The next start: every one of them is now kept whole, and told in one line.
+  const TrackImportResult again = ImportVecTrackFiles(app_);
+  ASSERT_EQ(again.notes.size(), 1u);
+  EXPECT_EQ(again.notes[0], "502 TRACK FILES IN " + vec.string() +
+                                " (20250601.VEC ... K0000499.VEC) NOT MERGED: NO LINE IN THEM IS A TRACK POINT. "
+                                "THEY ARE KEPT.");
 }
 
 }  // namespace

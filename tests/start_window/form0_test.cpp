@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -823,6 +824,34 @@ TEST_F(StartWindowTest, StartTellsATrackFileItDidNotMergeInTheRawList) {
   EXPECT_EQ(kept, junk);
   EXPECT_FALSE(fs::exists(folder_ / "U33" / "TRK" / "20250601.TRK"));
   EXPECT_TRUE(platform::MessageLog().empty());
+}
+
+// Hundreds of kept track files are told in one RAW-list line, and what the
+// list held before them stays in it.
+TEST_F(StartWindowTest, StartTellsManyKeptTrackFilesInOneRawListLine) {
+  WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=" + (folder_ / "temp").string() + "\r\nUSER=AB1CD\r\nMODEM=4\r\n");
+  const fs::path vec = folder_ / "U33" / "VEC";
+  fs::create_directories(vec);
+  for (int i = 0; i < 450; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "K%07d.VEC", i);
+    WriteFileAtomically(vec / name, "NO POINT HERE\r\n");
+  }
+  ASSERT_TRUE(form0_->Form_Activate());
+  form0_->Start();
+  Form1& main = program_->MainWindow();
+  ASSERT_TRUE(main.isVisible());
+  testing_support::RunUntil([&] { return main.Shell().AppFolder == folder_.string(); });
+  auto* list = testing_support::Find<platform::ListBox>(main, "List1");
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> told;
+  for (int i = 0; i < list->ListCount(); ++i)
+    if (list->List(i).find("TRACK FILE") != std::string::npos) told.push_back(list->List(i));
+  EXPECT_EQ(told, (std::vector<std::string>{"*** 450 TRACK FILES IN " + vec.string() +
+                                            " (K0000000.VEC ... K0000449.VEC) NOT MERGED: NO LINE IN THEM IS A "
+                                            "TRACK POINT. THEY ARE KEPT."}));
+  EXPECT_LT(list->ListCount(), 20);
+  EXPECT_TRUE(fs::exists(vec / "K0000449.VEC"));
 }
 
 TEST_F(StartWindowTest, StartRefusesAPortConflictAndABadPort) {
