@@ -1,7 +1,8 @@
 // libFuzzer target: received text of any interface kind through the whole
 // receive pass to stored records, logs and the MONI 1 track in a temporary
 // data folder. The first byte chooses how the rest arrives. The reception state,
-// the receive buffer too, lives on from input to input as from read to read.
+// the receive buffer too, and the pass with its open logs live on from input to
+// input as from read to read.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -56,8 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The watched station changes with the input, so that names from the air become MONI 1 files.
   settings.file.MoniOneCall = text.substr(0, std::min<std::size_t>(text.find('>'), 9));
   settings.ApplyTo(state);
-  Host host;
-  ChatLines chat;
+  // One pass for the process, as the program keeps one for its life: its logs
+  // stay open from input to input (opening them, and closing the folder notices
+  // they keep, costs more than a whole input). The chat panel starts empty each time.
+  static Host host;
+  static ChatLines chat;
+  static ReceivePass pass(state, host, chat);
+  chat = ChatLines{};
   chat.ownCall = "N0CALL-1";
 
   std::string monitor;
@@ -98,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } source;
   source.text = monitor;
-  ReceivePass pass(state, host, chat);
   pass.Run(source);
   // The program's timer runs the next passes, without new text, as long as they
   // still take frames from the buffer (a pass takes every whole frame itself).

@@ -259,8 +259,9 @@ LineOutcome DecodeInternetLine(std::string_view rawLine, std::string_view newest
   return LineOutcome::Record;
 }
 
-void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSettings& s, reception::ChatPanel& chat,
+void HandleInternetMessage(const InternetLine& l, reception::ReceptionState& st, reception::ChatPanel& chat,
                            const reception::ReceptionPorts& ports) {
+  const reception::ReceptionSettings& s = st.settings();
   const std::string_view body = l.v.payloadText;
   if (body.empty()) return;
   const std::string_view afterFirst = TrimView(body.substr(1));
@@ -314,7 +315,8 @@ void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSett
       AppendDigits(entry, now.hour, 2);
       AppendDigits(entry, now.minute, 2);
       entry += "  " + Trim(chat.Line(7)) + "\r\n";
-      reception::AppendToFile(logPath, entry);
+      const reception::LogAppend logged = reception::AppendToLog(logPath, entry);
+      if (logged.leftAlone && reception::NoteLogLeftAlone(st, logged.notice)) ports.monitorList.MonitorLinesChanged();
       if (!chat.Visible()) chat.OpenForUser();
       if (numbered) {
         const std::string number = reception::WithoutControlBytes(Trim(AfterBrace(t)));
@@ -362,9 +364,8 @@ LineOutcome InternetPass::ProcessLine(std::string_view raw) {
   ls.mapFalseEasting = s.mapFalseEasting;
   const std::string newest(
       RecordView(st_.stations.MoniOneTrack()[static_cast<std::size_t>(st_.stations.MoniOneCount())]).Stamp());
-  const LineOutcome outcome = DecodeInternetLine(raw, newest, ls, line_, [this](const InternetLine& l) {
-    HandleInternetMessage(l, st_.settings(), chat_, ports_);
-  });
+  const LineOutcome outcome = DecodeInternetLine(
+      raw, newest, ls, line_, [this](const InternetLine& l) { HandleInternetMessage(l, st_, chat_, ports_); });
   lastSource_ = line_.v.callText.str();
   if (outcome != LineOutcome::Record) return outcome;
   if (line_.v.callText != s.moniOneCall || s.moniOneCall.empty()) return LineOutcome::NotWatched;

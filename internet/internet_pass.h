@@ -61,9 +61,11 @@ LineOutcome DecodeInternetLine(std::string_view rawLine, std::string_view newest
                                InternetLine& l, const std::function<void(const InternetLine&)>& onMessage = {});
 
 // The message stage for one line whose payload starts with ":".
-// `chatLog` is the chat log file; a missing or unreadable one counts as empty.
-void HandleInternetMessage(const InternetLine& l, const reception::ReceptionSettings& settings,
-                           reception::ChatPanel& chat, const reception::ReceptionPorts& ports);
+// `chatLog` is the chat log file; a missing or unreadable one counts as empty. A
+// chat log left alone (its name leads to no plain file) is told in the state's
+// RAW list, once.
+void HandleInternetMessage(const InternetLine& l, reception::ReceptionState& state, reception::ChatPanel& chat,
+                           const reception::ReceptionPorts& ports);
 
 struct PassOptions {
   bool scanBusy = false;       // InternetScanBusy

@@ -3,12 +3,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "geodesy/geodesy.h"
 #include "geodesy/text.h"
 #include "map/readouts.h"
+#include "platform/append_file.h"
 #include "platform/paths.h"
 #include "platform/serial_port.h"
 #include "settings/text_files.h"
@@ -101,11 +101,8 @@ std::string DateText8(const LocalClock& c) {
 bool AppendBytes(const fs::path& file, std::string_view bytes) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  std::ofstream f(file, std::ios::binary | std::ios::app);
-  if (!f) return false;
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  f.close();
-  return !f.fail();
+  // Only a plain file: a FIFO or a device in its place is left alone.
+  return platform::AppendToPlainFile(file, bytes);
 }
 
 // UTC seconds of an RMC date ddmmyy and time hhmmss; -1 when they are not a date-time.

@@ -1,8 +1,7 @@
 #include "links/navigation_files.h"
 
-#include <fstream>
-
 #include "geodesy/text.h"
+#include "platform/append_file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "settings/text_files.h"
@@ -33,11 +32,8 @@ bool WriteNavigationFiles(const std::filesystem::path& folder, std::string_view 
   if (!navigation_line.empty()) way += "\r\n";
   way += stop + "\r\n";
   bool ok = true;
-  {
-    std::ofstream f(folder / "QTHWAY.TXT", std::ios::binary | std::ios::app);
-    f << way;
-    ok = ok && f.good();
-  }
+  // Only a plain file: a FIFO or a device in its place is left alone.
+  ok = platform::AppendToPlainFile(folder / "QTHWAY.TXT", way) && ok;
   ok = WriteFileAtomically(folder / "QTHACT.TXT", stop + "\r\n") && ok;
   ok = WriteFileAtomically(folder / "QTHACTPR.TXT", "\xFE" + std::string(north) + std::string(east) + "\r\n") && ok;
   navigation_line = stop;

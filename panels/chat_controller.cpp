@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QMouseEvent>
 #include <QPalette>
-#include <fstream>
 
 #include "geodesy/text.h"
 #include "internet/message_web_send.h"
@@ -11,6 +10,7 @@
 #include "links/message_sender.h"
 #include "links/radio_link.h"
 #include "panels/saved_messages.h"
+#include "platform/append_file.h"
 #include "platform/program_fonts.h"
 #include "platform/qtext.h"
 #include "platform/wait.h"
@@ -148,8 +148,14 @@ void ChatController::ShowLines() {
 void ChatController::Log(const std::string& line) {
   const reception::LocalTime t = ComputerClockNow();
   const std::filesystem::path dataFolder = std::filesystem::path(shell_.DataFolder);
-  if (!reception::AppendToFile(reception::ChatLogPath(dataFolder), reception::ChatLogLine(t, line)))
+  const reception::LogAppend logged =
+      reception::AppendToLog(reception::ChatLogPath(dataFolder), reception::ChatLogLine(t, line));
+  // A log whose name leads to a FIFO or a device is left alone, told the first time only.
+  if (logged.leftAlone) {
+    reception::NoteLogLeftAlone(reception_, logged.notice);
+  } else if (!logged.ok) {
     Notice("CANNOT WRITE THE CHAT LOG " + reception::ChatLogPath(dataFolder).string());
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -183,7 +189,7 @@ void ChatController::SendAprsMessage(const std::string& outgoing) {
 }
 
 void ChatController::CreateChatLog() {
-  std::ofstream log(reception::ChatLogPath(std::filesystem::path(shell_.DataFolder)), std::ios::binary | std::ios::app);
+  ::platform::MakeFileWhereMissing(reception::ChatLogPath(std::filesystem::path(shell_.DataFolder)));
 }
 
 void ChatController::HideSavedMessages() { saved_.hide(); }

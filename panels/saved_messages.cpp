@@ -1,9 +1,9 @@
 #include "panels/saved_messages.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
+#include "platform/append_file.h"
 #include "reception/messages.h"
 #include "reception/station_record.h"
 #include "settings/text_files.h"
@@ -30,8 +30,7 @@ SavedLog ShowSavedLog(const fs::path& log) {
   SavedLog r;
   std::error_code ec;
   if (!fs::exists(log, ec)) {
-    std::ofstream create(log, std::ios::binary | std::ios::app);
-    if (!create) {
+    if (!platform::MakeFileWhereMissing(log)) {
       r.ok = false;
       r.error = "CANNOT CREATE " + log.string();
       return r;

@@ -1,5 +1,7 @@
 #include "platform/safe_file.h"
 
+#include "platform/append_file.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -111,14 +113,6 @@ bool WrittenFile(const fs::path& target, fs::path& file, int& error_number) {
   }
 }
 
-const char* KindName(unsigned mode) {
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "no plain file";
-}
-
 // What picks a leftover: given the folder it lies in, the writer's id, the name
 // of the file it was to replace, and the name in the swept folder by which that
 // file is written (its own, or that of a link leading to it).
@@ -184,7 +178,7 @@ fs::path TemporaryFileFor(const fs::path& target) {
 std::string NotPlainFileReason(const fs::path& named, unsigned mode) {
   if (S_ISREG(mode)) return {};
   if (S_ISDIR(mode)) return std::strerror(EISDIR);
-  std::string why = std::string(KindName(mode)) + ", not a plain file";
+  std::string why = std::string(FileKindName(mode)) + ", not a plain file";
   fs::path file;
   int error_number = 0;
   if (WrittenFile(named, file, error_number) && file != named) why = "it leads to " + file.string() + ", " + why;

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace zeblon::reception {
 namespace {
 
@@ -57,18 +59,20 @@ std::string_view OwedLineEnd(int fd) {
   return last == '\r' ? "\n" : "\r\n";
 }
 
-int OpenForAppending(const std::filesystem::path& path) {
+platform::AppendOpen OpenForAppending(const std::filesystem::path& path) {
   // Read too, for the look at the last line's end.
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd >= 0 || errno != EACCES) return fd;
-  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  return platform::OpenPlainFileForAppending(path, true);
 }
 
 LogAppender::~LogAppender() { CloseAll(); }
 
-void LogAppender::CloseAll() {
+void LogAppender::CloseFiles() {
   for (OpenFile& f : open_) ::close(f.fd);
   open_.clear();
+}
+
+void LogAppender::CloseAll() {
+  CloseFiles();
   if (notices_ >= 0) ::close(notices_);
   notices_ = -1;
 }
@@ -98,10 +102,14 @@ bool LogAppender::NoticesSaySomethingWent() {
   return any;
 }
 
-int LogAppender::FdFor(const std::filesystem::path& path) {
+platform::AppendOpen LogAppender::FdFor(const std::filesystem::path& path) {
   for (auto it = open_.begin(); it != open_.end(); ++it) {
     if (it->path.native() != path.native()) continue;
-    if (it->watched || StillTheFile(it->fd, it->path)) return it->fd;
+    if (it->watched || StillTheFile(it->fd, it->path)) {
+      platform::AppendOpen open;
+      open.fd = it->fd;
+      return open;
+    }
     // Deleted or moved away while open: the next lines belong in a file of that name again.
     ::close(it->fd);
     open_.erase(it);
@@ -120,15 +128,16 @@ int LogAppender::FdFor(const std::filesystem::path& path) {
           ::inotify_add_watch(notices_, folder.c_str(), IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
     }
   }
-  const int fd = OpenForAppending(path);
-  if (fd < 0) return fd;
+  const platform::AppendOpen opened = OpenForAppending(path);
+  const int fd = opened.fd;
+  if (fd < 0) return opened;
   open_.push_back({path, fd, watched});
   // A line left without its end (by a program killed while it appended) is ended
   // before anything is appended to it.
   if (!OwedLineEnd(fd).empty() && std::find(torn_.begin(), torn_.end(), path.native()) == torn_.end()) {
     torn_.push_back(path.native());
   }
-  return fd;
+  return opened;
 }
 
 void LogAppender::AppendAll(Piece* pieces, std::size_t count) {
@@ -148,9 +157,17 @@ void LogAppender::AppendAll(Piece* pieces, std::size_t count) {
     Piece& p = pieces[i];
     p.ok = false;
     p.error = 0;
-    const int fd = FdFor(*p.path);
+    p.leftAlone = false;
+    p.notice.clear();
+    platform::AppendOpen opened = FdFor(*p.path);
+    const int fd = opened.fd;
+    if (opened.leftAlone) {
+      p.leftAlone = true;
+      p.notice = std::move(opened.notice);
+      continue;
+    }
     if (fd < 0) {
-      p.error = errno;
+      p.error = opened.error;
       continue;
     }
     bool torn = false;
@@ -166,7 +183,9 @@ void LogAppender::AppendAll(Piece* pieces, std::size_t count) {
 }
 
 bool LogAppender::Append(const std::filesystem::path& path, std::string_view bytes) {
-  Piece piece{&path, bytes};
+  Piece piece;
+  piece.path = &path;
+  piece.bytes = bytes;
   AppendAll(&piece, 1);
   return piece.ok;
 }

@@ -12,6 +12,10 @@
 // next append never continues a torn one. A file whose last line has no end
 // when it is opened (a program killed in the middle of an append, a file
 // edited by hand) gets its line end before the first append.
+//
+// Only plain files are written: a log whose name leads to a FIFO, a device, a
+// socket or a folder is left alone, never opened in a way that could wait, and
+// its pieces come back with the text that tells it, the first time.
 #pragma once
 
 #include <sys/types.h>
@@ -21,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/append_file.h"
 
 namespace zeblon::reception {
 
@@ -34,9 +40,10 @@ using WriteFunction = std::function<ssize_t(int fd, const void* bytes, std::size
 // the bytes were written; `error` then holds the errno of the failure.
 bool AppendWholeLines(int fd, std::string_view bytes, const WriteFunction& write, int& error, bool& torn);
 
-// Opens the file for appending (made when it is not there); -1 with errno set
-// when it cannot be opened.
-int OpenForAppending(const std::filesystem::path& path);
+// Opens the plain file for appending (made when it is not there), for reading
+// too where it may be read; a name that leads to something else (a FIFO, a
+// device, a folder) is left alone (platform/append_file.h).
+platform::AppendOpen OpenForAppending(const std::filesystem::path& path);
 
 // The line end the open file `fd` owes its last line: "" when it is empty or
 // ends with LF (or cannot be read), LF after a CR, else CR LF.
@@ -56,6 +63,8 @@ class LogAppender {
     std::string_view bytes;
     bool ok = false;
     int error = 0;
+    bool leftAlone = false;  // the name leads to no plain file: nothing written
+    std::string notice{};    // with leftAlone, the first time: the text that tells it
   };
   // Appends each piece whole to its file, in order.
   void AppendAll(Piece* pieces, std::size_t count);
@@ -63,6 +72,9 @@ class LogAppender {
   bool Append(const std::filesystem::path& path, std::string_view bytes);
   // Closes every file (they open again on the next append).
   void CloseAll();
+  // Closes the files but keeps the folders' notices (their descriptor's close
+  // waits for the kernel): after a failed append, that the files open anew.
+  void CloseFiles();
   std::size_t OpenFiles() const { return open_.size(); }
   // The write of the appends (write(2) unless a test sets another).
   void SetWriteFunction(WriteFunction write) { write_ = std::move(write); }
@@ -74,7 +86,7 @@ class LogAppender {
     bool watched = false;  // its folder's notices arrive
   };
   // The open file for the path, opened when it is not (or no longer) open.
-  int FdFor(const std::filesystem::path& path);
+  platform::AppendOpen FdFor(const std::filesystem::path& path);
   // Reads the waiting notices; true when one may concern an open file.
   bool NoticesSaySomethingWent();
   std::vector<OpenFile> open_;

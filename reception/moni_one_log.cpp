@@ -1,9 +1,9 @@
 #include "reception/moni_one_log.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
+#include "platform/append_file.h"
 #include "platform/safe_file.h"
 #include "settings/text_files.h"
 
@@ -45,7 +45,7 @@ MoniOneLogFile OpenMoniOneLog(const fs::path& path) {
     fs::create_directories(folder, ec);
   }
   platform::RemoveLeftoverTemporaryFiles(folder);
-  if (!fs::exists(path, ec)) std::ofstream(path, std::ios::binary | std::ios::app);
+  platform::MakeFileWhereMissing(path);
   std::string bytes;
   log.read = ReadWholeFile(path, bytes);
   if (log.read) log.records = MoniOneRecordsOf(bytes);

@@ -59,19 +59,31 @@ void RecordEmergency(ReceptionState& st, const ReceptionPorts& ports, const Reco
   ports.window.ConvertMapKmToLatLon(northKm, eastKm, a.latText, a.lonText);
   a.comment = parts.comment;
   a.file = FindFileInFolder(LogFolder(st.settings().dataFolder), "_ALARM_.TXT");
-  int error = 0;
-  const bool ok = AppendToFile(a.file, AlarmBlock(a, st.settings().mapZoneText, internet), &error);
-  if (NoteLogWrite(st, ok, error)) ports.monitorList.MonitorLinesChanged();
+  const LogAppend w = AppendToLog(a.file, AlarmBlock(a, st.settings().mapZoneText, internet));
+  if (w.leftAlone ? NoteLogLeftAlone(st, w.notice) : NoteLogWrite(st, w.ok, w.error))
+    ports.monitorList.MonitorLinesChanged();
 }
 
 void AppendToReportLogs(ReceptionState& st, const std::string& record) {
   if (!st.settings().logsOn) return;
   const auto folder = LogFolder(st.settings().dataFolder);
-  int error = 0;
-  const bool shortOk = AppendToFile(FindFileInFolder(folder, "_LOG_.TXT"), ShortLogLine(record) + "\r\n", &error);
-  if (!shortOk) NoteLogWrite(st, false, error);
-  const bool longOk = AppendToFile(FindFileInFolder(folder, "_LOGL_.TXT"), record + "\r\n", &error);
-  if (!longOk || shortOk) NoteLogWrite(st, longOk, error);
+  const LogAppend shortLog = AppendToLog(FindFileInFolder(folder, "_LOG_.TXT"), ShortLogLine(record) + "\r\n");
+  if (shortLog.leftAlone)
+    NoteLogLeftAlone(st, shortLog.notice);
+  else if (!shortLog.ok)
+    NoteLogWrite(st, false, shortLog.error);
+  const LogAppend longLog = AppendToLog(FindFileInFolder(folder, "_LOGL_.TXT"), record + "\r\n");
+  // A log left alone has failed nothing: the other one alone says whether the writes work again.
+  if (longLog.leftAlone)
+    NoteLogLeftAlone(st, longLog.notice);
+  else if (!longLog.ok || shortLog.ok || shortLog.leftAlone)
+    NoteLogWrite(st, longLog.ok, longLog.error);
+}
+
+bool NoteLogLeftAlone(ReceptionState& st, const std::string& notice) {
+  if (notice.empty()) return false;
+  AddToMonitorLines(st.monitorLines, "\n*** " + notice + " ***\n");
+  return true;
 }
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
@@ -138,9 +150,9 @@ ReceivePass::ReceivePass(ReceptionState& state, const ReceptionPorts& ports, Cha
     : st_(state), ports_(ports), chat_(chat), symbols_(symbols) {}
 
 void ReceivePass::Log(const std::filesystem::path& path, std::string_view bytes) {
-  int error = 0;
-  const bool ok = AppendToFile(path, bytes, &error);
-  if (NoteLogWrite(st_, ok, error)) ports_.monitorList.MonitorLinesChanged();
+  const LogAppend w = AppendToLog(path, bytes);
+  if (w.leftAlone ? NoteLogLeftAlone(st_, w.notice) : NoteLogWrite(st_, w.ok, w.error))
+    ports_.monitorList.MonitorLinesChanged();
 }
 
 namespace {
@@ -181,6 +193,12 @@ void ReceivePass::WriteOutLogs() {
       logsWritten = logsWritten || files[i] != kLogChat;
       continue;
     }
+    // A log whose name leads to a FIFO, a device or a folder is left alone (its
+    // lines are dropped), told once; the others go on as they were.
+    if (pieces[i].leftAlone) {
+      told = NoteLogLeftAlone(st_, pieces[i].notice) || told;
+      continue;
+    }
     // A chat log that cannot be written loses its lines only.
     if (files[i] != kLogChat) told = NoteLogWrite(st_, false, pieces[i].error) || told;
     // The folder may have gone or changed: look for the file again next time.
@@ -189,7 +207,7 @@ void ReceivePass::WriteOutLogs() {
   }
   if (!failed && logsWritten) told = NoteLogWrite(st_, true, 0);
   for (PendingLog& log : logs_) log.bytes.clear();
-  if (failed) appender_.CloseAll();
+  if (failed) appender_.CloseFiles();
   if (told) ports_.monitorList.MonitorLinesChanged();
 }
 

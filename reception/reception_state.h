@@ -56,6 +56,11 @@ struct ReceptionState {
 // system has room again (not when a short line still fits into the end of a
 // file). True when the RAW list got a line.
 bool NoteLogWrite(ReceptionState& state, bool ok, int error);
+// A log left alone, its name leading to no plain file (a FIFO, a device, a
+// folder): the RAW list gets its notice, given only the first time for that
+// name (platform/append_file.h); the state of the other writes is not touched.
+// True when the RAW list got a line.
+bool NoteLogLeftAlone(ReceptionState& state, const std::string& notice);
 // The RAW list's line for the log writes failing (with the errno of the first
 // failure) or working again.
 std::string LogWriteNotice(bool failing, int error);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "geodesy/text.h"
 #include "reception/log_appender.h"
@@ -150,20 +151,30 @@ std::string AlarmBlock(const AlarmRecord& a, std::string_view mapZoneText, bool 
   return b;
 }
 
-bool AppendToFile(const fs::path& path, std::string_view bytes, int* error) {
-  const int fd = OpenForAppending(path);
-  if (fd < 0) {
-    if (error != nullptr) *error = errno;
-    return false;
+LogAppend AppendToLog(const fs::path& path, std::string_view bytes) {
+  LogAppend r;
+  platform::AppendOpen opened = OpenForAppending(path);
+  const int fd = opened.fd;
+  if (opened.leftAlone) {
+    r.leftAlone = true;
+    r.notice = std::move(opened.notice);
+    return r;
   }
-  int failure = 0;
+  if (fd < 0) {
+    r.error = opened.error;
+    return r;
+  }
   bool torn = false;
   // A last line left without its end (a program killed while it appended) is ended first.
-  const bool ok =
-      AppendWholeLines(fd, OwedLineEnd(fd), {}, failure, torn) && AppendWholeLines(fd, bytes, {}, failure, torn);
+  r.ok = AppendWholeLines(fd, OwedLineEnd(fd), {}, r.error, torn) && AppendWholeLines(fd, bytes, {}, r.error, torn);
   ::close(fd);
-  if (error != nullptr) *error = failure;
-  return ok;
+  return r;
+}
+
+bool AppendToFile(const fs::path& path, std::string_view bytes, int* error) {
+  const LogAppend r = AppendToLog(path, bytes);
+  if (error != nullptr) *error = r.error;
+  return r.ok;
 }
 
 fs::path LogFolder(const fs::path& dataFolder) { return FindFileInFolder(dataFolder, "LOG"); }

@@ -205,9 +205,22 @@ std::string AlarmTimeText(std::string_view date, std::string_view time);
 // anew goes through platform::WriteFileAtomically, so it is never left half
 // written. An append keeps whole lines only (a full disk never leaves a torn
 // line), and a last line that a killed program left without its end is ended
-// before it; `error`, when given, gets the errno of a failure.
+// before it; `error`, when given, gets the errno of a failure. Only a plain file
+// is appended to: a name that leads to a FIFO, a device, a socket or a folder is
+// left alone (platform/append_file.h), and the append fails (error 0).
 
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, int* error = nullptr);
+
+// The outcome of an append to a log (AppendToLog).
+struct LogAppend {
+  bool ok = false;
+  int error = 0;           // the errno of a failure
+  bool leftAlone = false;  // the name leads to no plain file: nothing written
+  std::string notice{};    // with leftAlone, the first time: the text that tells it
+};
+// AppendToFile, saying whether the file was left alone and, the first time, how
+// to tell it.
+LogAppend AppendToLog(const std::filesystem::path& path, std::string_view bytes);
 
 // The LOG folder below the data folder.
 std::filesystem::path LogFolder(const std::filesystem::path& dataFolder);

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
+#include "platform/append_file.h"
 #include "settings/settings.h"
 #include "settings/text_files.h"
 #include "reception/moni_one_log.h"
@@ -95,10 +95,7 @@ SmartLogResult TrimMoniOneLogFile(const fs::path& log_file, double line_limit) {
   if (line_limit < kSmartLogMinLineLimit) line_limit = kSmartLogMinLineLimit;
   std::error_code ec;
   fs::create_directories(log_file.parent_path(), ec);
-  if (!fs::exists(log_file, ec)) {
-    std::ofstream create(log_file, std::ios::binary | std::ios::app);
-    if (!create) return r;
-  }
+  if (!fs::exists(log_file, ec) && !platform::MakeFileWhereMissing(log_file)) return r;
   std::vector<std::string> lines;
   if (!LoadLog(log_file, lines)) return r;
   r.ran = true;

@@ -3,6 +3,7 @@
 #include "links/gps_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -191,6 +192,11 @@ TEST(GpsTrack, LinesAndFiles) {
   // A file that cannot be written is skipped and reported.
   std::filesystem::create_directories(dir.path() / "TRK" / "20240317.TRK");
   EXPECT_FALSE(AppendTrackLine(dir.path(), TrackLine(" 6612.900", "  345.200", {2024, 3, 17, 1, 0, 0})));
+  // So is a FIFO in a track file's place, at once: nothing goes into it.
+  const std::filesystem::path fifo = dir.path() / "TRK" / "20240318.TRK";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_FALSE(AppendTrackLine(dir.path(), TrackLine(" 6612.900", "  345.200", {2024, 3, 18, 1, 0, 0})));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 
   double n = 6612.9004, e = -0.0205;
   std::string nt, et;

@@ -2,6 +2,7 @@
 #include "links/navigation_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "settings/text_files.h"
@@ -34,6 +35,14 @@ TEST(Shutdown, StopLineAndNavigationFiles) {
   EXPECT_EQ(act, stop + "\r\n");
   EXPECT_EQ(pr, "\xFE 6581.234  401.500\r\n");
   EXPECT_EQ(open_line, stop);
+  // A FIFO in the way file's place is left alone at once; the other files are written.
+  fs::remove(dir / "QTHWAY.TXT");
+  fs::remove(dir / "QTHACT.TXT");
+  ASSERT_EQ(::mkfifo((dir / "QTHWAY.TXT").c_str(), 0644), 0);
+  EXPECT_FALSE(WriteNavigationFiles(dir, rec, open_line, " 6581.234", "  401.500"));
+  EXPECT_TRUE(fs::is_fifo(dir / "QTHWAY.TXT"));
+  ReadWholeFile(dir / "QTHACT.TXT", act);
+  EXPECT_EQ(act, stop + "\r\n");
   fs::remove_all(dir);
 }
 

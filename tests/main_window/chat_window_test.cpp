@@ -2,12 +2,16 @@
 // cycle's retry pass sends it through the radio link and steps its state, the
 // INFO panel's PING and CHAT contracts, the web send without radio against a
 // local HTTP server (keys, failures shown, the poll's watchdog leaves it alone),
-// SHOW and DELETE SAVED through the buttons, and a screenshot of the window with
-// lines in their states.
+// SHOW and DELETE SAVED through the buttons, a chat log that is a FIFO, and a
+// screenshot of the window with lines in their states.
 #include <QDateTime>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -423,6 +427,35 @@ TEST_F(ChatWindowTest, AMessageDroppedFromAFullQueueIsToldInTheRawList) {
     if (line.find("CHAT MESSAGE DROPPED FROM THE QUEUE") != std::string::npos) told.push_back(line);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("AB1CD-9  :AB9CD    :m1{01"), std::string::npos) << told[0];
+  form->CloseByUser();
+}
+
+// A chat log that is a FIFO without a reader: opening the chat window and typing
+// lines never waits on it, the lines are queued, nothing goes into the FIFO,
+// and the RAW list tells it once, with what it is.
+TEST_F(ChatWindowTest, AChatLogThatIsAFifoIsLeftAloneAndToldOnce) {
+  fs::create_directories(folder_ / "U33" / "LOG");
+  const fs::path fifo = folder_ / "U33" / "LOG" / "_CHATLOG.TXT";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  auto form = Start("0");
+  Find<::platform::CheckBox>(*form, "Check16")->SetValue(0);
+  Find<::platform::CheckBox>(*form, "Check7")->SetValue(1);
+  for (int i = 1; i <= 3; ++i) Type(*form, "AB9CD", "m" + std::to_string(i));
+  EXPECT_EQ(form->ForTests().Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :m3{03");
+  int told = 0, fifoTold = 0;
+  for (const std::string& line : form->Reception().monitorLines.lines) {
+    told += line.find("CANNOT BE WRITTEN") != std::string::npos;
+    fifoTold += line.find("_CHATLOG.TXT CANNOT BE WRITTEN (") != std::string::npos &&
+                line.find("_CHATLOG.TXT is a FIFO, not a plain file)") != std::string::npos;
+  }
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(fifoTold, 1);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  char got[16];
+  EXPECT_LE(::read(reader, got, sizeof got), 0);
+  ::close(reader);
   form->CloseByUser();
 }
 

@@ -3,10 +3,12 @@
 // stops the reception: an APRS-IS server that does not verify the login is told
 // in the RAW list and in a box that is not modal, and the frames heard while it
 // is open are stored and logged. Log lines that a killed program left torn are
-// ended before the first new line.
+// ended before the first new line. A log that is a FIFO is left alone.
 #include <QMessageBox>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -322,6 +324,112 @@ TEST_F(UnattendedStationTest, TheScsTncsStoreAndGateEveryFrameOfABurstAndASteady
         << sent;
     form_.reset();
   }
+}
+
+// The raw log and the chat log made FIFOs, without a reader, while an SCS TNC
+// feeds frames that give the raw log far more than a pipe holds: nothing waits
+// on them. Every frame is stored, logged in the other logs and gated, the RAW
+// list tells each FIFO once with what it is, nothing goes into them, and the
+// title tells of no full disk. Once the FIFO is gone the raw log is written again.
+TEST_F(UnattendedStationTest, LogsThatAreFifosAreLeftAloneWhileEveryFrameIsStoredAndGated) {
+  links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+  Start("IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n",
+        "MODEM=5\r\nSCOMP=7\r\nSBAUD=38400\r\n");
+  ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
+  auto frame = [](const std::string& call, const std::string& info) {
+    return "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + info + "\r\n";
+  };
+  // The TNC's whole text, as fast as the line takes it.
+  auto feed = [&](const std::string& bytes) {
+    std::size_t sent = 0;
+    for (int i = 0; i < 500 && sent < bytes.size(); ++i) {
+      const ssize_t n = ::write(line_->fd(), bytes.data() + sent, bytes.size() - sent);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+      if (sent < bytes.size()) PumpUntil([] { return false; }, 20);
+    }
+    return sent == bytes.size();
+  };
+  ASSERT_TRUE(feed(frame("QW5ZZ", "!5930.00N/01800.00E>before")));
+  PumpUntil([&] { return Stored("QW5ZZ"); }, 5000);
+  ASSERT_TRUE(Stored("QW5ZZ"));
+
+  const fs::path logs = form_->Reception().settings().dataFolder / "LOG";
+  const fs::path raw = logs / "_LOGRAW_.TXT", chatLog = logs / "_CHATLOG.TXT";
+  ASSERT_TRUE(fs::is_regular_file(raw));
+  fs::remove(raw);
+  fs::remove(chatLog);
+  ASSERT_EQ(::mkfifo(raw.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(chatLog.c_str(), 0644), 0);
+
+  // 280 frames at 40 a second, two of them messages to the user: some 85 kB of raw log.
+  std::vector<std::string> calls, payloads;
+  const std::string comment(220, 'c');
+  auto frames = [&](int from, int to) {
+    for (int n = from; n < to; ++n) {
+      const std::string call = std::string("QW5") + static_cast<char>('A' + n / 26) + static_cast<char>('A' + n % 26);
+      const std::string info = n == 5 || n == 15
+                                   ? ":QW7TK    :are you there " + std::to_string(n) + "{" + std::to_string(n)
+                                   : "!" + std::to_string(5900 + n % 60) + ".00N/01800.00E>" + comment;
+      calls.push_back(call);
+      payloads.push_back(info);
+      ASSERT_TRUE(feed(frame(call, info)));
+      if (n % 10 == 9) PumpUntil([] { return false; }, 250);
+    }
+    PumpUntil([&] { return Stored(calls.back()); }, 10000);
+    ASSERT_TRUE(Stored(calls.back()));
+  };
+  frames(0, 30);
+  // Told once each, with what they are.
+  for (const fs::path& fifo : {raw, chatLog}) {
+    SCOPED_TRACE(fifo.string());
+    EXPECT_EQ(InRawList("*** " + fifo.string() + " CANNOT BE WRITTEN (" + fifo.string() +
+                        " is a FIFO, not a plain file) ***"),
+              1);
+  }
+  frames(30, 280);
+  // The RAW list keeps its newest 400 lines: none of them tells it again.
+  EXPECT_EQ(InRawList("CANNOT BE WRITTEN"), 0);
+
+  std::vector<std::string> gated;
+  EXPECT_TRUE(links::test::PumpUntil(
+      [&] {
+        gated = server.Lines();
+        return gated.size() > calls.size() + 1;  // the login, the first frame and every frame since
+      },
+      20000));
+  const std::string stored = Log("_LOGL_.TXT");
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE(calls[i]);
+    if (payloads[i][0] == '!') {
+      EXPECT_NE(stored.find(" " + calls[i] + " "), std::string::npos);
+    }
+    EXPECT_EQ(std::count(gated.begin(), gated.end(), calls[i] + ">APRS,WIDE1-1,qAR,QW7TK:" + payloads[i]), 1);
+  }
+  bool shown = false;
+  for (int i = 0; i < 8; ++i)
+    shown = shown || form_->ForTests().Chat().Queue().At(i).text.find("are you there 15{15") != std::string::npos;
+  EXPECT_TRUE(shown);
+  // Nothing went into them.
+  for (const fs::path& fifo : {raw, chatLog}) {
+    SCOPED_TRACE(fifo.string());
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    char got[16];
+    EXPECT_LE(::read(reader, got, sizeof got), 0);
+    ::close(reader);
+  }
+  form_->ForTests().CycleSteps().radio.TitleFieldsAndAgeing();
+  const std::string title = platform::FromQ(form_->windowTitle());
+  EXPECT_EQ(title.find("DISK FULL"), std::string::npos) << title;
+
+  // The FIFO taken away: the raw log is a file again.
+  fs::remove(raw);
+  ASSERT_TRUE(feed(frame("QW5ZY", "!5930.00N/01800.00E>after")));
+  PumpUntil([&] { return Stored("QW5ZY"); }, 5000);
+  EXPECT_TRUE(Stored("QW5ZY"));
+  EXPECT_NE(Log("_LOGRAW_.TXT").find("QW5ZY"), std::string::npos);
+  form_.reset();
 }
 
 }  // namespace

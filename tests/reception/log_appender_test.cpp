@@ -4,15 +4,22 @@
 // file of the folder was being written. A disk that fills in the middle of a
 // line leaves whole lines only, and the RAW list is told once when the logs stop
 // being written and once when they are written again. A line torn by a program
-// killed in the middle of an append is ended by the next program.
+// killed in the middle of an append is ended by the next program. Only plain
+// files are written: a name that leads to a FIFO, a device, a socket or a
+// folder is left alone, without waiting, and told once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "fakes.h"
 #include "reception/log_appender.h"
@@ -290,6 +297,186 @@ TEST(LogAppender, TheReceivePassOnAFillingDisk) {
     const bool payload = raw[i].rfind("!4903.", 0) == 0;
     EXPECT_TRUE(header || payload) << raw[i];
   }
+}
+
+// What stands under a log's name, through both ways of appending (the kept-open
+// logs and the one-off append): a plain file, or nothing, is written; anything
+// else is left alone and told the first time only, with nothing written into it
+// and nothing waiting (70 kB more than fill a pipe). Once the thing is gone,
+// the name is written again.
+TEST(LogAppender, OnlyPlainFilesAreWrittenAndAnythingElseIsToldOnce) {
+  const std::string bytes = std::string(70 * 1024 - 2, 'x') + "\r\n";
+  struct Case {
+    const char* what;
+    // Puts the thing under `name` (beside it what it needs); a reader's descriptor or -1.
+    std::function<int(const fs::path& name)> make;
+    const char* kind;  // "" for a name that is written, else what the notice says it is
+    bool through_link;
+  };
+  const auto fifo = [](const fs::path& at) { return ::mkfifo(at.c_str(), 0644) == 0; };
+  const Case cases[] = {
+      {"missing: made", [](const fs::path&) { return -1; }, "", false},
+      {"a plain file: appended",
+       [](const fs::path& n) {
+         std::ofstream(n, std::ios::binary) << "old\r\n";
+         return -1;
+       },
+       "", false},
+      {"a link to a plain file: appended",
+       [](const fs::path& n) {
+         std::ofstream(n.parent_path() / "REAL.TXT", std::ios::binary) << "old\r\n";
+         fs::create_symlink("REAL.TXT", n);
+         return -1;
+       },
+       "", false},
+      {"a FIFO without a reader",
+       [&](const fs::path& n) {
+         EXPECT_TRUE(fifo(n));
+         return -1;
+       },
+       "a FIFO", false},
+      {"a FIFO with a reader",
+       [&](const fs::path& n) {
+         EXPECT_TRUE(fifo(n));
+         return ::open(n.c_str(), O_RDONLY | O_NONBLOCK);
+       },
+       "a FIFO", false},
+      {"a link to a FIFO with a reader",
+       [&](const fs::path& n) {
+         EXPECT_TRUE(fifo(n.parent_path() / "PIPE"));
+         fs::create_symlink("PIPE", n);
+         return ::open(n.c_str(), O_RDONLY | O_NONBLOCK);
+       },
+       "a FIFO", true},
+      {"a link to /dev/null",
+       [](const fs::path& n) {
+         fs::create_symlink("/dev/null", n);
+         return -1;
+       },
+       "a character device", true},
+      {"a link to /dev/full",
+       [](const fs::path& n) {
+         fs::create_symlink("/dev/full", n);
+         return -1;
+       },
+       "a character device", true},
+      {"a folder",
+       [](const fs::path& n) {
+         fs::create_directory(n);
+         return -1;
+       },
+       "a folder", false},
+      {"a socket",
+       [](const fs::path& n) {
+         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un a{};
+         a.sun_family = AF_UNIX;
+         EXPECT_LT(n.native().size(), sizeof a.sun_path);
+         n.native().copy(a.sun_path, sizeof a.sun_path - 1);
+         EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+         return s;  // closed with the readers
+       },
+       "a socket", false},
+  };
+  enum Way { kKeptOpen, kOneOff };
+  for (const Way way : {kKeptOpen, kOneOff}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (way == kKeptOpen ? ", kept open" : ", one-off"));
+      TempDataFolder folder;
+      const fs::path name = folder.log("_LOGRAW_.TXT");
+      const int reader = c.make(name);
+      const std::string before = fs::is_regular_file(name) ? folder.read("_LOGRAW_.TXT") : "";
+      LogAppender appender;
+      const auto append = [&] {
+        if (way == kOneOff) return AppendToLog(name, bytes);
+        LogAppender::Piece piece;
+        piece.path = &name;
+        piece.bytes = bytes;
+        appender.AppendAll(&piece, 1);
+        return LogAppend{piece.ok, piece.error, piece.leftAlone, piece.notice};
+      };
+      const LogAppend first = append(), second = append();
+      if (*c.kind == '\0') {
+        EXPECT_TRUE(first.ok && second.ok) << first.error;
+        EXPECT_FALSE(first.leftAlone);
+        EXPECT_EQ(folder.read("_LOGRAW_.TXT"), before + bytes + bytes);
+        EXPECT_TRUE(fs::is_regular_file(name));
+        continue;
+      }
+      const std::string is = c.through_link ? " leads to " + fs::canonical(name).string() + "," : " is";
+      EXPECT_FALSE(first.ok);
+      EXPECT_TRUE(first.leftAlone);
+      EXPECT_EQ(first.notice,
+                name.string() + " CANNOT BE WRITTEN (" + name.string() + is + " " + c.kind + ", not a plain file)");
+      EXPECT_TRUE(second.leftAlone);
+      EXPECT_EQ(second.notice, "") << "told again";
+      EXPECT_EQ(appender.OpenFiles(), 0u);
+      if (reader >= 0 && fs::is_fifo(name)) {
+        char got[16];
+        EXPECT_LE(::read(reader, got, sizeof got), 0) << "written into the FIFO";
+      }
+      if (reader >= 0) ::close(reader);
+      // Gone, and the name is a log again.
+      fs::remove(name);
+      const LogAppend again = append();
+      EXPECT_TRUE(again.ok) << again.error;
+      EXPECT_EQ(folder.read("_LOGRAW_.TXT"), bytes);
+    }
+  }
+}
+
+// The receive pass with its raw log and its chat log FIFOs: every frame is
+// stored and goes into the other logs, the RAW list tells each FIFO once, and
+// the title's failure state is not touched.
+TEST(LogAppender, TheReceivePassLeavesFifoLogsAlone) {
+  TempDataFolder folder;
+  ReceptionState st;
+  Settings file;
+  file.LogsOn = 1;
+  ReceptionInputs in;
+  in.dataFolder = folder.path();
+  in.txCall = "QW7TK";
+  file.UserCall = "QW7TK";
+  in.mapCentralMeridian = -75.0;
+  in.mapZoneText = "18";
+  st.TakeSettings(file, in);
+  testing::FakeHost host;
+  ChatLines chat;
+  ReceivePass pass(st, host, chat);
+  for (const char* name : {"_LOGRAW_.TXT", "_CHATLOG.TXT"}) ASSERT_EQ(::mkfifo(folder.log(name).c_str(), 0644), 0);
+  const std::string comment(200, 'c');
+  const auto message = [](int i) { return i % 100 == 5 || i % 100 == 15; };
+  const auto passes = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      testing::ScriptedSource source;
+      const std::string call = "S" + std::to_string(i);
+      const std::string payload = message(i) ? ":QW7TK    :are you there " + std::to_string(i) + "{" + std::to_string(i)
+                                             : "!4903." + std::to_string(10 + i % 50) + "N/07201.75W-" + comment;
+      source.reads.push_back({testing::Monitor(call + "*>APRS", payload), TurnRead::Leave::No});
+      pass.Run(source);
+    }
+  };
+  const auto notices = [&](const std::string& text) {
+    int n = 0;
+    for (int i = 0; i <= st.monitorLines.count; ++i) n += st.monitorLines.lines[i].find(text) != std::string::npos;
+    return n;
+  };
+  passes(0, 30);
+  for (const char* name : {"_LOGRAW_.TXT", "_CHATLOG.TXT"}) {
+    const std::string path = folder.log(name).string();
+    EXPECT_EQ(notices("*** " + path + " CANNOT BE WRITTEN (" + path + " is a FIFO, not a plain file) ***"), 1);
+  }
+  // The RAW list keeps its newest 400 lines: none of them tells it again.
+  passes(30, 400);
+  EXPECT_EQ(notices("CANNOT BE WRITTEN"), 0);
+  for (const char* name : {"_LOGRAW_.TXT", "_CHATLOG.TXT"}) EXPECT_TRUE(fs::is_fifo(folder.log(name)));
+  EXPECT_FALSE(st.logWritesFailing);
+  const std::string stored = folder.read("_LOGL_.TXT");
+  for (int i = 0; i < 400; ++i) {
+    if (message(i)) continue;
+    EXPECT_NE(stored.find(" S" + std::to_string(i) + " "), std::string::npos) << i;
+  }
+  EXPECT_NE(chat.text[7].find("are you there 315"), std::string::npos) << chat.text[7];
 }
 
 }  // namespace
