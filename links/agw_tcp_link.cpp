@@ -14,7 +14,10 @@ AgwTcpLink::AgwTcpLink(QObject* parent) : QObject(parent), socket_(std::make_uni
   connect(socket_.get(), &QTcpSocket::connected, this, [this] { OnConnected(); });
   connect(socket_.get(), &QTcpSocket::readyRead, this, [this] { OnReadyRead(); });
   connect(socket_.get(), &QTcpSocket::disconnected, this, [this] { OnSocketGone(); });
-  connect(socket_.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) { OnSocketGone(); });
+  connect(socket_.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+    // A look for arrivals that found none (ReadWhatWaits) is no loss.
+    if (!(looking_ && e == QAbstractSocket::SocketTimeoutError)) OnSocketGone();
+  });
   phaseLimit_.setSingleShot(true);
   phaseLimit_.setTimerType(Qt::PreciseTimer);
   connect(&phaseLimit_, &QTimer::timeout, this, [this] { EndOverdueAttempt(); });
@@ -90,6 +93,7 @@ void AgwTcpLink::EndOverdueAttempt() {
 
 void AgwTcpLink::OnReadyRead() {
   const QByteArray bytes = socket_->readAll();
+  if (bytes.isEmpty()) return;
   if (!reader_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
     // A length field no engine sends: the stream is out of step.
     GoDown(state_ == State::Up);
@@ -137,7 +141,24 @@ void AgwTcpLink::OnReadyRead() {
 
 void AgwTcpLink::OnSocketGone() {
   if (state_ == State::Down) return;
+  // Everything the engine sent before the connection went is delivered before
+  // the link lets it go: the socket still holds what no readyRead handed over.
+  if (state_ == State::Up) DeliverWhatArrived();
+  if (state_ == State::Down) return;  // the last arrival was out of step and took the link down
   GoDown(state_ == State::Up);
+}
+
+void AgwTcpLink::DeliverWhatArrived() {
+  while (state_ == State::Up && socket_->bytesAvailable() > 0) OnReadyRead();
+}
+
+void AgwTcpLink::ReadWhatWaits() {
+  // Without waiting: reads what the system holds for the socket (readyRead hands
+  // it over), or finds the connection gone and lets the link go.
+  looking_ = true;
+  socket_->waitForReadyRead(0);
+  looking_ = false;
+  DeliverWhatArrived();
 }
 
 void AgwTcpLink::GoDown(bool lost) {
@@ -226,7 +247,12 @@ bool AgwTcpLink::SendUiFrame(const std::string& txCall, const std::string& desti
     if (toldPortMissing_ != missing && status_) status_(AgwRadioPortMissingText(missing.first, missing.second));
     toldPortMissing_ = missing;
   }
+  // A send that finds the connection gone closes the socket at once, with what
+  // the engine sent before it went still unread: that is taken first.
+  ReadWhatWaits();
+  if (state_ != State::Up) return false;
   if (!Write(*frame)) {
+    DeliverWhatArrived();
     GoDown(true);
     return false;
   }

@@ -12,7 +12,8 @@
 // the engine turns out not to have is asked again on a port it has.
 //
 // The link watches itself: a connection lost or a send that fails marks it down
-// (AgwDataPending 0) and says so through the status hook; Upkeep(), called by
+// (AgwDataPending 0) and says so through the status hook, after every frame that
+// arrived before the loss has been handed over; Upkeep(), called by
 // the main cycle, connects and registers again without blocking. Every wait has
 // a time limit on a monotonic clock.
 #pragma once
@@ -122,6 +123,11 @@ class AgwTcpLink : public QObject {
   void OnConnected();
   void OnReadyRead();
   void OnSocketGone();
+  // Hands over what the socket still holds while the link is up (its whole
+  // frames), before a lost link lets the socket go.
+  void DeliverWhatArrived();
+  // Takes in, without waiting, what has arrived and the event loop has not read.
+  void ReadWhatWaits();
   void GoDown(bool lost);
   // Ends the attempt when its phase has run past the phase's limit.
   void EndOverdueAttempt();
@@ -143,6 +149,7 @@ class AgwTcpLink : public QObject {
   bool wasUp_ = false;         // up at least once since Connect
   bool lostReported_ = false;  // the loss was told and the restoring is still to be told
   bool connected_ = false;     // the current attempt reached the engine
+  bool looking_ = false;       // ReadWhatWaits looks for arrivals
   std::string host_;
   int port_ = 0;
   std::string txCall_;

@@ -82,22 +82,17 @@ FrameOutcome Finish(std::string head, std::string_view payload, std::size_t payl
 FrameOutcome AgwFrame(std::string_view t, std::string_view gateCall) {
   const std::size_t fm = t.find(":Fm ");
   if (fm == npos) return Stop();
-  const std::size_t headerEnd = t.find("]\r", fm);
-  if (headerEnd == npos) return Stop();
-  const std::size_t payloadStart = headerEnd + 2;
-  // The payload ends at CR CR, or at the CR NUL with which the engine's TCP frames end.
-  std::size_t end = npos;
-  for (std::size_t i = payloadStart + 1; i + 1 < t.size(); ++i) {
-    if (t[i] == '\r' && (t[i + 1] == '\r' || t[i + 1] == '\0')) {
-      end = i;
-      break;
-    }
-  }
-  if (end == npos) return Stop();
-  const std::string_view header = t.substr(fm, headerEnd - fm);
-  // The header is one line: a line break before "]" CR ends a frame of another form.
-  const std::size_t lineBreak = header.find_first_of("\r\n");
-  if (lineBreak != npos) return Skip(fm + lineBreak);
+  // Header line, payload and end as the store reads them: a CR in the payload
+  // ends it for both.
+  const std::optional<AgwMonitorParts> parts = SplitAgwMonitorText(t, fm);
+  if (!parts) return Stop();
+  const std::size_t end = parts->end;
+  const std::string_view header = parts->header;
+  // The header is one line that ends with the engine's time ("]"): a line feed
+  // in it, or another end, is a frame of another form.
+  const std::size_t lineFeed = header.find('\n');
+  if (lineFeed != npos) return Skip(fm + lineFeed);
+  if (header.empty() || header.back() != ']') return Skip(fm + header.size());
   const std::size_t to = header.find(" To ");
   const std::size_t ui = to == npos ? npos : header.find(" <UI", to);
   if (ui == npos) return Skip(end);  // another frame type: never gated
@@ -113,9 +108,10 @@ FrameOutcome AgwFrame(std::string_view t, std::string_view gateCall) {
   } else {
     dest = header.substr(to + 4, ui - to - 4);
   }
-  if (HoldsNoGateWord(t.substr(0, headerEnd + 1))) return Stop();
-  const std::string_view payload = t.substr(payloadStart, end - payloadStart);
+  if (HoldsNoGateWord(t.substr(0, fm + header.size()))) return Stop();
+  const std::string_view payload = parts->payload;
   if (IsQueryOrThirdParty(payload)) return Stop();
+  if (payload.empty()) return Skip(end);  // nothing to send
   if (!IsRadioSourceCall(src)) return Skip(end);
   return Finish(LineHead(src, dest, path, gateCall), payload, end);
 }

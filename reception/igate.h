@@ -25,7 +25,8 @@
 namespace zeblon::reception {
 
 // AGW Packet Engine monitor text (":Fm SRC To DEST Via D1,D2 <UI ...>[time]" CR,
-// payload, CR CR; or CR NUL, as the engine's TCP frames end).
+// payload, CR CR; or CR NUL, as the engine's TCP frames end), read as the store
+// reads it (SplitAgwMonitorText): a CR in the payload ends the payload.
 std::vector<std::string> GateAgwFrames(std::string_view text, std::string_view txCall);
 // PK-232 monitor lines ("SRC>DEST,D1*,D2 <UI>:" CR LF, payload, CR LF): the
 // frames the store cuts from the same text (ForEachCutFrame) and takes, each

@@ -23,31 +23,47 @@ int CountCr(std::string_view text) {
   return n;
 }
 
+std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view t, std::size_t from) {
+  const std::size_t cr = t.find('\r', from);
+  if (cr == std::string_view::npos) return std::nullopt;
+  const std::size_t payloadCr = t.find('\r', cr + 1);
+  if (payloadCr == std::string_view::npos) return std::nullopt;
+  AgwMonitorParts p;
+  p.header = t.substr(from, cr - from);
+  p.payload = t.substr(cr + 1, payloadCr - cr - 1);
+  for (std::size_t at = payloadCr; at != std::string_view::npos; at = t.find('\r', at + 1)) {
+    if (at + 1 < t.size() && (t[at + 1] == '\r' || t[at + 1] == '\0')) {
+      p.end = at;
+      return p;
+    }
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 // The places in an engine's monitor text that its conversion takes: the first
-// line (header), the text from its sixth character, its "To" there, and the CR
-// CR that ends the payload. Nothing where the text gives no frame.
+// line (header), the text from its sixth character, its "To" there, and the
+// payload. Nothing where the text gives no frame.
 struct AgwFramePlaces {
-  std::string_view line;   // up to and including the first CR
-  std::string_view from6;  // the first line from its sixth character, trimmed
-  std::size_t to = 0;      // "To" in from6
-  std::size_t end = 0;     // the CR CR after the first line
+  std::string_view line;     // up to and including the first CR
+  std::string_view from6;    // the first line from its sixth character, trimmed
+  std::size_t to = 0;        // "To" in from6
+  std::string_view payload;  // as SplitAgwMonitorText takes it
 };
 
 std::optional<AgwFramePlaces> FindAgwFrame(std::string_view t) {
-  const std::size_t cr = t.find('\r');
-  if (cr == std::string_view::npos) return std::nullopt;
+  const std::optional<AgwMonitorParts> parts = SplitAgwMonitorText(t);
+  if (!parts) return std::nullopt;
   AgwFramePlaces p;
   // The header fields come from the first line only, so that words of the
   // payload ("Via", "To ") never become part of the header.
-  p.line = t.substr(0, cr + 1);
+  p.line = t.substr(0, parts->header.size() + 1);
   if (p.line.size() < 6) return std::nullopt;
   p.from6 = TrimView(p.line.substr(5));
   p.to = p.from6.find("To");
   if (p.to == std::string_view::npos) return std::nullopt;
-  p.end = t.find("\r\r", cr + 1);
-  if (p.end == std::string_view::npos) return std::nullopt;
+  p.payload = parts->payload;
   return p;
 }
 
@@ -58,7 +74,7 @@ bool AppendAgwMonitorFrame(std::string& out, std::string_view t) {
   const std::optional<AgwFramePlaces> places = FindAgwFrame(t);
   if (!places) return false;
   const std::string_view line = places->line, from6 = places->from6;
-  const std::size_t cr = line.size() - 1, to = places->to, end = places->end;
+  const std::size_t to = places->to;
   out += TrimView(from6.substr(0, to));
   if (line.find('*') == std::string_view::npos) out += '*';
   out += '>';
@@ -85,7 +101,7 @@ bool AppendAgwMonitorFrame(std::string& out, std::string_view t) {
     out += ">:";
   }
   out += "\r\n";
-  out += t.substr(cr + 1, end - cr - 1);
+  out += places->payload;
   out += "\r\n";
   return true;
 }
@@ -98,7 +114,7 @@ std::string ConvertAgwMonitorText(std::string_view t) {
   return frame;
 }
 
-bool MakesAgwMonitorFrame(std::string_view text) { return CountCr(text) == 3 && FindAgwFrame(text).has_value(); }
+bool MakesAgwMonitorFrame(std::string_view text) { return FindAgwFrame(text).has_value(); }
 
 namespace {
 
@@ -140,7 +156,7 @@ std::string TakeAgwTcpFrames(std::string& buffer) {
   const std::size_t taken = WalkAgwTcpParts(buffer, [&out](std::string_view text) {
     // A part that is no monitor text of one frame is dropped alone: the parts
     // behind it are taken in the same turn.
-    if (CountCr(text) == 3) AppendAgwMonitorFrame(out, text);
+    AppendAgwMonitorFrame(out, text);
   });
   buffer.erase(0, taken);
   return out;
@@ -289,7 +305,7 @@ TurnRead AgwLocalSource::ReadTurn() {
     // A text that is no monitor text of one frame (no payload, a supervisory
     // frame's short text, a header line without its calls) is dropped alone;
     // the reading goes on with the next.
-    if (CountCr(*text) == 3) AppendAgwMonitorFrame(r.text, *text);
+    AppendAgwMonitorFrame(r.text, *text);
   }
   return r;
 }

@@ -45,16 +45,32 @@ struct GateHook {
 // ---------------------------------------------------------------------------
 // Plain conversions.
 
+// The parts of an engine's monitor text, the one reading of it that the store
+// and the IGate share. The header line runs from `from` to the first CR. The
+// payload follows it up to the next CR: a CR that the sender put into its
+// payload (a tracker's CR LF line end, a second line) ends the payload there,
+// and what follows it is left out. The text ends at the first CR CR, or CR NUL
+// (as the engine's TCP frames end), from the payload's CR on. nullopt when the
+// text has no header line or no such end.
+struct AgwMonitorParts {
+  std::string_view header;   // without its CR
+  std::string_view payload;  // without its CR; may be empty
+  std::size_t end = 0;       // the first CR of the CR CR or CR NUL that ends the text
+};
+std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view text, std::size_t from = 0);
+
 // One AGW Packet Engine monitor text (header line, CR, payload, CR CR) as a
-// MonitorFrame; the header fields are taken from the first line only.
+// MonitorFrame, with the payload of SplitAgwMonitorText; the header fields are
+// taken from the first line only. Empty where the text makes no frame.
 std::string ConvertAgwMonitorText(std::string_view text);
 
 // Number of CR characters of a text.
 int CountCr(std::string_view text);
 
 // True when an engine's monitor text becomes a frame of the AgwLocal adapter:
-// exactly three CR, and a first line and payload the conversion takes. Any
-// other text is dropped alone.
+// a header line with its calls and an end (SplitAgwMonitorText). Any other text
+// (no payload, a supervisory frame's short text, a header line without its
+// calls) is dropped alone.
 bool MakesAgwMonitorFrame(std::string_view text);
 
 // The AgwRemote adapter's work on the engine's TCP text: takes whole monitor

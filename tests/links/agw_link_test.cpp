@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -494,6 +495,51 @@ TEST(AgwTcpLink, SendErrorMarksTheLinkDown) {
   }));
   ASSERT_FALSE(status.empty());
   EXPECT_EQ(status[0], kAgwLinkLost);
+}
+
+// Everything the engine sent before the connection went is handed over, before
+// the link lets it go: a burst written and the connection closed or reset at
+// once, before the link read any of it; and the same burst still unread when
+// the main cycle sends frames into the closed connection (a send that fails
+// closes the socket with what it held).
+TEST(AgwTcpLink, EveryFrameThatArrivedBeforeALossIsHandedOver) {
+  struct Case {
+    const char* what;
+    bool reset;
+    int sends;  // frames sent after the close, before the event loop runs
+  };
+  const auto info = [](int i) {
+    return MonitorData("S" + std::to_string(i) + " To APRS", "!5930.00N/01800.00E>n" + std::to_string(i));
+  };
+  for (const Case& c : {Case{"closed", false, 0}, Case{"reset", true, 0}, Case{"closed, then sends", false, 2}}) {
+    SCOPED_TRACE(c.what);
+    FakeEngine engine;
+    AgwTcpLink link;
+    std::vector<std::string> texts;
+    std::vector<std::string> status;
+    link.SetMonitorSink([&](std::string t) { texts.push_back(std::move(t)); });
+    link.SetStatusHook([&](const std::string& s) { status.push_back(s); });
+    ASSERT_EQ(link.Connect("127.0.0.1", engine.port(), "N0CALL"), AgwTcpLink::ConnectResult::Registered);
+    ASSERT_TRUE(RunUntil([&] { return engine.Count('m') == 1; }));
+    constexpr int kFrames = 300;
+    std::string burst;
+    for (int i = 0; i < kFrames; ++i) burst += *BuildAgwFrame('U', 0, "SRC", "APRS", info(i));
+    engine.Send(burst);
+    if (c.reset) {
+      engine.ResetClient();
+    } else {
+      engine.DropClient();
+    }
+    for (int i = 0; i < c.sends; ++i) {
+      QThread::msleep(20);  // the close (and then the answer to the send) has arrived
+      link.SendUiFrame("N0CALL", "APZEB", "", ">status", "1200");
+    }
+    ASSERT_TRUE(RunUntil([&] { return !link.DataPending(); }));
+    RunUntil([] { return false; }, 200);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i) EXPECT_EQ(texts[static_cast<std::size_t>(i)], AgwMonitorText(info(i)));
+    EXPECT_EQ(status, std::vector<std::string>{kAgwLinkLost});
+  }
 }
 
 TEST(TransmitInfoField, EngineKindsAndTheirRadioPort) {

@@ -3,9 +3,14 @@
 // serial kinds read through the reader they are given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "links/agw_frame.h"
 #include "links/radio_receiver.h"
+#include "reception/igate.h"
 #include "tests/reception/fakes.h"
 
 namespace zeblon::links {
@@ -63,6 +68,83 @@ TEST(RadioReceiver, EngineBacklogTakenInShares) {
       at = p;
     }
     EXPECT_TRUE(host.timer1);
+  }
+}
+
+// The engine's monitor texts as the link hands them over (the engine's data, its
+// CR NUL end made CR CR): the store of either engine kind and the IGate of kind
+// 0 take the same frames, each with its payload up to its first CR, and the RAW
+// list and the raw log show what the gate sends.
+TEST(RadioReceiver, StoreAndGateTakeTheSameEngineFrames) {
+  struct Case {
+    const char* what;
+    std::string info;     // as the frame carries it
+    std::string payload;  // as stored and gated; empty: no frame
+  };
+  const std::string pos = "!5901.19N/01808.33E>";
+  const Case cases[] = {
+      {"a plain payload", pos + "plain", pos + "plain"},
+      {"a payload ending in CR LF", pos + "crlf P00008\r\n", pos + "crlf P00008"},
+      {"a CR inside", pos + "cr\rpay N00119", pos + "cr"},
+      {"a payload ending in CR", pos + "cr end\r", pos + "cr end"},
+      {"two CRs inside", pos + "two\r\rpay N00120", pos + "two"},
+      {"a CR LF inside", pos + "inner\r\nsecond line", pos + "inner"},
+      {"no payload", "", ""},
+  };
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string& info = cases[i].info;
+    texts.push_back(AgwMonitorText(" 1:Fm S" + std::to_string(i) +
+                                   " To APRS Via WIDE1-1 <UI pid=F0 Len=" + std::to_string(info.size()) +
+                                   " PF=0 >[23:29:20]\r" + info + "\r" + std::string(1, '\0')));
+  }
+  for (InterfaceKind kind : {InterfaceKind::AgwLocal, InterfaceKind::AgwRemote}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    reception::testing::TempDataFolder folder;
+    reception::ReceptionState st;
+    TakeKindWithLogs(st, kind, folder);
+    reception::testing::FakeHost host;
+    reception::ChatLines chat;
+    RadioReceiver rx(st, host, chat);
+    std::vector<std::string> gated;
+    rx.SetGate({[] { return true; },
+                [&](const std::string& text) {
+                  for (std::string& line : reception::GateFrames(kind, text, "N0CALL")) gated.push_back(line);
+                }});
+    for (const std::string& t : texts) rx.EngineText(t);
+    for (int pass = 0; pass < 5; ++pass) rx.DecodeReceivedTraffic();
+    const std::string raw = folder.read("_LOGRAW_.TXT");
+    const std::string positions = folder.read("_LOGL_.TXT");
+    std::vector<std::string> stored;
+    for (int k = 1; k <= st.stations.MoniAllCount(); ++k)
+      stored.emplace_back(reception::RecordView(st.stations.MoniAll()[k]).Call());
+    std::vector<std::string> wantGated;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.what);
+      const std::string call = "S" + std::to_string(i);
+      const bool frame = !c.payload.empty();
+      EXPECT_EQ(std::count(stored.begin(), stored.end(), call), frame ? 1 : 0);
+      EXPECT_EQ(positions.find(" " + call + " ") != std::string::npos, frame) << positions;
+      const std::string header = call + "*>WIDE1-1>APRS <UI>:\r\n";
+      EXPECT_EQ(raw.find(header + c.payload + "\r\n") != std::string::npos, frame) << raw;
+      // The RAW list: the header line, then the payload line.
+      const auto& lines = st.monitorLines.lines;
+      const auto shown = std::find(lines.begin(), lines.end(), call + "*>WIDE1-1>APRS <UI>:");
+      ASSERT_EQ(shown != lines.end(), frame);
+      if (frame) {
+        EXPECT_EQ(*std::next(shown), c.payload);
+      }
+      if (frame && kind == InterfaceKind::AgwLocal)
+        wantGated.push_back(call + ">APRS,WIDE1-1,qAR,N0CALL:" + c.payload + "\r\n");
+    }
+    // Nothing behind a payload's first CR is stored or shown.
+    for (const char* behind : {"pay N0012", "second line"}) {
+      EXPECT_EQ(raw.find(behind), std::string::npos) << behind;
+      for (const std::string& line : st.monitorLines.lines) EXPECT_EQ(line.find(behind), std::string::npos) << line;
+    }
+    // The engine over TCP (kind 3) never gates.
+    EXPECT_EQ(gated, wantGated);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
 #include <chrono>
 #include <iostream>
 
@@ -19,11 +20,13 @@
 #include "map/map_service.h"
 #include "map/readouts.h"
 #include "platform/process.h"
+#include "reception/station_record.h"
 #include "start_window/form0.h"
 #include "tests/support/agw_engine.h"
 #include "tests/support/built_program.h"
 #include "tests/support/direwolf.h"
 #include "tests/support/find.h"
+#include "tests/links/aprs_is_server.h"
 
 namespace zeblon {
 namespace {
@@ -246,6 +249,145 @@ TEST_F(LiveRoadTest, TheEngineIsSaidMissingOnlyWhileItIs) {
   EXPECT_TRUE(RawListHas(main, links::kAgwLinkRestored));
   main.CloseByUser();
   ASSERT_TRUE(main.ShutdownDone());
+}
+
+// The RAW list as the user sees it: a line that is `text`, whole.
+bool RawListLine(Form1& main, const std::string& text) {
+  auto* list = testing_support::Find<platform::ListBox>(main, "List1");
+  for (int i = 0; i < list->ListCount(); ++i)
+    if (list->List(i) == text) return true;
+  return false;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Frames whose payload holds a CR, as some trackers send them (a CR LF line end,
+// a second line), heard by direwolf with the IGate logged in to a local APRS-IS
+// server: the engine on this computer (kind 0) stores, logs and shows each with
+// its payload up to the first CR, and gates it once with the same text; the
+// engine on another computer (kind 3) stores the same and gates nothing.
+TEST_F(LiveRoadTest, EngineFramesWithACrInThePayloadAreStoredAsGated) {
+  struct Frame {
+    std::string call, packet, payload;
+  };
+  const Frame frames[] = {
+      {"QW1CLD", "QW1CLD>APRS,WIDE1-1:!5700.08N/01800.56E>crlf P00008\r\n", "!5700.08N/01800.56E>crlf P00008"},
+      {"QW1CRE", "QW1CRE>APRS,WIDE1-1:!5901.19N/01808.33E>cr\rpay N00119", "!5901.19N/01808.33E>cr"},
+  };
+  for (const int kind : {0, 3}) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(folder_ / "U33" / "LOG");  // the logs of this kind's run only
+    links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+    ASSERT_TRUE(server.Listening());
+    QTemporaryDir dir;
+    const int port = testing_support::FreePort();
+    Direwolf engine(dir, port);
+    ASSERT_TRUE(engine.started()) << engine.output();
+    Write("ZEBLON.INI",
+          "USER=SM5XYZ\r\nMODEM=" + std::to_string(kind) + "\r\nHOSTC=127.0.0.1\r\nHOSTP=" + std::to_string(port) +
+              "\r\nLOGS=1\r\nTEMP=\r\nIONA=0\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) +
+              "\r\nIGATE=1\r\n");
+    Program program;
+    Form1& main = Open(program);
+    Start(main);
+    PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); }, 5000);
+    ASSERT_TRUE(main.ForTests().RadioLink().EngineUp());
+    if (kind == 0) {
+      PumpUntil([&] { return main.windowTitle().toStdString().find("IGate connected") != std::string::npos; }, 15000);
+      ASSERT_NE(main.windowTitle().toStdString().find("IGate connected"), std::string::npos);
+    }
+    PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
+    std::string audio;
+    for (const Frame& f : frames) audio += testing_support::PacketAudio(dir, f.packet);
+    engine.Feed(audio);
+    const auto stored = [&](const std::string& call) {
+      const reception::StationStore& st = main.HeardStations();
+      for (int k = 1; k <= st.MoniAllCount(); ++k)
+        if (reception::RecordView(st.MoniAll()[k]).Call() == call) return true;
+      return false;
+    };
+    PumpUntil([&] { return stored("QW1CLD") && stored("QW1CRE"); }, 20000);
+    PumpUntil([] { return false; }, 1500);  // some ticks more: nothing is gated twice
+    const std::string raw = Read("U33/LOG/_LOGRAW_.TXT");
+    const std::string positions = Read("U33/LOG/_LOGL_.TXT");
+    for (const Frame& f : frames) {
+      SCOPED_TRACE(f.call);
+      EXPECT_TRUE(stored(f.call)) << engine.output();
+      EXPECT_EQ(Count(raw, f.call + "*>WIDE1-1>APRS <UI>:\r\n" + f.payload + "\r\n"), 1u) << raw;
+      EXPECT_EQ(Count(positions, f.call), 1u) << positions;
+      EXPECT_TRUE(RawListLine(main, f.payload));
+      const std::string line = f.call + ">APRS,WIDE1-1,qAR,SM5XYZ:" + f.payload + "\r\n";
+      EXPECT_EQ(Count(server.Received(), line), kind == 0 ? 1u : 0u) << server.Received();
+    }
+    // What stood behind a payload's first CR is neither stored, shown nor gated.
+    EXPECT_EQ(raw.find("pay N00119"), std::string::npos);
+    EXPECT_FALSE(RawListHas(main, "pay N00119"));
+    EXPECT_EQ(server.Received().find("pay N00119"), std::string::npos);
+    if (kind == 3) {
+      EXPECT_EQ(server.Received().find("qAR"), std::string::npos) << server.Received();
+    }
+    main.CloseByUser();
+    ASSERT_TRUE(main.ShutdownDone());
+  }
+}
+
+// A burst of numbered messages for the user that direwolf has decoded and sent
+// while the program is busy, and direwolf killed a moment later: every one is
+// taken after the loss, shown, logged and stored in the chat log, for either
+// engine kind.
+TEST_F(LiveRoadTest, ABurstThatArrivedBeforeTheEngineWasKilledIsAllTaken) {
+  for (const int kind : {0, 3}) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(folder_ / "U33" / "LOG");  // the logs of this kind's run only
+    QTemporaryDir dir;
+    const int port = testing_support::FreePort();
+    Direwolf engine(dir, port);
+    ASSERT_TRUE(engine.started()) << engine.output();
+    Write("ZEBLON.INI", "USER=SM5XYZ\r\nMODEM=" + std::to_string(kind) + "\r\nHOSTC=127.0.0.1\r\nHOSTP=" +
+                            std::to_string(port) + "\r\nLOGS=1\r\nTEMP=\r\nIONA=0\r\n");
+    Program program;
+    Form1& main = Open(program);
+    Start(main);
+    PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); }, 5000);
+    ASSERT_TRUE(main.ForTests().RadioLink().EngineUp());
+    PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
+    constexpr int kMessages = 20;
+    const auto packet = [](int i) {
+      return "QW2AB-" + std::to_string(i % 15 + 1) + ">APRS,WIDE1-1::SM5XYZ   :burst " + std::to_string(i) + "{" +
+             std::to_string(i + 1);
+    };
+    std::string audio;
+    for (int i = 0; i < kMessages; ++i) audio += testing_support::PacketAudio(dir, packet(i));
+    // direwolf hears the whole burst while the program's events wait; 0.3 s later it is killed.
+    ASSERT_TRUE(engine.FeedWithoutEvents(
+        audio, [&](const std::string& out) { return out.find(packet(kMessages - 1)) != std::string::npos; }, 30000))
+        << engine.output();
+    QThread::msleep(300);
+    engine.Stop();
+    const auto last = ":SM5XYZ   :burst " + std::to_string(kMessages - 1) + "{" + std::to_string(kMessages);
+    const auto logged = [&] {
+      const std::string chat = Read("U33/LOG/_CHATLOG.TXT");
+      for (int i = 0; i < kMessages; ++i)
+        if (chat.find(":burst " + std::to_string(i) + "{") == std::string::npos) return false;
+      return RawListLine(main, last) && Read("U33/LOG/_LOGRAW_.TXT").find(last) != std::string::npos;
+    };
+    PumpUntil(logged, 15000);
+    EXPECT_TRUE(logged()) << Read("U33/LOG/_CHATLOG.TXT") << engine.output();
+    const std::string raw = Read("U33/LOG/_LOGRAW_.TXT");
+    for (int i = 0; i < kMessages; ++i) {
+      const std::string text = ":SM5XYZ   :burst " + std::to_string(i) + "{" + std::to_string(i + 1);
+      EXPECT_EQ(Count(raw, text + "\r\n"), 1u) << i << raw;
+      EXPECT_TRUE(RawListLine(main, text)) << i;
+    }
+    PumpUntil([&] { return !main.ForTests().RadioLink().EngineUp(); }, 5000);
+    EXPECT_FALSE(main.ForTests().RadioLink().EngineUp());
+    main.CloseByUser();
+    ASSERT_TRUE(main.ShutdownDone());
+  }
 }
 
 // A numbered message and a path query heard for the user: under a valid call the

@@ -20,6 +20,13 @@ TEST(MonitorInput, AgwMonitorTextBecomesAMonitorFrame) {
       // Words of the payload never become part of the header.
       {" 1:Fm SRC To APRS <UI pid=F0 >[12:00:00]\rTo Via x\r\r", "SRC*>APRS <UI>:\r\nTo Via x\r\n"},
       {" 1:Fm SRC To APRS <I R1 S0 >[12:00:00]\rdata\r\r", "SRC*>APRS <I>:\r\ndata\r\n"},
+      // A CR in the payload ends it: a tracker's CR LF line end, a second line.
+      {" 1:Fm SRC To APRS <UI pid=F0 Len=6 >[12:00:00]\rcrlf\r\n\r\r", "SRC*>APRS <UI>:\r\ncrlf\r\n"},
+      {" 1:Fm SRC To APRS <UI pid=F0 Len=9 >[12:00:00]\rcr\rsecond\r\r", "SRC*>APRS <UI>:\r\ncr\r\n"},
+      {" 1:Fm SRC To APRS <UI pid=F0 Len=4 >[12:00:00]\ra\r\rb\r\r", "SRC*>APRS <UI>:\r\na\r\n"},
+      // No end: no frame.
+      {" 1:Fm SRC To APRS <UI pid=F0 Len=4 >[12:00:00]\rabc\r", ""},
+      {" 1:Fm SRC To APRS <RR R2 >[12:00:00]\r\r", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ConvertAgwMonitorText(c.text), c.frame) << c.text;
 }
@@ -33,14 +40,15 @@ TEST(MonitorInput, AgwTcpBufferGivesWholePartsOnly) {
   EXPECT_EQ(buffer, " 1:Fm GHI To AP");
 }
 
-TEST(MonitorInput, AgwTcpBufferDropsAPartWithoutThreeCrAlone) {
+TEST(MonitorInput, AgwTcpBufferDropsAPartWithoutPayloadAlone) {
   std::string buffer = std::string(" 1:Fm BAD To APRS <RR R2 >[1]\r\r") + " 1:Fm SRC To APRS <UI pid=F0 >[1]\rabc\r\r" +
-                       " 1:Fm BAD To APRS <UI pid=F0 >[1]\ra\rb\r\r" + " 1:Fm DEF To APRS <UI pid=F0 >[1]\rxyz\r\r";
-  EXPECT_EQ(TakeAgwTcpFrames(buffer), "SRC*>APRS <UI>:\r\nabc\r\nDEF*>APRS <UI>:\r\nxyz\r\n");
+                       " 1:Fm CR To APRS <UI pid=F0 >[1]\ra\rb\r\r" + " 1:Fm DEF To APRS <UI pid=F0 >[1]\rxyz\r\r";
+  // The part with a CR in its payload is taken up to that CR.
+  EXPECT_EQ(TakeAgwTcpFrames(buffer), "SRC*>APRS <UI>:\r\nabc\r\nCR*>APRS <UI>:\r\na\r\nDEF*>APRS <UI>:\r\nxyz\r\n");
   EXPECT_EQ(buffer, "");
 }
 
-TEST(MonitorInput, AgwLocalReadDropsATextWithoutThreeCrAlone) {
+TEST(MonitorInput, AgwLocalReadDropsATextWithoutPayloadAlone) {
   std::vector<std::optional<std::string>> texts = {std::string(" 1:Fm A To B <UI >[1]\rp\r\r"),
                                                    std::string(" 1:Fm C To D <UI >[1]\r"),
                                                    std::string(" 1:Fm E To F <UI >[1]\rq\r\r")};

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -63,6 +65,14 @@ class AgwEngine {
   void DropClient() {
     if (client_) client_->abort();
     client_ = nullptr;
+  }
+  // Ends the connection with a reset (RST) instead of a close, as an engine
+  // killed with the client's bytes unread in its socket does.
+  void ResetClient() {
+    if (client_ == nullptr) return;
+    const linger reset{1, 0};
+    ::setsockopt(static_cast<int>(client_->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    DropClient();
   }
   void Close() {
     DropClient();

@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -102,6 +103,19 @@ class Direwolf {
   }
   bool started() const { return started_; }
   void Feed(const std::string& audio) { process_.write(audio.data(), static_cast<qint64>(audio.size())); }
+  // The same while the program's events wait: the audio goes in, and direwolf's
+  // output is read until `done` holds for it (or `ms` pass), without the event
+  // loop running, so that what direwolf sends the program stays unread.
+  bool FeedWithoutEvents(const std::string& audio, const std::function<bool(const std::string&)>& done, int ms) {
+    Feed(audio);
+    QElapsedTimer t;
+    t.start();
+    while (!done(output_) && t.elapsed() < ms) {
+      if (process_.bytesToWrite() > 0) process_.waitForBytesWritten(20);
+      process_.waitForReadyRead(20);  // its readyRead keeps the output
+    }
+    return done(output_);
+  }
   const std::string& output() const { return output_; }
 
  private:
