@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "geodesy/geodesy.h"
 #include "geodesy/text.h"
@@ -98,11 +99,11 @@ std::string DateText8(const LocalClock& c) {
   return b;
 }
 
-bool AppendBytes(const fs::path& file, std::string_view bytes) {
+bool AppendBytes(const fs::path& file, std::string_view bytes, std::string* notice) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   // Only a plain file: a FIFO or a device in its place is left alone.
-  return platform::AppendToPlainFile(file, bytes);
+  return platform::AppendToPlainFile(file, bytes, notice);
 }
 
 // UTC seconds of an RMC date ddmmyy and time hhmmss; -1 when they are not a date-time.
@@ -291,11 +292,12 @@ std::string TrackLine(std::string_view north_text, std::string_view east_text, c
          TwoDigits(now.minute);
 }
 
-bool AppendTrackLine(const fs::path& data_folder, const std::string& line) {
+bool AppendTrackLine(const fs::path& data_folder, const std::string& line, std::string* notice) {
+  if (notice != nullptr) notice->clear();
   if (line.size() < 28) return false;
   const fs::path folder = platform::ResolveOrSame(data_folder / "TRK");
   const fs::path file = platform::ResolveOrSame(folder / (line.substr(20, 8) + ".TRK"));
-  return AppendBytes(file, line + "\r\n");
+  return AppendBytes(file, line + "\r\n", notice);
 }
 
 std::string NavigationSquareKey(long km_north, long km_east) {
@@ -342,9 +344,10 @@ std::string RecordNavigationSquare(NavigationState& nav, long km_north, long km_
   return out;
 }
 
-bool AppendWayLog(const fs::path& folder, std::string_view bytes) {
+bool AppendWayLog(const fs::path& folder, std::string_view bytes, std::string* notice) {
+  if (notice != nullptr) notice->clear();
   if (bytes.empty()) return true;
-  return AppendBytes(platform::ResolveOrSame(folder) / "QTHWAY.TXT", bytes);
+  return AppendBytes(platform::ResolveOrSame(folder) / "QTHWAY.TXT", bytes, notice);
 }
 
 // ---------------------------------------------------------------------------
@@ -424,7 +427,9 @@ GpsTickResult GpsReader::Evaluate(NavigationState& nav, const GpsTickContext& c,
   if (nav.NavigationRecording == 1) {
     const std::string bytes = RecordNavigationSquare(nav, static_cast<long>(std::floor(GpsNorth)),
                                                      static_cast<long>(std::floor(GpsEast)), c.now);
-    if (!AppendWayLog(c.navigationFolder, bytes)) r.writeFailed = true;
+    std::string notice;
+    if (!AppendWayLog(c.navigationFolder, bytes, &notice)) r.writeFailed = true;
+    if (!notice.empty()) r.writeNotices.push_back(std::move(notice));
   }
   if (c.secondsSinceMapInteraction > 30) r.centreOnOwn = true;
   GpsFixMoved = 1;
@@ -435,11 +440,13 @@ GpsTickResult GpsReader::Evaluate(NavigationState& nav, const GpsTickContext& c,
   if (minute != LastTrackMinute) {
     // A position beyond the texts' range gives no line (its columns would be wrong).
     if (!nav.GpsNorthText.empty() && !nav.GpsEastText.empty()) {
-      if (AppendTrackLine(c.dataFolder, TrackLine(nav.GpsNorthText, nav.GpsEastText, c.now))) {
+      std::string notice;
+      if (AppendTrackLine(c.dataFolder, TrackLine(nav.GpsNorthText, nav.GpsEastText, c.now), &notice)) {
         r.trackWritten = true;
       } else {
         r.writeFailed = true;
       }
+      if (!notice.empty()) r.writeNotices.push_back(std::move(notice));
     }
     LastTrackMinute = minute;
   }
@@ -475,6 +482,7 @@ GpsTickResult ReadGps(GpsReader& reader, NavigationState& nav, platform::SerialP
 }
 
 void ApplyGpsTick(const GpsTickResult& r, int& centre_mode, GpsTickView& view) {
+  for (const std::string& notice : r.writeNotices) view.TellFileLeftAlone(notice);
   if (r.hideReadout) view.HideReadout();
   if (!r.fix) return;
   view.ShowReadout(r.readout);

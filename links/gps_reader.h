@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class SerialPort;
@@ -115,8 +116,10 @@ void FormatGpsPosition(double& north, double& east, std::string& north_text, std
 std::string TrackLine(std::string_view north_text, std::string_view east_text, const LocalClock& now);
 
 // Appends the line to <data folder>/TRK/<YYYYMMDD>.TRK with CR LF, creating the
-// folder when missing. False when it could not be written.
-bool AppendTrackLine(const fs::path& data_folder, const std::string& line);
+// folder when missing. False when it could not be written; a name that leads to
+// no plain file (a FIFO, a device) is left alone, and `notice` gets the text that
+// tells it the first time for that thing (platform/append_file.h), else "".
+bool AppendTrackLine(const fs::path& data_folder, const std::string& line, std::string* notice = nullptr);
 
 // The square key: whole-km northing, then the easting right-aligned to five
 // characters with a sign blank ("6612  345", "-1235  345").
@@ -142,8 +145,9 @@ struct NavigationState {
 // state follows.
 std::string RecordNavigationSquare(NavigationState& nav, long km_north, long km_east, const LocalClock& now);
 
-// Appends bytes to <folder>/QTHWAY.TXT, creating the folder when missing.
-bool AppendWayLog(const fs::path& folder, std::string_view bytes);
+// Appends bytes to <folder>/QTHWAY.TXT, creating the folder when missing. False
+// when it could not be written; `notice` as with AppendTrackLine.
+bool AppendWayLog(const fs::path& folder, std::string_view bytes, std::string* notice = nullptr);
 
 // ---------------------------------------------------------------------------
 // The reader.
@@ -168,6 +172,10 @@ struct GpsTickResult {
   bool fixRegained = false;            // a fix after a tick that lost it, map left alone 30 s
   bool trackWritten = false;
   bool writeFailed = false;  // a track or way-log write failed (skipped)
+  // A track file or the way log newly left alone (its name leads to a FIFO, a
+  // device, a folder): the texts for the RAW list, one for each such thing,
+  // given the first time only.
+  std::vector<std::string> writeNotices;
 };
 
 class GpsReader {
@@ -230,11 +238,14 @@ class GpsTickView {
   virtual bool AutoAnswerOn() const = 0;
   // The automatic answer ticked (its click handler runs).
   virtual void TickAutoAnswer() = 0;
+  // A file the tick left alone told in the RAW list (a line of its own).
+  virtual void TellFileLeftAlone(const std::string& notice) = 0;
 };
 
-// The window's part of a tick: the read-out line hidden or shown, the map set to
-// follow the own position; on a regained fix "USER QTH" chosen and, with TX on and
-// the automatic answer off, the automatic answer ticked.
+// The window's part of a tick: the files it newly left alone told, the read-out
+// line hidden or shown, the map set to follow the own position; on a regained fix
+// "USER QTH" chosen and, with TX on and the automatic answer off, the automatic
+// answer ticked.
 void ApplyGpsTick(const GpsTickResult& r, int& centre_mode, GpsTickView& view);
 
 // A pass that drew nothing, or drew nothing because the picture viewer lies

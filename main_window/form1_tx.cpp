@@ -28,7 +28,6 @@ class Form1::TxWindow : public panels::TxSetupPort {
 };
 
 void Form1::BuildTxControls() {
-  BuildGpsStep();
   if (!tx_window_) tx_window_ = std::make_unique<TxWindow>(*this);
   // The TX setup works on the link of the moment: AttachRadioLink hands it a new one.
   tx_setup_ = std::make_unique<panels::TxSetupController>(
@@ -46,6 +45,7 @@ void Form1::BuildTxControls() {
   terminal_io_->OnClosed = [this] { cycle_->Resume(); };
 
   BuildRawList();
+  BuildGpsStep();  // tells in the RAW list
 }
 
 }  // namespace zeblon

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 GpsStep::GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Settings& settings, const ShellState& shell,
                  platform::SerialPort& gpsPort, platform::Label& line, ControlColumn& column,
-                 platform::CheckBox& autoAnswer, map::MapDisplay& map, const QWidget& mapPicture)
+                 platform::CheckBox& autoAnswer, map::MapDisplay& map, const QWidget& mapPicture,
+                 reception::LeftAloneFileNotices& rawList)
     : gps_(gps),
       nav_(nav),
       settings_(settings),
@@ -21,7 +22,8 @@ GpsStep::GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Setti
       column_(column),
       auto_answer_(autoAnswer),
       map_(map),
-      map_picture_(mapPicture) {}
+      map_picture_(mapPicture),
+      raw_list_(rawList) {}
 
 void GpsStep::Read() {
   const std::string& source = settings_.GpsSource;
@@ -58,7 +60,9 @@ void GpsStep::Read() {
     platform::Label& readout;
     ControlColumn& column;
     platform::CheckBox& autoAnswer;
-    View(platform::Label& l, ControlColumn& c, platform::CheckBox& a) : readout(l), column(c), autoAnswer(a) {}
+    reception::LeftAloneFileNotices& rawList;
+    View(platform::Label& l, ControlColumn& c, platform::CheckBox& a, reception::LeftAloneFileNotices& r)
+        : readout(l), column(c), autoAnswer(a), rawList(r) {}
     void HideReadout() override { readout.hide(); }
     void ShowReadout(const std::string& text) override {
       readout.SetCaption(text);
@@ -71,7 +75,8 @@ void GpsStep::Read() {
     bool TransmitOn() const override { return column.Check6->Value() == 1; }
     bool AutoAnswerOn() const override { return autoAnswer.Value() == 1; }
     void TickAutoAnswer() override { autoAnswer.SetValue(1); }
-  } view(line_, column_, auto_answer_);
+    void TellFileLeftAlone(const std::string& notice) override { rawList.TellFileLeftAlone(notice); }
+  } view(line_, column_, auto_answer_, raw_list_);
   int centre_mode = map_.state().CentreMode;
   links::ApplyGpsTick(r, centre_mode, view);
   map_.SetCentreMode(centre_mode);

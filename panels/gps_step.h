@@ -13,6 +13,7 @@
 #include "panels/control_column.h"
 #include "platform/controls.h"
 #include "platform/serial_port.h"
+#include "reception/reception_host.h"
 #include "settings/settings.h"
 #include "settings/shell_state.h"
 
@@ -23,10 +24,11 @@ class GpsStep : public links::GpsReadStep {
   // `line`: the GPS-INFO line; `autoAnswer`: the CHAT frame's AUTO-A box; `map`:
   // the map whose projection the fixes take and whose centre mode they change;
   // `shell`: the program and data folders; `gpsPort`: the radio link's GPS port
-  // (MSComm2); `mapPicture`: the map picture, whose child `line` is.
+  // (MSComm2); `mapPicture`: the map picture, whose child `line` is; `rawList`:
+  // where a track file or the way log left alone is told.
   GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Settings& settings, const ShellState& shell,
           platform::SerialPort& gpsPort, platform::Label& line, ControlColumn& column, platform::CheckBox& autoAnswer,
-          map::MapDisplay& map, const QWidget& mapPicture);
+          map::MapDisplay& map, const QWidget& mapPicture, reception::LeftAloneFileNotices& rawList);
 
   // The GPS port of the radio link that the window set in place of the last one.
   void SetPort(platform::SerialPort& gpsPort) { gps_port_ = &gpsPort; }
@@ -44,6 +46,7 @@ class GpsStep : public links::GpsReadStep {
   platform::CheckBox& auto_answer_;
   map::MapDisplay& map_;
   const QWidget& map_picture_;
+  reception::LeftAloneFileNotices& raw_list_;
   bool port_tried_ = false;
 };
 

@@ -128,6 +128,10 @@ void RawList::Tell(const std::string& text) {
   MonitorLinesChanged();
 }
 
+void RawList::TellFileLeftAlone(const std::string& notice) {
+  if (reception::NoteLogLeftAlone(reception_, notice)) MonitorLinesChanged();
+}
+
 void RawList::Open() {
   if (RawWindowShown != 0) return;
   if (check3_.Value() != 1) {

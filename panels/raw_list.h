@@ -71,7 +71,8 @@ class RawListActions {
 class RawList : public QObject,
                 public RawListActions,
                 public links::MonitorListStep,
-                public reception::MonitorListView {
+                public reception::MonitorListView,
+                public reception::LeftAloneFileNotices {
   Q_OBJECT
  public:
   // `reception`: the report log and the INFO panel's state; `port`: MSComm1 (the
@@ -95,6 +96,9 @@ class RawList : public QObject,
   // A note for the user that needs no answer, a line in the list as the links'
   // notes are.
   void Tell(const std::string& text);
+  // reception::LeftAloneFileNotices: the notice a line as the logs' are
+  // (reception::NoteLogLeftAlone), the list filled anew.
+  void TellFileLeftAlone(const std::string& notice) override;
 
   void ShowOrHideRawList();  // Check3, RAW
   // MSComm1 of another radio link (the window's link set anew).

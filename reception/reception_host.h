@@ -80,6 +80,16 @@ class MonitorListView {
   virtual void MonitorLinesChanged() = 0;
 };
 
+// The RAW list as the program tells in it that a file it appends to is left
+// alone, its name leading to no plain file (a FIFO, a device, a folder).
+class LeftAloneFileNotices {
+ public:
+  virtual ~LeftAloneFileNotices() = default;
+  // `notice` (platform::CannotBeWrittenText, given the first time for a thing
+  // only) a line of its own in the list, shown at once; "" tells nothing.
+  virtual void TellFileLeftAlone(const std::string& notice) = 0;
+};
+
 // The EMERGENCY window.
 class EmergencyOpener {
  public:

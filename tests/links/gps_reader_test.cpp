@@ -7,6 +7,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "settings/text_files.h"
 #include "tests/links/gps_nmea.h"
@@ -192,11 +194,21 @@ TEST(GpsTrack, LinesAndFiles) {
   // A file that cannot be written is skipped and reported.
   std::filesystem::create_directories(dir.path() / "TRK" / "20240317.TRK");
   EXPECT_FALSE(AppendTrackLine(dir.path(), TrackLine(" 6612.900", "  345.200", {2024, 3, 17, 1, 0, 0})));
-  // So is a FIFO in a track file's place, at once: nothing goes into it.
+  // So is a FIFO in a track file's place, at once: nothing goes into it. The
+  // text that tells it comes with the first refusal only.
   const std::filesystem::path fifo = dir.path() / "TRK" / "20240318.TRK";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  EXPECT_FALSE(AppendTrackLine(dir.path(), TrackLine(" 6612.900", "  345.200", {2024, 3, 18, 1, 0, 0})));
+  std::string notice = "stale";
+  EXPECT_FALSE(AppendTrackLine(dir.path(), TrackLine(" 6612.900", "  345.200", {2024, 3, 18, 1, 0, 0}), &notice));
+  EXPECT_EQ(notice, fifo.string() + " CANNOT BE WRITTEN (" + fifo.string() + " is a FIFO, not a plain file)");
+  EXPECT_FALSE(AppendTrackLine(dir.path(), TrackLine(" 6612.900", "  345.200", {2024, 3, 18, 1, 1, 0}), &notice));
+  EXPECT_EQ(notice, "");
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  // A file that fails otherwise tells nothing of the kind.
+  notice = "stale";
+  EXPECT_FALSE(AppendTrackLine(dir.path(), TrackLine(" 6612.900", "  345.200", {2024, 3, 17, 1, 1, 0}), &notice));
+  EXPECT_EQ(notice, "");
+  std::filesystem::remove(fifo);
 
   double n = 6612.9004, e = -0.0205;
   std::string nt, et;
@@ -308,6 +320,89 @@ TEST(GpsReaderTick, FixPositionTrackAndStaleBuffer) {
   EXPECT_TRUE(r.fix);
   EXPECT_FALSE(r.centreOnOwn);
   EXPECT_FALSE(r.fixRegained);
+}
+
+// A FIFO in the place of the way log or of the day's track file is left alone:
+// the tick that first meets it carries the text for the RAW list, the later ones
+// nothing, and the fixes go on; the other file is written all along.
+TEST(GpsReaderTick, AFileLeftAloneIsToldOnceAndTheFixesGoOn) {
+  struct Case {
+    const char* what;
+    std::filesystem::path (*fifo)(const std::filesystem::path& folder);
+    std::filesystem::path (*written)(const std::filesystem::path& folder);
+  };
+  const Case cases[] = {
+      {"way log", [](const std::filesystem::path& d) { return d / "NAV" / "QTHWAY.TXT"; },
+       [](const std::filesystem::path& d) { return d / "TRK" / "20240315.TRK"; }},
+      {"track file", [](const std::filesystem::path& d) { return d / "TRK" / "20240315.TRK"; },
+       [](const std::filesystem::path& d) { return d / "NAV" / "QTHWAY.TXT"; }},
+  };
+  for (const Case& k : cases) {
+    testing_support::ScratchFolder dir(std::string("zeblon_gps_left_alone_") + (k.what[0] == 'w' ? "way" : "trk"));
+    GpsTickContext c = Context(dir.path());
+    const std::filesystem::path fifo = k.fifo(dir.path());
+    std::filesystem::create_directories(fifo.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0) << k.what;
+    GpsReader reader;
+    NavigationState nav;
+    nav.NavigationRecording = 1;
+    // Each tick a fix in a new square (a way-log write) and a new minute (a track line).
+    const char* lats[] = {"4916.45", "4917.50", "4918.55", "4919.60"};
+    std::vector<std::string> told;
+    for (int i = 0; i < 4; ++i) {
+      c.now.minute = 32 + i;
+      const std::string second = std::to_string(20 + 2 * i);
+      reader.Feed(Rmc("1235" + second, lats[i], "00832.10") + Rmc("1235" + second, lats[i], "00832.10"));
+      const GpsTickResult r = reader.Evaluate(nav, c);
+      ASSERT_TRUE(r.fix) << k.what << " tick " << i;
+      EXPECT_TRUE(r.writeFailed) << k.what << " tick " << i;
+      told.insert(told.end(), r.writeNotices.begin(), r.writeNotices.end());
+    }
+    EXPECT_EQ(told, std::vector<std::string>{fifo.string() + " CANNOT BE WRITTEN (" + fifo.string() +
+                                             " is a FIFO, not a plain file)"})
+        << k.what;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << k.what;
+    std::string other;
+    ASSERT_TRUE(ReadWholeFile(k.written(dir.path()), other)) << k.what;
+    EXPECT_FALSE(other.empty()) << k.what;
+    std::filesystem::remove(fifo);
+  }
+}
+
+// Both in the place of a FIFO: the first fix carries both texts, way log first.
+TEST(GpsReaderTick, BothFilesLeftAloneInOneTick) {
+  testing_support::ScratchFolder dir("zeblon_gps_left_alone_both");
+  const GpsTickContext c = Context(dir.path());
+  const std::filesystem::path way = dir.path() / "NAV" / "QTHWAY.TXT", trk = dir.path() / "TRK" / "20240315.TRK";
+  for (const auto& f : {way, trk}) {
+    std::filesystem::create_directories(f.parent_path());
+    ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+  }
+  GpsReader reader;
+  NavigationState nav;
+  nav.NavigationRecording = 1;
+  reader.Feed(Rmc("123519", "4916.45", "00832.10") + Rmc("123520", "4916.45", "00832.10"));
+  const GpsTickResult r = reader.Evaluate(nav, c);
+  ASSERT_TRUE(r.fix);
+  ASSERT_EQ(r.writeNotices.size(), 2u);
+  EXPECT_EQ(r.writeNotices[0].substr(0, way.string().size() + 18), way.string() + " CANNOT BE WRITTEN");
+  EXPECT_EQ(r.writeNotices[1].substr(0, trk.string().size() + 18), trk.string() + " CANNOT BE WRITTEN");
+  // The window's part tells both, before the read-out.
+  struct View : GpsTickView {
+    std::vector<std::string> calls;
+    void HideReadout() override { calls.push_back("hide"); }
+    void ShowReadout(const std::string&) override { calls.push_back("show"); }
+    void ChooseUserQth() override {}
+    bool TransmitOn() const override { return false; }
+    bool AutoAnswerOn() const override { return false; }
+    void TickAutoAnswer() override {}
+    void TellFileLeftAlone(const std::string& notice) override { calls.push_back(notice); }
+  } view;
+  int centre_mode = 0;
+  ApplyGpsTick(r, centre_mode, view);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{r.writeNotices[0], r.writeNotices[1], "hide", "show"}));
+  std::filesystem::remove(way);
+  std::filesystem::remove(trk);
 }
 
 // A fix is lost only by a tick whose newest sentences give none (no pair, or a

@@ -39,7 +39,7 @@ static_assert(
 static_assert(!std::is_default_constructible_v<map::MapAttachment>);
 // What the receive passes reach besides the window's own part, each implemented by its owner.
 static_assert(AllAbstract<reception::AprsMessageSender, reception::MonitorListView, reception::EmergencyOpener,
-                          reception::InfoPanelUpdates>());
+                          reception::InfoPanelUpdates, reception::LeftAloneFileNotices>());
 
 }  // namespace
 }  // namespace zeblon

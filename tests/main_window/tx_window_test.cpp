@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -806,6 +807,71 @@ TEST_F(TxWindowTest, NavigationRecordingEndsWithTheStopLineAtShutdown) {
   EXPECT_EQ(Read("drive_c/MAP/U33/QTHACT.TXT"), stop + "\r\n");
   EXPECT_EQ(Read("drive_c/MAP/U33/QTHACTPR.TXT"),
             "\xFE" + form->Navigation().GpsNorthText + form->Navigation().GpsEastText + "\r\n");
+}
+
+// A FIFO in the way log's place, navigation recording on: the RAW list tells it
+// once, whatever the fixes after; nothing is written into it, the fixes go on
+// (the read-out and the map's centre follow them, the track file is written),
+// and the shutdown leaves it alone too while it writes the other two files.
+TEST_F(TxWindowTest, AWayLogThatIsAFifoIsToldOnceAndTheFixesGoOn) {
+  if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
+  testing_support::PtyPair line(folder_, "COM3", "RECEIVER");  // COM3 is the program folder's link
+  ASSERT_TRUE(line.ok());
+  Ini("4", "NMEA=3 SAVE\r\nNBAUD=4800\r\n");
+  Write("drive_c/MAP/U33/NOTES.TXT", "routes\r\n");
+  const fs::path way = folder_ / "drive_c" / "MAP" / "U33" / "QTHWAY.TXT";
+  ASSERT_EQ(::mkfifo(way.c_str(), 0644), 0);
+  auto form = Start();
+  ASSERT_EQ(form->Navigation().NavigationRecording, 1);
+  Find<platform::CheckBox>(*form, "Check3")->SetValue(1);  // the RAW list in sight
+  auto* list1 = Find<platform::ListBox>(*form, "List1");
+  const std::string told =
+      "*** " + way.string() + " CANNOT BE WRITTEN (" + way.string() + " is a FIFO, not a plain file) ***";
+  auto shown = [&](const std::string& text) {
+    int n = 0;
+    for (int i = 0; i < list1->ListCount(); ++i) n += list1->List(i).find(text) != std::string::npos;
+    return n;
+  };
+  form->ForTests().GpsStep().Read();  // opens the port; nothing yet
+  ASSERT_TRUE(form->ForTests().RadioLink().GpsPortOpen());
+  using links::testing::Nmea;
+  auto centre = [&] {
+    return Find<platform::Label>(*form, "Label1")->Caption() + Find<platform::Label>(*form, "Label2")->Caption();
+  };
+  std::string readout_before, centre_before;
+  // Each fix some 2 km further north: a new square, a way-log write each time.
+  const char* lats[] = {"5920.00", "5921.10", "5922.20", "5923.30"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(lats[i]);
+    const std::string sent = Nmea(std::string("GPGLL,") + lats[i] + ",N,01803.50,E,123519,A") +
+                             Nmea(std::string("GPGLL,") + lats[i] + ",N,01803.50,E,123520,A");
+    ASSERT_TRUE(line.Write(sent));
+    for (int w = 0;
+         w < 100 && form->ForTests().RadioLink().GpsPort().InBufferCount() < static_cast<long long>(sent.size()); ++w) {
+      form->ForTests().RadioLink().GpsPort().WaitForInput(20);
+    }
+    form->ForTests().GpsStep().Read();
+    form->DrawMap();
+    ASSERT_EQ(form->ForTests().Gps().GpsFixMoved, 1);
+    EXPECT_EQ(shown(told), 1);
+    EXPECT_EQ(shown("CANNOT BE WRITTEN"), 1);
+    const std::string readout = form->ForTests().Label39()->Caption();
+    EXPECT_FALSE(form->ForTests().Label39()->isHidden());
+    EXPECT_NE(readout, readout_before);
+    EXPECT_NE(centre(), centre_before);
+    readout_before = readout;
+    centre_before = centre();
+  }
+  EXPECT_EQ(form->Navigation().NavigationRecord.substr(0, 4), "6587");  // the last fix's square
+  EXPECT_TRUE(fs::is_fifo(way));
+  bool track = false;
+  for (const auto& e : fs::directory_iterator(folder_ / "U33" / "TRK")) track = track || e.path().extension() == ".TRK";
+  EXPECT_TRUE(track);
+  form->CloseByUser();
+  EXPECT_TRUE(fs::is_fifo(way));
+  EXPECT_EQ(Read("drive_c/MAP/U33/QTHACT.TXT"),
+            links::NavigationStopLine(form->Navigation().NavigationRecord) + "\r\n");
+  fs::remove(way);
 }
 
 TEST_F(TxWindowTest, GpsReceiverOnItsPort) {
