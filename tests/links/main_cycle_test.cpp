@@ -66,8 +66,10 @@ TEST(MainCycle, APassThatLeavesWorkIsFollowedAtOnceWithEventsBetween) {
   c.FirstTick();
   RunUntil([&] { return c.work == 0 && eventsRun == c.passes; }, 2000);
   EXPECT_EQ(c.passes, 5);
-  EXPECT_EQ(c.ticks, 1);  // Timer1's minute is far
-  EXPECT_FALSE(c.cycle.FollowUpQueued());
+  // No work left: no more passes until the next tick, which is a minute away.
+  RunUntil([] { return false; }, 50);
+  EXPECT_EQ(c.passes, 5);
+  EXPECT_EQ(c.ticks, 1);
 }
 
 // Every pass restarts Timer1's count, so Timer1 alone would never fire while

@@ -351,16 +351,13 @@ class StillnessProbe {
   qint64 longest_ = 0;
 };
 
-// An SCS TNC (kind 5) that prints `rate` frames a second, each of another
-// station, from a thread of its own, as the channel gives them: for `seconds`
-// or, with `endless`, until the test has looked at the window (then a few
-// seconds, the feed still running). The main cycle ticks every second and the
-// real 10-ms waits of the SCS reads are kept. The window pumps its events all
-// along, as the program's own loop does.
-class FastScsFeed {
+// A serial TNC of `kind` (1 PK-232, 5 SCS TNC, 6 SCS PTC) that prints `rate`
+// frames a second, each of another station, from a thread of its own, as the
+// channel gives them: a number of them (Limit), or until it is stopped.
+class FastTncFeed {
  public:
-  FastScsFeed(testing_support::PtyPair& line, int rate) : line_(line), rate_(rate) {}
-  ~FastScsFeed() { Stop(); }
+  FastTncFeed(testing_support::PtyPair& line, int kind, int rate) : line_(line), kind_(kind), rate_(rate) {}
+  ~FastTncFeed() { Stop(); }
 
   void Start() {
     writer_ = std::thread([this] {
@@ -381,17 +378,17 @@ class FastScsFeed {
   int Fed() const { return fed_; }
   bool Done() const { return limit_ >= 0 && fed_ == limit_; }
 
-  // Frame `i` as the SCS TNC prints it: a call and a position of its own.
-  static std::string Frame(int i) {
+ private:
+  // Frame `i` as the TNC prints it: a call (of the kind's own) and a position of its own.
+  std::string Frame(int i) const {
     const char* const digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string call = "QW";
+    std::string call = "Q" + std::to_string(kind_);
     for (int n = i, k = 0; k < 4; ++k, n /= 36) call += digits[n % 36];
     const std::string lat = std::to_string(5000 + i % 3000) + "." + std::to_string(10 + i % 80) + "N";
-    return "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n!" + lat + "/01800.00E>fast feed " +
-           std::to_string(i) + "\r\n";
+    const std::string payload = "!" + lat + "/01800.00E>fast feed " + std::to_string(i) + "\r\n";
+    if (kind_ == 1) return call + ">WIDE1-1>APRS <UI>:\r\n" + payload;
+    return std::string(kind_ == 6 ? "1:" : "") + "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + payload;
   }
-
- private:
   // Written whole, however long the line takes (a program that does not read
   // holds the writer back); false when the line failed or the feed was stopped first.
   bool Write(std::string_view bytes) {
@@ -409,7 +406,7 @@ class FastScsFeed {
   }
 
   testing_support::PtyPair& line_;
-  int rate_;
+  int kind_, rate_;
   int limit_ = -1;
   std::atomic<bool> stop_{false};
   std::atomic<int> fed_{0};
@@ -417,84 +414,102 @@ class FastScsFeed {
 };
 
 // The rate and length of the feed; ZEBLON_FEED_RATE and ZEBLON_FEED_SECONDS set
-// others for a run by hand (the figures of a longer or faster feed).
+// others for a run by hand (the figures of a longer or faster feed of kind 5).
 int FeedSetting(const char* name, int standard) {
   const char* v = std::getenv(name);
   return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : standard;
 }
 
+const char* KindName(int kind) { return kind == 1 ? "PK-232" : kind == 5 ? "SCS TNC" : "SCS PTC"; }
+
 class FastFeedTest : public UnattendedStationTest {
  protected:
-  // The window with the SCS TNC, its main cycle ticking every half second (the
-  // full ticks counted) and the SCS reads waiting their real 10 ms.
-  void StartScs() {
-    Start("", "MODEM=5\r\nSCOMP=7\r\nSBAUD=38400\r\n");
+  // The window with the serial TNC of `kind`, its main cycle ticking every half
+  // second (the full ticks counted) and the SCS reads waiting their real 10 ms.
+  void StartTnc(int kind) {
+    form_.reset();
+    if (kind == 1)
+      Start();
+    else
+      Start("", "MODEM=" + std::to_string(kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n");
     platform::SetWaitClock(nullptr);
     form_->ForTests().Tick().cycleInterval = 500;
     form_->ForTests().Timer1()->start(500);
+    ticks_ = 0;
     form_->ForTests().Tick().clock = [this] {
       ++ticks_;  // read once in every full tick
       return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
+    storedBefore_ = StoredInLog();
   }
-  // The frames stored so far: the lines of the long report log.
-  int Stored() {
+  // The frames stored since the start: the new lines of the long report log.
+  int Stored() { return StoredInLog() - storedBefore_; }
+  int StoredInLog() {
     const std::string log = Log("_LOGL_.TXT");
     return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
   }
   int ticks_ = 0;
+  int storedBefore_ = 0;
 };
 
-// The SCS TNC prints 100 frames a second for five seconds, faster than the main
-// cycle's passes come: every frame is stored, and the window is never still for
-// more than a moment meanwhile (a pass takes what waited when it began, and the
-// next one comes at once through the event loop).
-TEST_F(FastFeedTest, AnScsTncPrintingFastKeepsEveryFrameAndTheWindowLive) {
+// A serial TNC prints 100 frames a second (the SCS TNC for five seconds, the
+// others for two), faster than the main cycle's passes come: every frame is
+// stored, and the window is never still for more than a moment meanwhile (a
+// pass takes what waited when it began, and the next one comes at once through
+// the event loop).
+TEST_F(FastFeedTest, ATncPrintingFastKeepsEveryFrameAndTheWindowLive) {
   const int rate = FeedSetting("ZEBLON_FEED_RATE", 100);
-  const int seconds = FeedSetting("ZEBLON_FEED_SECONDS", 5);
-  StartScs();
-  FastScsFeed feed(*line_, rate);
-  feed.Limit(rate * seconds);
-  StillnessProbe probe;
-  feed.Start();
-  PumpUntil([&] { return feed.Done() && Stored() >= feed.Fed(); }, (seconds + 60) * 1000);
-  const int fed = feed.Fed(), stored = Stored();
-  const qint64 still = probe.LongestMs();
-  std::printf("feed of %d s at %d frames/s: %d of %d frames stored, the window still for %lld ms at most\n", seconds,
-              rate, stored, fed, static_cast<long long>(still));
-  EXPECT_EQ(fed, rate * seconds);
-  EXPECT_EQ(stored, fed);
-  EXPECT_LT(still, 1000);
+  struct Case {
+    int kind, seconds;
+  } const cases[] = {{5, FeedSetting("ZEBLON_FEED_SECONDS", 5)}, {1, 2}, {6, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(KindName(c.kind));
+    StartTnc(c.kind);
+    FastTncFeed feed(*line_, c.kind, rate);
+    feed.Limit(rate * c.seconds);
+    StillnessProbe probe;
+    feed.Start();
+    PumpUntil([&] { return feed.Done() && Stored() >= feed.Fed(); }, (c.seconds + 60) * 1000);
+    const int fed = feed.Fed(), stored = Stored();
+    const qint64 still = probe.LongestMs();
+    std::printf("%s, %d s at %d frames/s: %d of %d frames stored, the window still for %lld ms at most\n",
+                KindName(c.kind), c.seconds, rate, stored, fed, static_cast<long long>(still));
+    EXPECT_EQ(fed, rate * c.seconds);
+    EXPECT_EQ(stored, fed);
+    EXPECT_LT(still, 1000);
+  }
 }
 
 // The feed goes on while the test looks: for three seconds the window stays
 // live, the main cycle's tick keeps coming (half-second ticks, whereas each
 // pass restarts Timer1's count), and what came a second ago is stored by now;
 // every frame of it is stored once the feed stops.
-TEST_F(FastFeedTest, AnScsTncThatNeverStopsPrintingLeavesTheWindowLive) {
+TEST_F(FastFeedTest, ATncThatNeverStopsPrintingLeavesTheWindowLive) {
   const int rate = FeedSetting("ZEBLON_FEED_RATE", 100);
-  StartScs();
-  FastScsFeed feed(*line_, rate);
-  StillnessProbe probe;
-  ticks_ = 0;
-  feed.Start();
-  QElapsedTimer t;
-  t.start();
-  int behind = 0;
-  while (t.elapsed() < 3000) {
-    PumpUntil([] { return false; }, 250);
-    if (t.elapsed() >= 1500) behind = std::max(behind, feed.Fed() - rate - Stored());
+  for (const int kind : {5, 1}) {
+    SCOPED_TRACE(KindName(kind));
+    StartTnc(kind);
+    FastTncFeed feed(*line_, kind, rate);
+    StillnessProbe probe;
+    feed.Start();
+    QElapsedTimer t;
+    t.start();
+    int behind = 0;
+    while (t.elapsed() < 3000) {
+      PumpUntil([] { return false; }, 250);
+      if (t.elapsed() >= 1500) behind = std::max(behind, feed.Fed() - rate - Stored());
+    }
+    const qint64 still = probe.LongestMs();
+    const int ticks = ticks_;
+    feed.Stop();
+    std::printf("%s, endless feed at %d frames/s: the window still for %lld ms at most, %d full ticks in 3 s\n",
+                KindName(kind), rate, static_cast<long long>(still), ticks);
+    EXPECT_LT(still, 1000);
+    EXPECT_GE(ticks, 3);
+    EXPECT_LE(behind, 0);
+    PumpUntil([&] { return Stored() >= feed.Fed(); }, 30000);
+    EXPECT_EQ(Stored(), feed.Fed());
   }
-  const qint64 still = probe.LongestMs();
-  const int ticks = ticks_;
-  feed.Stop();
-  std::printf("endless feed at %d frames/s: the window still for %lld ms at most, %d full ticks in 3 s\n", rate,
-              static_cast<long long>(still), ticks);
-  EXPECT_LT(still, 1000);
-  EXPECT_GE(ticks, 3);
-  EXPECT_LE(behind, 0);
-  PumpUntil([&] { return Stored() >= feed.Fed(); }, 30000);
-  EXPECT_EQ(Stored(), feed.Fed());
 }
 
 }  // namespace
