@@ -350,11 +350,8 @@ void ScsSource::ReadPort() {
 
 TurnRead ScsSource::ReadTurn() {
   TurnRead r;
-  // The port is read in the source's first turn, whatever waits from before,
-  // so that what arrived since joins the bounded queue behind it; after that,
-  // again once every frame read before has gone to the pass.
-  if (first_ || waiting_.Empty()) ReadPort();
-  first_ = false;
+  // The port is read again once every frame read before has gone to the pass.
+  if (waiting_.Empty()) ReadPort();
   if (receiveBuffer_.size() >= kTurnShare) return r;
   // Each frame goes to the IGate as the pass takes it: the gate sends what the store takes.
   while (r.text.size() < kTurnShare && !waiting_.Empty()) {

@@ -125,12 +125,11 @@ class Pk232Source : public MonitorSource {
 inline constexpr std::size_t kLongestScsRead = 1000;
 
 // Reads the TNC's text, and again after 0.01 s while it grows (at the fifth
-// growth, or past kLongestScsRead characters, it waits for no more), in its
-// first turn and whenever the frames read before have all gone to the pass.
-// Every frame read waits in `waiting` (kept by the caller from pass to pass,
-// and bounded) and joins the receive buffer while that holds less than
-// kTurnShare, up to kTurnShare a turn; each frame goes to the IGate as it
-// joins it.
+// growth, or past kLongestScsRead characters, it waits for no more), once the
+// frames read before have all gone to the pass. Every frame read waits in
+// `waiting` (kept by the caller from pass to pass, and bounded) and joins the
+// receive buffer while that holds less than kTurnShare, up to kTurnShare a
+// turn; each frame goes to the IGate as it joins it.
 class ScsSource : public MonitorSource {
  public:
   // pause: the 0.01 s wait without window events; receiveBuffer: the pass's.
@@ -147,7 +146,6 @@ class ScsSource : public MonitorSource {
   bool ptc_;
   WaitingTexts& waiting_;
   const std::string& receiveBuffer_;
-  bool first_ = true;
 };
 
 }  // namespace zeblon::reception

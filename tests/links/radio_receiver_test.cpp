@@ -187,6 +187,38 @@ TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
   }
 }
 
+// A port that holds more than the queue's bounds, a read's worth at a time (a
+// busy channel's backlog after the program was kept from reading): the port is
+// read again only once the frames of the last read have all gone to the
+// passes, so the queue never overflows and no frame is lost.
+TEST(RadioReceiver, AScsBacklogBeyondTheQueuesBoundsWaitsAtThePort) {
+  reception::testing::TempDataFolder folder;
+  reception::ReceptionState st;
+  TakeKindWithLogs(st, InterfaceKind::ScsTnc, folder);
+  reception::testing::FakeHost host;
+  reception::ChatLines chat;
+  RadioReceiver rx(st, host, chat);
+  constexpr int kFrames = static_cast<int>(kAgwTextsCap) + 2000, kRead = 500;
+  int next = 0;
+  rx.AttachTnc([&] {
+    const int from = next;
+    next = std::min(kFrames, next + kRead);
+    return ScsFrames(false, from, next - from);
+  });
+  std::size_t gated = 0, mostWaiting = 0;
+  rx.SetGate({[] { return true; }, [&](const std::string&) { ++gated; }});
+  std::vector<std::string> notices;
+  rx.SetNotice([&](const std::string& n) { notices.push_back(n); });
+  int passes = 0;
+  do {
+    rx.DecodeReceivedTraffic();
+    mostWaiting = std::max(mostWaiting, rx.TncFramesWaiting());
+  } while ((next < kFrames || rx.WorkLeft()) && ++passes < 10000);
+  EXPECT_EQ(gated, static_cast<std::size_t>(kFrames));
+  EXPECT_TRUE(notices.empty());
+  EXPECT_LE(mostWaiting, static_cast<std::size_t>(6 * kRead));  // a read and its looks for more
+}
+
 // A TNC that never stops printing (a new frame at every look at the port, as a
 // feed faster than the passes gives): each pass reads the port once and ends
 // with the frames it read taken, whatever the kind; what the TNC printed since

@@ -221,20 +221,6 @@ TEST(MonitorInput, ScsBacklogJoinsTheReceiveBufferAShareAtATime) {
   }
 }
 
-// Frames left from an earlier pass do not keep the port unread: a new source
-// (a new pass) reads it in its first turn, and what it read waits behind them.
-TEST(MonitorInput, ScsReadsThePortInItsFirstTurnWhateverWaits) {
-  WaitingTexts waiting;
-  waiting.Push("fm OLD to APRS ctl UI^ pid F0\r\n!old\r\n");
-  const std::string buffer;
-  int reads = 0;
-  ScsSource source(
-      [&] { return ++reads == 1 ? std::string("fm NEW to APRS ctl UI^ pid F0\r\n!new\r\n") : std::string(); }, [] {},
-      GateHook{}, false, waiting, buffer);
-  EXPECT_EQ(source.ReadTurn().text, "OLD>APRS <UI>:\r\n!old\r\nNEW>APRS <UI>:\r\n!new\r\n");
-  EXPECT_EQ(reads, 2);  // the read and its look for more
-}
-
 TEST(FrameAssembly, HeardMark) {
   struct Case {
     std::string in, out;
