@@ -139,6 +139,13 @@ void LiveRadioLink::DecodeReceivedTraffic() {
   rx_->DecodeReceivedTraffic();
 }
 
+bool LiveRadioLink::ReceiveWorkLeft() {
+  if (!rx_) return false;
+  if (rx_->WorkLeft()) return true;
+  // What a serial TNC printed meanwhile waits at its port.
+  return UsesSerialTnc(InterfaceKindOf(settings_->InterfaceKind)) && TncReader().TextWaiting();
+}
+
 bool LiveRadioLink::Transmit(const std::string& infoField) {
   const Settings& s = *settings_;
   TransmitLink t;

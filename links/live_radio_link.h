@@ -30,6 +30,7 @@ class LiveRadioLink : public RadioLinkService {
 
   // The main cycle's steps.
   void DecodeReceivedTraffic() override;
+  bool ReceiveWorkLeft() override;
   void LinkUpkeep() override;
   void SendOwnBeacon(bool status, bool aprsIsVerified) override;
   // Nothing goes out without a user call, with the home position unset or without

@@ -1,8 +1,18 @@
 // The main cycle: Timer1 ticks every CycleInterval and runs the cycle's steps in
 // their order; Timer2 is the one-shot pause that switches Timer1 back on a while
 // after a user action paused it (see pause_timer.h).
+//
+// A receive pass takes what waited when it began, up to a share, and ends. When
+// it leaves work (frames waiting for a pass, text at the TNC port), the next
+// pass comes at once through the event loop (a zero-time single shot), so that
+// redraws and input get their turn between passes; the follow-up is the whole
+// tick when the tick is due (Timer1's interval gone since the last tick began,
+// which every pass's restart of Timer1 would otherwise put off), else the pass
+// alone. Nothing follows up while the cycle is held or paused (Timer1 off): the
+// work waits for the tick that comes when the cycle runs again.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -36,12 +46,22 @@ class MainCycle : public QObject {
 
   // The tick's steps; nothing runs while it is empty.
   std::function<void()> OnTick;
+  // The receive pass alone, between ticks.
+  std::function<void()> OnReceivePass;
+  // True when the last receive pass left work for the next one.
+  std::function<bool()> ReceiveWorkLeft;
 
  private:
   void Tick();
+  void FollowUp();
+  // Queues the follow-up when the last pass left work.
+  void FollowUpWhenWorkLeft();
+
   QTimer* timer1_;
   QTimer* timer2_;
-  bool in_tick_ = false;
+  QTimer* followUp_;        // zero-time single shot
+  QElapsedTimer lastTick_;  // since the last tick began
+  bool in_tick_ = false;    // a tick or a follow-up pass runs
 };
 
 }  // namespace zeblon::links

@@ -77,6 +77,9 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // packet engine's link (reconnecting a lost one).
   void DecodeReceivedTraffic() override {}
   void LinkUpkeep() override {}
+  // The last receive pass left work for the next one (frames waiting for a
+  // pass, text at the TNC port): the main cycle runs the next pass at once.
+  virtual bool ReceiveWorkLeft() { return false; }
   // The own beacon (`status`: the 20-minute status beacon) and the own
   // object's beacon as the link sends them; SendBeacon and SendObjectBeacon
   // hold them under the wait pointer.

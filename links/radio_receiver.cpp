@@ -63,7 +63,43 @@ class ToppedUpSource : public reception::MonitorSource {
   bool topUp_;
 };
 
+// The bounds of one pass over the source of the kind: the TNC port is read in
+// the first turn only (`tncReadOpen`), and once the turns have handed
+// kPassShare of text they hand nothing more, so the pass takes the whole frames
+// it holds and ends.
+class BoundedPass : public reception::MonitorSource {
+ public:
+  BoundedPass(reception::MonitorSource& inner, bool& tncReadOpen) : inner_(inner), tncReadOpen_(tncReadOpen) {}
+  reception::TurnRead ReadTurn() override {
+    if (taken_ >= kPassShare) return {};
+    tncReadOpen_ = first_;
+    first_ = false;
+    reception::TurnRead r = inner_.ReadTurn();
+    tncReadOpen_ = false;
+    taken_ += r.text.size();
+    return r;
+  }
+
+ private:
+  reception::MonitorSource& inner_;
+  bool& tncReadOpen_;
+  bool first_ = true;
+  std::size_t taken_ = 0;
+};
+
 }  // namespace
+
+bool RadioReceiver::WorkLeft() const {
+  switch (st_.settings().interfaceKind) {
+    case InterfaceKind::NoRadio: return false;
+    case InterfaceKind::AgwLocal: return !engineTexts_.Empty();
+    case InterfaceKind::AgwRemote: return !engineTexts_.Empty() || reception::AgwTcpTextMakesFrame(agwTcpBuffer_);
+    case InterfaceKind::Pk232: return false;
+    case InterfaceKind::ScsTnc:
+    case InterfaceKind::ScsPtc: return !tncFrames_.Empty();
+  }
+  return false;
+}
 
 void RadioReceiver::TellDropped(std::string_view interfaceName, reception::WaitingTexts& waiting) {
   const std::size_t dropped = waiting.TakeDropped();
@@ -72,7 +108,7 @@ void RadioReceiver::TellDropped(std::string_view interfaceName, reception::Waiti
 
 void RadioReceiver::DecodeReceivedTraffic() {
   if (st_.settings().interfaceKind != InterfaceKind::NoRadio) TellDropped("TCP/IP AGWPE", engineTexts_);
-  const auto readTnc = [this] { return tnc_ ? tnc_() : std::string(); };
+  const auto readTnc = [this] { return tnc_ && tncReadOpen_ ? tnc_() : std::string(); };
   switch (st_.settings().interfaceKind) {
     case InterfaceKind::NoRadio: return;
     case InterfaceKind::AgwLocal: {
@@ -87,7 +123,8 @@ void RadioReceiver::DecodeReceivedTraffic() {
           },
           gate_);
       ToppedUpSource source(*this, local, false);
-      pass_.Run(source);
+      BoundedPass pass(source, tncReadOpen_);
+      pass_.Run(pass);
       return;
     }
     case InterfaceKind::AgwRemote: {
@@ -98,21 +135,26 @@ void RadioReceiver::DecodeReceivedTraffic() {
                st_.receiveBuffer.size() > 1;
       });
       ToppedUpSource source(*this, remote, true);
-      pass_.Run(source);
+      BoundedPass pass(source, tncReadOpen_);
+      pass_.Run(pass);
       return;
     }
     case InterfaceKind::Pk232: {
       reception::Pk232Source source(readTnc, gate_);
-      pass_.Run(source);
+      BoundedPass pass(source, tncReadOpen_);
+      pass_.Run(pass);
       return;
     }
     case InterfaceKind::ScsTnc:
     case InterfaceKind::ScsPtc: {
-      // The 0.01 s wait of the SCS reads.
-      const auto pause = [] { platform::Pause(0.01f); };
+      // The 0.01 s wait of the SCS reads, while the port is read.
+      const auto pause = [this] {
+        if (tncReadOpen_) platform::Pause(0.01f);
+      };
       const bool ptc = st_.settings().interfaceKind == InterfaceKind::ScsPtc;
       reception::ScsSource source(readTnc, pause, gate_, ptc, tncFrames_, st_.receiveBuffer);
-      pass_.Run(source);
+      BoundedPass pass(source, tncReadOpen_);
+      pass_.Run(pass);
       // Frames a read beyond the bounds dropped are said with the pass that read them.
       TellDropped(ptc ? "SCS PTC" : "SCS TNC", tncFrames_);
       return;

@@ -24,6 +24,12 @@ inline constexpr std::size_t kAgwTextsCap = reception::kWaitingTextsCap;
 // is dropped without taking of the share).
 inline constexpr std::size_t kAgwTextPerTurn = reception::kTurnShare;
 
+// What one pass takes at most of the text that waits for it, counted over the
+// turns' texts (a turn's text is never split): a backlog beyond it waits in its
+// bounded queue for the passes that follow at once (WorkLeft), so that no pass
+// holds the window for longer than a moment.
+inline constexpr std::size_t kPassShare = 16 * reception::kTurnShare;
+
 // The RAW list's note of the frames that a full queue of the interface
 // (`interfaceName`: "TCP/IP AGWPE", "SCS TNC", "SCS PTC") dropped.
 std::string DroppedFramesText(std::string_view interfaceName, std::size_t dropped);
@@ -45,8 +51,15 @@ class RadioReceiver {
   // Where the pass tells the user of frames a full queue dropped (once a pass).
   void SetNotice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
 
-  // The receive pass of the interface kind; nothing with NoRadio.
+  // The receive pass of the interface kind; nothing with NoRadio. A pass takes
+  // what waited when it began and ends: the TNC port is read (and its text
+  // waited for while it grows) in the pass's first turn only, and once the
+  // pass has taken kPassShare of text it takes no more. What arrives meanwhile,
+  // and what is left of a backlog, waits for the next pass.
   void DecodeReceivedTraffic();
+  // The last pass left work for the next one: frames or texts that wait for a
+  // pass (what waits at the TNC port the link knows).
+  bool WorkLeft() const;
 
   // AgwTcpBuffer: the engine's text the next turn reads (kind 3).
   std::string& AgwTcpBuffer() { return agwTcpBuffer_; }
@@ -79,6 +92,7 @@ class RadioReceiver {
   std::string agwTcpBuffer_;
   reception::WaitingTexts engineTexts_;
   std::size_t turnBudget_ = 0;         // what the engine may still hand the current turn (kind 0)
+  bool tncReadOpen_ = false;           // the pass's turn that may read the TNC port
   reception::WaitingTexts tncFrames_;  // the SCS kinds' frames, kept from pass to pass
 };
 

@@ -204,6 +204,8 @@ std::string SerialTncReader::Read() {
   return text;
 }
 
+bool SerialTncReader::TextWaiting() { return !held_.empty() || (port_.IsOpen() && port_.InBufferCount() > 0); }
+
 std::unique_ptr<reception::MonitorSource> SerialTncReader::SourceFor(reception::InterfaceKind kind,
                                                                      reception::GateHook gate,
                                                                      const std::string& receiveBuffer) {

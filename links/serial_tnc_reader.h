@@ -99,6 +99,8 @@ class SerialTncReader {
   // read what the TNC heard meanwhile): the next Read takes it first, as if it
   // came in then.
   void HoldForNextRead(const std::string& text) { held_ += text; }
+  // Text waits for the next Read: at the open port, or held for it.
+  bool TextWaiting();
   // True once the line was found lost, until the port is open again.
   bool Lost() const { return lost_; }
 

@@ -7,6 +7,9 @@ namespace zeblon {
 
 void Form1::WireCycleTick() {
   cycle_->OnTick = [this] { RunCycleTick(); };
+  // A pass that left work is followed at once, through the event loop, by the next.
+  cycle_->OnReceivePass = [this] { RadioLink().DecodeReceivedTraffic(); };
+  cycle_->ReceiveWorkLeft = [this] { return RadioLink().ReceiveWorkLeft(); };
 }
 
 // The owners are gathered for every tick, nothing of them is kept: the radio

@@ -226,9 +226,9 @@ void BM_ScsTncBacklog(benchmark::State& state) {
     std::size_t next = 0;
     rx.AttachTnc([&] { return next < chunks.size() ? chunks[next++] : std::string(); });
     state.ResumeTiming();
-    // The main cycle's passes until the port has nothing more.
-    while (next < chunks.size()) rx.DecodeReceivedTraffic();
-    rx.DecodeReceivedTraffic();
+    // The main cycle's passes until the port has nothing more and no pass left work.
+    do rx.DecodeReceivedTraffic();
+    while (next < chunks.size() || rx.WorkLeft());
     state.PauseTiming();
     std::size_t logged = 0;
     {

@@ -1,6 +1,7 @@
 // The receive pass over the engine's texts: a backlog of either engine kind is
-// taken a turn's share at a time, in arrival order, and nothing is lost; the
-// serial kinds read through the reader they are given.
+// taken a turn's share at a time, a pass's share a pass, in arrival order, and
+// nothing is lost; the serial kinds read through the reader they are given, once
+// a pass, so that a TNC that never stops printing never keeps a pass from its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ using reception::InterfaceKind;
 
 std::string EngineText(int i) {
   const std::string lat = std::to_string(5900 + i % 59) + "." + std::to_string(10 + i % 89) + "N";
-  const std::string info = "!" + lat + "/01800.00E>n" + std::to_string(i);
+  const std::string info = "!" + lat + "/01800.00E>n" + std::to_string(i) + " " + std::string(40, 'c');
   return " 1:Fm S" + std::to_string(i) + " To APRS Via WIDE1-1 <UI pid=F0 Len=" + std::to_string(info.size()) +
          " PF=0 >[12:00:00]\r" + info + "\r\r";
 }
@@ -48,15 +49,26 @@ TEST(RadioReceiver, EngineBacklogTakenInShares) {
     RadioReceiver rx(st, host, chat);
     constexpr int kTexts = 600;
     for (int i = 0; i < kTexts; ++i) rx.EngineText(EngineText(i));
-    // The main cycle's passes, until three in a row store nothing more.
+    // The main cycle's passes, until three in a row store nothing more. The
+    // backlog is more than a pass's share: the first pass leaves work.
     std::size_t largest = 0;
+    int mostOfAPass = 0;
     for (int pass = 0, quiet = 0; pass < 2000 && quiet < 3; ++pass) {
       const int before = st.stations.MoniAllCount();
       rx.DecodeReceivedTraffic();
+      if (pass == 0) {
+        EXPECT_TRUE(rx.WorkLeft());
+      }
       largest = std::max(largest, st.receiveBuffer.size());
+      mostOfAPass = std::max(mostOfAPass, st.stations.MoniAllCount() - before);
       quiet = st.stations.MoniAllCount() == before ? quiet + 1 : 0;
     }
     EXPECT_EQ(rx.EngineTextsWaiting(), 0u);
+    EXPECT_FALSE(rx.WorkLeft());
+    // A pass takes its share and a turn's at most.
+    const int frame = static_cast<int>(reception::ConvertAgwMonitorText(EngineText(0)).size());
+    EXPECT_LE(mostOfAPass * frame, static_cast<int>(kPassShare + kAgwTextPerTurn));
+    EXPECT_GT(mostOfAPass, 0);
     EXPECT_LE(largest, 3 * kAgwTextPerTurn);
     EXPECT_EQ(st.stations.MoniAllCount(), kTexts);
     // In arrival order, every one logged.
@@ -182,9 +194,10 @@ std::string ScsFrames(bool ptc, int from, int count) {
 }
 
 // A serial TNC's backlog (what the port held after the program was kept busy)
-// is taken in one pass, a turn's share at a time, in arrival order, every frame
-// gated as it is taken; beyond the bounds the oldest go and the pass says how
-// many in the RAW list.
+// is read by one pass and taken a turn's share at a time, a pass's share a
+// pass, by the passes that follow while work is left, in arrival order, every
+// frame gated as it is taken; beyond the bounds the oldest go and the first
+// pass says how many in the RAW list.
 TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
   struct Case {
     const char* what;
@@ -193,8 +206,8 @@ TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
     std::size_t dropped;
   };
   const Case cases[] = {
-      {"SCS TNC, 600 frames", InterfaceKind::ScsTnc, 600, 0},
-      {"SCS PTC, 600 frames", InterfaceKind::ScsPtc, 600, 0},
+      {"SCS TNC, 1000 frames", InterfaceKind::ScsTnc, 1000, 0},
+      {"SCS PTC, 1000 frames", InterfaceKind::ScsPtc, 1000, 0},
       {"SCS TNC, a flood past the count", InterfaceKind::ScsTnc, static_cast<int>(kAgwTextsCap) + 1000, 1000},
       {"SCS PTC, a flood past the count", InterfaceKind::ScsPtc, static_cast<int>(kAgwTextsCap) + 1000, 1000},
   };
@@ -216,9 +229,22 @@ TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
     // The largest receive buffer of the pass: each turn's text joins it.
     std::size_t largest = 0;
     host.onMonitorLinesChanged = [&] { largest = std::max(largest, st.receiveBuffer.size()); };
-    rx.DecodeReceivedTraffic();
+    int passes = 0;
+    std::size_t mostOfAPass = 0;
+    do {
+      const std::size_t before = gated;
+      rx.DecodeReceivedTraffic();
+      mostOfAPass = std::max(mostOfAPass, gated - before);
+      if (passes == 0 && c.dropped > 0) {
+        EXPECT_EQ(notices.size(), 1u);
+      }
+    } while (rx.WorkLeft() && ++passes < 1000);
     EXPECT_EQ(rx.TncFramesWaiting(), 0u);
     EXPECT_LE(largest, 3 * kAgwTextPerTurn);
+    // A pass takes its share and a turn's at most.
+    EXPECT_LE(mostOfAPass * reception::ConvertScsFrames(ScsFrames(ptc, 0, 1), ptc).size(),
+              kPassShare + kAgwTextPerTurn);
+    EXPECT_GT(passes, 0);
     const std::size_t taken = static_cast<std::size_t>(c.frames) - c.dropped;
     EXPECT_EQ(gated, taken);
     // The newest frames, in arrival order, every one in the raw log.
@@ -240,6 +266,73 @@ TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
     // Said once: the next pass has nothing to say.
     rx.DecodeReceivedTraffic();
     EXPECT_EQ(notices.size(), c.dropped == 0 ? 0u : 1u);
+  }
+}
+
+// A port that holds more than the queue's bounds, a read's worth at a time (a
+// busy channel's backlog after the program was kept from reading): the port is
+// read again only once the frames of the last read have all gone to the
+// passes, so the queue never overflows and no frame is lost.
+TEST(RadioReceiver, AScsBacklogBeyondTheQueuesBoundsWaitsAtThePort) {
+  reception::testing::TempDataFolder folder;
+  reception::ReceptionState st;
+  TakeKindWithLogs(st, InterfaceKind::ScsTnc, folder);
+  reception::testing::FakeHost host;
+  reception::ChatLines chat;
+  RadioReceiver rx(st, host, chat);
+  constexpr int kFrames = static_cast<int>(kAgwTextsCap) + 2000, kRead = 500;
+  int next = 0;
+  rx.AttachTnc([&] {
+    const int from = next;
+    next = std::min(kFrames, next + kRead);
+    return ScsFrames(false, from, next - from);
+  });
+  std::size_t gated = 0, mostWaiting = 0;
+  rx.SetGate({[] { return true; }, [&](const std::string&) { ++gated; }});
+  std::vector<std::string> notices;
+  rx.SetNotice([&](const std::string& n) { notices.push_back(n); });
+  int passes = 0;
+  do {
+    rx.DecodeReceivedTraffic();
+    mostWaiting = std::max(mostWaiting, rx.TncFramesWaiting());
+  } while ((next < kFrames || rx.WorkLeft()) && ++passes < 10000);
+  EXPECT_EQ(gated, static_cast<std::size_t>(kFrames));
+  EXPECT_TRUE(notices.empty());
+  EXPECT_LE(mostWaiting, static_cast<std::size_t>(6 * kRead));  // a read and its looks for more
+}
+
+// A TNC that never stops printing (a new frame at every look at the port, as a
+// feed faster than the passes gives): each pass reads the port once and ends
+// with the frames it read taken, whatever the kind; what the TNC printed since
+// waits for the next pass. The SCS kinds wait for a read's growth in the
+// pass's first turn only.
+TEST(RadioReceiver, APassOverATncThatNeverStopsPrintingEnds) {
+  for (InterfaceKind kind : {InterfaceKind::Pk232, InterfaceKind::ScsTnc, InterfaceKind::ScsPtc}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const bool ptc = kind == InterfaceKind::ScsPtc;
+    reception::testing::TempDataFolder folder;
+    reception::ReceptionState st;
+    TakeKindWithLogs(st, kind, folder);
+    reception::testing::FakeHost host;
+    reception::ChatLines chat;
+    RadioReceiver rx(st, host, chat);
+    int printed = 0, reads = 0;
+    rx.AttachTnc([&] {
+      ++reads;
+      const int i = printed++;
+      if (kind != InterfaceKind::Pk232) return ScsFrames(ptc, i, 1);
+      return "S" + std::to_string(i) + ">APRS,WIDE1-1 <UI>:\r\n!5930.00N/01800.00E>n" + std::to_string(i) + "\r\n";
+    });
+    for (int pass = 1; pass <= 3; ++pass) {
+      SCOPED_TRACE(pass);
+      reads = 0;
+      rx.DecodeReceivedTraffic();
+      // The PK-232 reads once, an SCS read looks again while it grows (five times at most).
+      EXPECT_EQ(reads, kind == InterfaceKind::Pk232 ? 1 : 6);
+      EXPECT_EQ(st.stations.MoniAllCount(), printed);
+      EXPECT_FALSE(rx.WorkLeft());  // the port is the link's to look at
+      EXPECT_TRUE(host.timer1);
+    }
   }
 }
 

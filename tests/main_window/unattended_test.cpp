@@ -4,7 +4,9 @@
 // in the RAW list and in a box that is not modal, and the frames heard while it
 // is open are stored and logged. Log lines that a killed program left torn are
 // ended before the first new line. A log that is a FIFO is left alone.
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <thread>
@@ -430,6 +434,190 @@ TEST_F(UnattendedStationTest, LogsThatAreFifosAreLeftAloneWhileEveryFrameIsStore
   EXPECT_TRUE(Stored("QW5ZY"));
   EXPECT_NE(Log("_LOGRAW_.TXT").find("QW5ZY"), std::string::npos);
   form_.reset();
+}
+
+// A timer that ticks every 20 ms on the window's event loop and keeps the
+// longest gap between two of its ticks: how long the window stood still.
+class StillnessProbe {
+ public:
+  StillnessProbe() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (since_.isValid())
+        longest_ = std::max(longest_, since_.restart());
+      else
+        since_.start();
+    });
+    timer_.start();
+  }
+  // The longest gap, the one still open included.
+  qint64 LongestMs() const { return std::max(longest_, since_.isValid() ? since_.elapsed() : 0); }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer since_;
+  qint64 longest_ = 0;
+};
+
+// A serial TNC of `kind` (1 PK-232, 5 SCS TNC, 6 SCS PTC) that prints `rate`
+// frames a second, each of another station, from a thread of its own, as the
+// channel gives them: a number of them (Limit), or until it is stopped.
+class FastTncFeed {
+ public:
+  FastTncFeed(testing_support::PtyPair& line, int kind, int rate) : line_(line), kind_(kind), rate_(rate) {}
+  ~FastTncFeed() { Stop(); }
+
+  void Start() {
+    writer_ = std::thread([this] {
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int i = 0; limit_ < 0 || i < limit_; ++i) {
+        std::this_thread::sleep_until(t0 + std::chrono::microseconds(1000000LL * i / rate_));
+        if (stop_ || !Write(Frame(i))) return;
+        fed_ = i + 1;
+      }
+    });
+  }
+  // Feeds `frames` frames and ends.
+  void Limit(int frames) { limit_ = frames; }
+  void Stop() {
+    stop_ = true;
+    if (writer_.joinable()) writer_.join();
+  }
+  int Fed() const { return fed_; }
+  bool Done() const { return limit_ >= 0 && fed_ == limit_; }
+
+ private:
+  // Frame `i` as the TNC prints it: a call (of the kind's own) and a position of its own.
+  std::string Frame(int i) const {
+    const char* const digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string call = "Q" + std::to_string(kind_);
+    for (int n = i, k = 0; k < 4; ++k, n /= 36) call += digits[n % 36];
+    const std::string lat = std::to_string(5000 + i % 3000) + "." + std::to_string(10 + i % 80) + "N";
+    const std::string payload = "!" + lat + "/01800.00E>fast feed " + std::to_string(i) + "\r\n";
+    if (kind_ == 1) return call + ">WIDE1-1>APRS <UI>:\r\n" + payload;
+    return std::string(kind_ == 6 ? "1:" : "") + "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + payload;
+  }
+  // Written whole, however long the line takes (a program that does not read
+  // holds the writer back); false when the line failed or the feed was stopped first.
+  bool Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (stop_) return false;
+      pollfd p{line_.fd(), POLLOUT, 0};
+      ::poll(&p, 1, 100);
+      const ssize_t w = ::write(line_.fd(), bytes.data(), bytes.size());
+      if (w > 0)
+        bytes.remove_prefix(static_cast<std::size_t>(w));
+      else if (w < 0 && errno != EAGAIN && errno != EINTR)
+        return false;
+    }
+    return true;
+  }
+
+  testing_support::PtyPair& line_;
+  int kind_, rate_;
+  int limit_ = -1;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> fed_{0};
+  std::thread writer_;
+};
+
+// The rate and length of the feed; ZEBLON_FEED_RATE and ZEBLON_FEED_SECONDS set
+// others for a run by hand (the figures of a longer or faster feed of kind 5).
+int FeedSetting(const char* name, int standard) {
+  const char* v = std::getenv(name);
+  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : standard;
+}
+
+const char* KindName(int kind) { return kind == 1 ? "PK-232" : kind == 5 ? "SCS TNC" : "SCS PTC"; }
+
+class FastFeedTest : public UnattendedStationTest {
+ protected:
+  // The window with the serial TNC of `kind`, its main cycle ticking every half
+  // second (the full ticks counted) and the SCS reads waiting their real 10 ms.
+  void StartTnc(int kind) {
+    form_.reset();
+    if (kind == 1)
+      Start();
+    else
+      Start("", "MODEM=" + std::to_string(kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n");
+    platform::SetWaitClock(nullptr);
+    form_->ForTests().Tick().cycleInterval = 500;
+    form_->ForTests().Timer1()->start(500);
+    ticks_ = 0;
+    form_->ForTests().Tick().clock = [this] {
+      ++ticks_;  // read once in every full tick
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    storedBefore_ = StoredInLog();
+  }
+  // The frames stored since the start: the new lines of the long report log.
+  int Stored() { return StoredInLog() - storedBefore_; }
+  int StoredInLog() {
+    const std::string log = Log("_LOGL_.TXT");
+    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+  }
+  int ticks_ = 0;
+  int storedBefore_ = 0;
+};
+
+// A serial TNC prints 100 frames a second (the SCS TNC for five seconds, the
+// others for two), faster than the main cycle's passes come: every frame is
+// stored, and the window is never still for more than a moment meanwhile (a
+// pass takes what waited when it began, and the next one comes at once through
+// the event loop).
+TEST_F(FastFeedTest, ATncPrintingFastKeepsEveryFrameAndTheWindowLive) {
+  const int rate = FeedSetting("ZEBLON_FEED_RATE", 100);
+  struct Case {
+    int kind, seconds;
+  } const cases[] = {{5, FeedSetting("ZEBLON_FEED_SECONDS", 5)}, {1, 2}, {6, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(KindName(c.kind));
+    StartTnc(c.kind);
+    FastTncFeed feed(*line_, c.kind, rate);
+    feed.Limit(rate * c.seconds);
+    StillnessProbe probe;
+    feed.Start();
+    PumpUntil([&] { return feed.Done() && Stored() >= feed.Fed(); }, (c.seconds + 60) * 1000);
+    const int fed = feed.Fed(), stored = Stored();
+    const qint64 still = probe.LongestMs();
+    std::printf("%s, %d s at %d frames/s: %d of %d frames stored, the window still for %lld ms at most\n",
+                KindName(c.kind), c.seconds, rate, stored, fed, static_cast<long long>(still));
+    EXPECT_EQ(fed, rate * c.seconds);
+    EXPECT_EQ(stored, fed);
+    EXPECT_LT(still, 1000);
+  }
+}
+
+// The feed goes on while the test looks: for three seconds the window stays
+// live, the main cycle's tick keeps coming (half-second ticks, whereas each
+// pass restarts Timer1's count), and what came a second ago is stored by now;
+// every frame of it is stored once the feed stops.
+TEST_F(FastFeedTest, ATncThatNeverStopsPrintingLeavesTheWindowLive) {
+  const int rate = FeedSetting("ZEBLON_FEED_RATE", 100);
+  for (const int kind : {5, 1}) {
+    SCOPED_TRACE(KindName(kind));
+    StartTnc(kind);
+    FastTncFeed feed(*line_, kind, rate);
+    StillnessProbe probe;
+    feed.Start();
+    QElapsedTimer t;
+    t.start();
+    int behind = 0;
+    while (t.elapsed() < 3000) {
+      PumpUntil([] { return false; }, 250);
+      if (t.elapsed() >= 1500) behind = std::max(behind, feed.Fed() - rate - Stored());
+    }
+    const qint64 still = probe.LongestMs();
+    const int ticks = ticks_;
+    feed.Stop();
+    std::printf("%s, endless feed at %d frames/s: the window still for %lld ms at most, %d full ticks in 3 s\n",
+                KindName(kind), rate, static_cast<long long>(still), ticks);
+    EXPECT_LT(still, 1000);
+    EXPECT_GE(ticks, 3);
+    EXPECT_LE(behind, 0);
+    PumpUntil([&] { return Stored() >= feed.Fed(); }, 30000);
+    EXPECT_EQ(Stored(), feed.Fed());
+  }
 }
 
 }  // namespace
