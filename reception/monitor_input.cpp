@@ -17,12 +17,6 @@ void GateHook::Offer(const std::string& text) const {
   if (verified && gate && verified() && text.size() > 10) gate(text);
 }
 
-int CountCr(std::string_view text) {
-  int n = 0;
-  for (std::size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1)) ++n;
-  return n;
-}
-
 std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view t, std::size_t from) {
   const std::size_t cr = t.find('\r', from);
   if (cr == std::string_view::npos) return std::nullopt;

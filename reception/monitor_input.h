@@ -64,9 +64,6 @@ std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view text, std::s
 // taken from the first line only. Empty where the text makes no frame.
 std::string ConvertAgwMonitorText(std::string_view text);
 
-// Number of CR characters of a text.
-int CountCr(std::string_view text);
-
 // True when an engine's monitor text becomes a frame of the AgwLocal adapter:
 // a header line with its calls and an end (SplitAgwMonitorText). Any other text
 // (no payload, a supervisory frame's short text, a header line without its

@@ -249,7 +249,7 @@ TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
     EXPECT_EQ(gated, taken);
     // The newest frames, in arrival order, every one in the raw log.
     const std::string raw = folder.read("_LOGRAW_.TXT");
-    EXPECT_EQ(reception::CountCr(raw), static_cast<int>(2 * taken));
+    EXPECT_EQ(static_cast<std::size_t>(std::count(raw.begin(), raw.end(), '\r')), 2 * taken);
     std::size_t at = 0;
     for (int i = static_cast<int>(c.dropped); i < c.frames; ++i) {
       const std::size_t p = raw.find(">n" + std::to_string(i) + "\r", at);

@@ -2,6 +2,8 @@
 // the frame values handed to the decoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reception/frame_assembly.h"
 #include "reception/monitor_input.h"
 #include "reception/tnc_prompt.h"
@@ -213,8 +215,8 @@ TEST(MonitorInput, ScsBacklogJoinsTheReceiveBufferAShareAtATime) {
       const TurnRead r = source.ReadTurn();
       EXPECT_LE(r.text.size(), kTurnShare + 100);
       EXPECT_EQ(reads, 2);  // the first read and its look for more
-      EXPECT_EQ(gated.size(), static_cast<std::size_t>(CountCr(handed + r.text) / 2));
       handed += r.text;
+      EXPECT_EQ(gated.size(), static_cast<std::size_t>(std::count(handed.begin(), handed.end(), '\r') / 2));
       if (waiting.Empty()) break;
       // A full receive buffer takes nothing more.
       buffer.assign(kTurnShare, 'b');
