@@ -108,7 +108,9 @@ void RadioReceiver::TellDropped(std::string_view interfaceName, reception::Waiti
 
 void RadioReceiver::DecodeReceivedTraffic() {
   if (st_.settings().interfaceKind != InterfaceKind::NoRadio) TellDropped("TCP/IP AGWPE", engineTexts_);
-  const auto readTnc = [this] { return tnc_ && tncReadOpen_ ? tnc_() : std::string(); };
+  // Set by the pass's bounds (BoundedPass) for its first turn alone.
+  bool tncReadOpen = false;
+  const auto readTnc = [this, &tncReadOpen] { return tnc_ && tncReadOpen ? tnc_() : std::string(); };
   switch (st_.settings().interfaceKind) {
     case InterfaceKind::NoRadio: return;
     case InterfaceKind::AgwLocal: {
@@ -123,7 +125,7 @@ void RadioReceiver::DecodeReceivedTraffic() {
           },
           gate_);
       ToppedUpSource source(*this, local, false);
-      BoundedPass pass(source, tncReadOpen_);
+      BoundedPass pass(source, tncReadOpen);
       pass_.Run(pass);
       return;
     }
@@ -135,25 +137,25 @@ void RadioReceiver::DecodeReceivedTraffic() {
                st_.receiveBuffer.size() > 1;
       });
       ToppedUpSource source(*this, remote, true);
-      BoundedPass pass(source, tncReadOpen_);
+      BoundedPass pass(source, tncReadOpen);
       pass_.Run(pass);
       return;
     }
     case InterfaceKind::Pk232: {
       reception::Pk232Source source(readTnc, gate_);
-      BoundedPass pass(source, tncReadOpen_);
+      BoundedPass pass(source, tncReadOpen);
       pass_.Run(pass);
       return;
     }
     case InterfaceKind::ScsTnc:
     case InterfaceKind::ScsPtc: {
       // The 0.01 s wait of the SCS reads, while the port is read.
-      const auto pause = [this] {
-        if (tncReadOpen_) platform::Pause(0.01f);
+      const auto pause = [&tncReadOpen] {
+        if (tncReadOpen) platform::Pause(0.01f);
       };
       const bool ptc = st_.settings().interfaceKind == InterfaceKind::ScsPtc;
       reception::ScsSource source(readTnc, pause, gate_, ptc, tncFrames_, st_.receiveBuffer);
-      BoundedPass pass(source, tncReadOpen_);
+      BoundedPass pass(source, tncReadOpen);
       pass_.Run(pass);
       // Frames a read beyond the bounds dropped are said with the pass that read them.
       TellDropped(ptc ? "SCS PTC" : "SCS TNC", tncFrames_);

@@ -92,7 +92,6 @@ class RadioReceiver {
   std::string agwTcpBuffer_;
   reception::WaitingTexts engineTexts_;
   std::size_t turnBudget_ = 0;         // what the engine may still hand the current turn (kind 0)
-  bool tncReadOpen_ = false;           // the pass's turn that may read the TNC port
   reception::WaitingTexts tncFrames_;  // the SCS kinds' frames, kept from pass to pass
 };
 

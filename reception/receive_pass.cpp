@@ -29,6 +29,12 @@ int MinutesOfDay(std::string_view hhmm) {
 
 std::string CallWithoutSsid(std::string_view call) { return std::string(call.substr(0, call.find('-'))); }
 
+// What one append to a log tells in the RAW list: a log left alone, or the
+// writes failing or working again. True when the list got a line.
+bool NoteLogAppend(ReceptionState& st, const LogAppend& w) {
+  return w.leftAlone ? NoteLogLeftAlone(st, w.notice) : NoteLogWrite(st, w.ok, w.error);
+}
+
 }  // namespace
 
 RecordSymbol CompleteSymbol(std::string_view symbolText, const reception::SymbolTable& symbols) {
@@ -59,8 +65,7 @@ void RecordEmergency(ReceptionState& st, const ReceptionPorts& ports, const Reco
   ports.window.ConvertMapKmToLatLon(northKm, eastKm, a.latText, a.lonText);
   a.comment = parts.comment;
   a.file = FindFileInFolder(LogFolder(st.settings().dataFolder), "_ALARM_.TXT");
-  const LogAppend w = AppendToLog(a.file, AlarmBlock(a, st.settings().mapZoneText, internet));
-  if (w.leftAlone ? NoteLogLeftAlone(st, w.notice) : NoteLogWrite(st, w.ok, w.error))
+  if (NoteLogAppend(st, AppendToLog(a.file, AlarmBlock(a, st.settings().mapZoneText, internet))))
     ports.monitorList.MonitorLinesChanged();
 }
 
@@ -150,9 +155,7 @@ ReceivePass::ReceivePass(ReceptionState& state, const ReceptionPorts& ports, Cha
     : st_(state), ports_(ports), chat_(chat), symbols_(symbols) {}
 
 void ReceivePass::Log(const std::filesystem::path& path, std::string_view bytes) {
-  const LogAppend w = AppendToLog(path, bytes);
-  if (w.leftAlone ? NoteLogLeftAlone(st_, w.notice) : NoteLogWrite(st_, w.ok, w.error))
-    ports_.monitorList.MonitorLinesChanged();
+  if (NoteLogAppend(st_, AppendToLog(path, bytes))) ports_.monitorList.MonitorLinesChanged();
 }
 
 namespace {
