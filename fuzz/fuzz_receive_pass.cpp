@@ -78,11 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       break;
     }
-    case 1: {  // the packet engine's TCP text
-      std::string buffer = text;
-      monitor = TakeAgwTcpFrames(buffer);
-      break;
-    }
+    case 1: monitor = ConvertAgwTcpText(text); break;  // one text of the packet engine's TCP link
     case 2: monitor = ConvertScsFrames(text, data[0] & 8); break;
     case 3: {
       auto read = TakePk232Read(text);

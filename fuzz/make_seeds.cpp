@@ -180,6 +180,98 @@ void StockArchiveSeeds(const fs::path& real, const fs::path& out) {
 
 }  // namespace
 
+// A TNC2 packet line's parts: source, destination, path, payload.
+struct PacketParts {
+  std::string source, dest, payload;
+  std::vector<std::string> path;
+};
+
+bool SplitPacket(const std::string& line, PacketParts& p) {
+  const std::size_t colon = line.find(':');
+  const std::size_t gt = line.find('>');
+  if (colon == std::string::npos || gt == std::string::npos || gt > colon) return false;
+  p.source = line.substr(0, gt);
+  p.payload = line.substr(colon + 1);
+  std::vector<std::string> calls;
+  const std::string rest = line.substr(gt + 1, colon - gt - 1);
+  for (std::size_t from = 0;;) {
+    const std::size_t comma = rest.find(',', from);
+    calls.push_back(rest.substr(from, comma - from));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  p.dest = calls[0];
+  p.path.assign(calls.begin() + 1, calls.end());
+  return true;
+}
+
+// One packet as each radio interface prints it: the engine's monitor text, the
+// PK-232's lines (chained or comma form), the SCS TNC's lines (the PTC's with its port).
+std::string EngineText(const PacketParts& p) {
+  std::string t = " 1:Fm " + p.source + " To " + p.dest;
+  for (std::size_t i = 0; i < p.path.size(); ++i) t += (i == 0 ? " Via " : ",") + p.path[i];
+  return t + " <UI pid=F0 Len=" + std::to_string(p.payload.size()) + " >[12:00:00]\r" + p.payload + "\r\r";
+}
+
+std::string Pk232Lines(const PacketParts& p, bool commaForm) {
+  std::string t = p.source;
+  if (commaForm) {
+    t += ">" + p.dest;
+    for (const std::string& d : p.path) t += "," + d;
+  } else {
+    for (const std::string& d : p.path) t += ">" + d;
+    t += ">" + p.dest;
+  }
+  return t + " <UI>:\r\n" + p.payload + "\r\n";
+}
+
+std::string ScsLines(const PacketParts& p, bool ptc) {
+  std::string t = std::string(ptc ? "1:" : "") + "fm " + p.source + " to " + p.dest;
+  for (std::size_t i = 0; i < p.path.size(); ++i) t += (i == 0 ? " via " : " ") + p.path[i];
+  return t + " ctl UI^ pid F0\r\n" + p.payload + "\r\n";
+}
+
+// The store-and-gate target's seeds: the packets in every kind's form, twenty a
+// seed, and the texts a hostile station sends (a monitor text or a header in a
+// payload, frames that must not be gated between others, headers apart from
+// their payloads).
+void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& folder) {
+  std::vector<PacketParts> parts;
+  for (const std::string& line : packets) {
+    PacketParts p;
+    if (SplitPacket(line, p)) parts.push_back(p);
+  }
+  for (std::size_t from = 0, n = 0; from < parts.size(); from += 20, ++n) {
+    std::string engine, pk232, scs, ptc;
+    for (std::size_t i = from; i < std::min(parts.size(), from + 20); ++i) {
+      engine += (i == from ? "" : "\xFE") + EngineText(parts[i]);
+      pk232 += Pk232Lines(parts[i], i % 3 == 0);
+      scs += ScsLines(parts[i], false);
+      ptc += ScsLines(parts[i], true);
+    }
+    const std::string seed(1, static_cast<char>(n));
+    Put(folder / ("agw-" + std::to_string(n)), std::string(1, '\0') + seed + engine);
+    Put(folder / ("pk232-" + std::to_string(n)), std::string(1, '\1') + seed + pk232);
+    Put(folder / ("agwtcp-" + std::to_string(n)), std::string(1, '\2') + seed + engine);
+    Put(folder / ("scs-" + std::to_string(n)), std::string(1, '\3') + seed + scs);
+    Put(folder / ("ptc-" + std::to_string(n)), std::string(1, '\4') + seed + ptc);
+  }
+  const std::string pos = "!5900.00N/01800.00E>";
+  const std::string forged = " 1:Fm QW1IJA To APRS Via WIDE1-1 <UI pid=F0 Len=30 >[00:00:00]\r" + pos +
+                             "inj\r\r 1:Fm QW9FAK To APRS <UI pid=F0 Len=30 >[00:00:00]\r:QW1AA    :hi{7\r\r";
+  Put(folder / "agw-forged", std::string("\0\7", 2) + forged + "\xFE" + forged);
+  Put(folder / "agwtcp-forged", std::string("\2\7", 2) + forged);
+  Put(folder / "pk232-no-gate-between",
+      std::string("\1\3", 2) + "SM2TPA>APRS,WIDE1-1 <UI>:\r\n}SM5ZZZ>APRS,TCPIP:>x\r\nSM2Q>APRS <UI>:\r\n?APRS?\r\n" +
+          "SM2NG>APRS,NOGATE <UI>:\r\n" + pos + "\r\nSM2AFT>APRS <UI>:\r\n" + pos + "after\r\n");
+  Put(folder / "pk232-lower-header",
+      std::string("\1\5", 2) + "SM2LOW>apzzz <UI>:\r\n" + pos + "x <UI>:\r\nSM2NXT>APRS <UI>:\r\n" + pos + "\r\n");
+  Put(folder / "scs-payload-header", std::string("\3\1", 2) + "fm SM1HRD to APRS ctl UI^ pid F0\r\n" + pos +
+                                         "Ab <UI>:\r\nfm SM1EMP to APRS ctl UI^ pid F0\r\n\r\n" +
+                                         "fm X to APRS via SM1DIG* ctl UI^ pid F0\r\n" + std::string(1, '\0') + pos +
+                                         "\r\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: make_seeds SEED_PACKETS OUTPUT_FOLDER [STOCK.ZIP]\n");
@@ -224,6 +316,8 @@ int main(int argc, char** argv) {
   std::string high = "BM" + std::string(7, '\0') + "\x80";
   high.resize(54, '\0');
   Put(out / "fuzz_bmp" / "high-length", std::string(1, '\0') + high);
+
+  StoreAndGateSeeds(packets, out / "fuzz_store_and_gate");
 
   // Logs of the receive pass: MONI 1 logs for their restore and SMART LOG, and as
   // station logs (.TXT) for TALMOR's data file converter.

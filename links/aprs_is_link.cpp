@@ -227,16 +227,14 @@ bool AprsIsLink::SendGatedLine(const std::string& line, Clock::time_point now) {
   return true;
 }
 
-reception::GateHook AprsIsLink::GateHookFor(reception::InterfaceKind kind, std::string txCall) {
-  reception::GateHook hook;
+reception::FrameGate AprsIsLink::GateHookFor(reception::InterfaceKind kind, std::string txCall) {
+  reception::FrameGate hook;
   hook.verified = [this] { return verified_; };
-  hook.gate = [this, kind, call = std::move(txCall)](const std::string& text) {
+  hook.gate = [this, kind, call = std::move(txCall)](std::string_view frameText) {
     try {
-      for (const std::string& line : reception::GateFrames(kind, text, call)) {
-        if (!SendGatedLine(line)) break;
-      }
+      if (const std::optional<std::string> line = reception::GateLine(kind, frameText, call)) SendGatedLine(*line);
     } catch (const std::exception&) {
-      // Gating is a side road: the frames go on to the receive pass whatever happens here.
+      // Gating is a side road: the frame goes on to the store whatever happens here.
     }
   };
   return hook;

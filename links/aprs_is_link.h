@@ -142,10 +142,11 @@ class AprsIsLink {
   // connects and logs in anew; false then.
   bool SendGatedLine(const std::string& line, Clock::time_point now = Clock::now());
 
-  // The receive pass's hand-off: while verified, raw text of the kind goes to its
-  // formatter and each line to SendGatedLine. `txCall` is the own call with its
-  // SSID (the gate call). Nothing the formatter meets is thrown into the pass.
-  reception::GateHook GateHookFor(reception::InterfaceKind kind, std::string txCall);
+  // The receive pass's hand-off: while verified, each frame the pass takes goes
+  // to the kind's line format (reception::GateLine) and its line to
+  // SendGatedLine. `txCall` is the own call with its SSID (the gate call).
+  // Nothing the gate meets is thrown into the pass.
+  reception::FrameGate GateHookFor(reception::InterfaceKind kind, std::string txCall);
 
   const reception::IGateDuplicateList& DuplicateList() const { return duplicates_; }
   const AprsIsReceiveBuffer& ReceiveBuffer() const { return received_; }

@@ -52,7 +52,7 @@ void LiveRadioLink::Tell(const std::string& text) {
 }
 
 void LiveRadioLink::BringUp() {
-  reception_->receiveBuffer = "\n";
+  reception_->ResetReceiveBuffer();
   BringUpPorts ports;
   ports.tnc = &state_.MSComm1;
   ports.gps = &state_.MSComm2;

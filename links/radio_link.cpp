@@ -45,7 +45,7 @@ void RadioLinkService::TitleEngineNotice(const std::string& text) {
   window_->SetWindowTitle(WithLinkNotice(window_->WindowTitle(), text));
 }
 
-reception::GateHook RadioLinkService::IGateHook() {
+reception::FrameGate RadioLinkService::IGateHook() {
   return state_.AprsIs->GateHookFor(InterfaceKindOf(settings_->InterfaceKind), identity_->TxCall());
 }
 
@@ -131,7 +131,7 @@ SerialTncReader& RadioLinkService::TncReader() {
   return *state_.TncReader;
 }
 
-void MinimalRadioLink::BringUp() { reception_->receiveBuffer.assign(1, '\n'); }
+void MinimalRadioLink::BringUp() { reception_->ResetReceiveBuffer(); }
 
 void MinimalRadioLink::Close() {
   TncRunOptions options;

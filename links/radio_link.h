@@ -153,7 +153,7 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   bool WriteTnc(const std::string& bytes) { return state_.MSComm1.Write(bytes); }
 
   // The IGate's hand-off of the receive pass over the APRS-IS link.
-  reception::GateHook IGateHook();
+  reception::FrameGate IGateHook();
   // MSComm1's live reader for the serial TNC kinds, made on first use.
   SerialTncReader& TncReader();
 

@@ -22,45 +22,30 @@ std::string DroppedFramesText(std::string_view interfaceName, std::size_t droppe
 
 void RadioReceiver::EngineText(std::string text) { engineTexts_.Push(std::move(text)); }
 
-void RadioReceiver::TopUpAgwTcpBuffer() {
-  // Only what becomes a frame takes of the share: texts that are dropped never
-  // keep the frames behind them for a later turn or pass.
-  std::size_t share = 0;
-  while (share < kAgwTextPerTurn && !engineTexts_.Empty()) {
-    const std::string text = engineTexts_.TakeOldest();
-    // Each text is the data of one engine frame: one that does not end like a
-    // monitor text is dropped here, where its end is known, so that the cutting
-    // of the joined texts never runs on into the next frame.
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\r") == 0) {
-      if (reception::AgwTcpTextMakesFrame(text)) share += text.size();
-      agwTcpBuffer_ += text;
-    }
-  }
+std::optional<std::string> RadioReceiver::TakeEngineText(bool (*makesFrame)(std::string_view)) {
+  if (engineTexts_.Empty() || turnBudget_ == 0) return std::nullopt;
+  std::string t = engineTexts_.TakeOldest();
+  // Only a text that becomes a frame takes of the turn's share: texts that are
+  // dropped never end a turn before the good one behind them.
+  if (makesFrame(t)) turnBudget_ = t.size() >= turnBudget_ ? 0 : turnBudget_ - t.size();
+  return t;
 }
 
 namespace {
 
 // Every turn's read first gives the engine's texts their share of the turn:
 // new text joins the receive buffer while it holds little; a backlog waits.
-class ToppedUpSource : public reception::MonitorSource {
+class EngineTurns : public reception::MonitorSource {
  public:
-  // topUp: the texts go through AgwTcpBuffer (kind 3); else they are handed
-  // one by one within the turn's budget (kind 0).
-  ToppedUpSource(RadioReceiver& rx, reception::MonitorSource& inner, bool topUp)
-      : rx_(rx), inner_(inner), topUp_(topUp) {}
+  EngineTurns(RadioReceiver& rx, reception::MonitorSource& inner) : rx_(rx), inner_(inner) {}
   reception::TurnRead ReadTurn() override {
-    if (!topUp_) {
-      rx_.OpenTurn();
-    } else if (rx_.ReceiveBufferSize() < kAgwTextPerTurn) {
-      rx_.TopUpAgwTcpBuffer();
-    }
+    rx_.OpenTurn();
     return inner_.ReadTurn();
   }
 
  private:
   RadioReceiver& rx_;
   reception::MonitorSource& inner_;
-  bool topUp_;
 };
 
 // The bounds of one pass over the source of the kind: the TNC port is read in
@@ -93,7 +78,7 @@ bool RadioReceiver::WorkLeft() const {
   switch (st_.settings().interfaceKind) {
     case InterfaceKind::NoRadio: return false;
     case InterfaceKind::AgwLocal: return !engineTexts_.Empty();
-    case InterfaceKind::AgwRemote: return !engineTexts_.Empty() || reception::AgwTcpTextMakesFrame(agwTcpBuffer_);
+    case InterfaceKind::AgwRemote: return !engineTexts_.Empty();
     case InterfaceKind::Pk232: return false;
     case InterfaceKind::ScsTnc:
     case InterfaceKind::ScsPtc: return !tncFrames_.Empty();
@@ -114,37 +99,30 @@ void RadioReceiver::DecodeReceivedTraffic() {
   switch (st_.settings().interfaceKind) {
     case InterfaceKind::NoRadio: return;
     case InterfaceKind::AgwLocal: {
-      reception::AgwLocalSource local(
-          [this]() -> std::optional<std::string> {
-            if (engineTexts_.Empty() || turnBudget_ == 0) return std::nullopt;
-            std::string t = engineTexts_.TakeOldest();
-            // Only a text that becomes a frame takes of the turn's share: texts
-            // that are dropped never end a turn before the good one behind them.
-            if (reception::MakesAgwMonitorFrame(t)) turnBudget_ = t.size() >= turnBudget_ ? 0 : turnBudget_ - t.size();
-            return t;
-          },
-          gate_);
-      ToppedUpSource source(*this, local, false);
+      reception::AgwLocalSource local([this] { return TakeEngineText(reception::MakesAgwMonitorFrame); });
+      EngineTurns source(*this, local);
       BoundedPass pass(source, tncReadOpen);
-      pass_.Run(pass);
+      pass_.Run(pass, gate_);
       return;
     }
     case InterfaceKind::AgwRemote: {
       // Text that came before a loss of the link is still decoded; only nothing
-      // left to take without a link leaves the pass.
-      reception::AgwRemoteSource remote(agwTcpBuffer_, [this] {
-        return (engine_ != nullptr && engine_->DataPending()) || agwTcpBuffer_.size() >= 20 || !engineTexts_.Empty() ||
-               st_.receiveBuffer.size() > 1;
-      });
-      ToppedUpSource source(*this, remote, true);
+      // left to take without a link leaves the pass. Its frames go to the gate
+      // as every kind's do; the gate sends none of this kind.
+      reception::AgwRemoteSource remote([this] { return TakeEngineText(reception::MakesAgwTcpFrame); },
+                                        [this] {
+                                          return (engine_ != nullptr && engine_->DataPending()) ||
+                                                 !engineTexts_.Empty() || st_.receiveBuffer.size() > 1;
+                                        });
+      EngineTurns source(*this, remote);
       BoundedPass pass(source, tncReadOpen);
-      pass_.Run(pass);
+      pass_.Run(pass, gate_);
       return;
     }
     case InterfaceKind::Pk232: {
-      reception::Pk232Source source(readTnc, gate_);
+      reception::Pk232Source source(readTnc);
       BoundedPass pass(source, tncReadOpen);
-      pass_.Run(pass);
+      pass_.Run(pass, gate_);
       return;
     }
     case InterfaceKind::ScsTnc:
@@ -154,9 +132,9 @@ void RadioReceiver::DecodeReceivedTraffic() {
         if (tncReadOpen) platform::Pause(0.01f);
       };
       const bool ptc = st_.settings().interfaceKind == InterfaceKind::ScsPtc;
-      reception::ScsSource source(readTnc, pause, gate_, ptc, tncFrames_, st_.receiveBuffer);
+      reception::ScsSource source(readTnc, pause, ptc, tncFrames_, st_.receiveBuffer);
       BoundedPass pass(source, tncReadOpen);
-      pass_.Run(pass);
+      pass_.Run(pass, gate_);
       // Frames a read beyond the bounds dropped are said with the pass that read them.
       TellDropped(ptc ? "SCS PTC" : "SCS TNC", tncFrames_);
       return;

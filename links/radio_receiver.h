@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "reception/igate.h"
 #include "reception/monitor_input.h"
 #include "reception/receive_pass.h"
 #include "reception/waiting_texts.h"
@@ -15,9 +17,8 @@ namespace zeblon::links {
 
 class AgwTcpLink;
 
-// The most the engine's texts may hold while no pass takes them, in bytes and
-// in texts (an empty text counts as one); beyond either, the oldest go.
-inline constexpr std::size_t kAgwTcpBufferCap = reception::kWaitingBytesCap;
+// The most the engine's texts may hold while no pass takes them, in texts (an
+// empty text counts as one; their bytes are bounded too); beyond it, the oldest go.
 inline constexpr std::size_t kAgwTextsCap = reception::kWaitingTextsCap;
 // What one turn of the pass takes at most of the engine's texts, counted over
 // the texts that become frames (a text is never split; one that makes no frame
@@ -39,15 +40,15 @@ class RadioReceiver {
   RadioReceiver(reception::ReceptionState& state, const reception::ReceptionPorts& ports, reception::ChatPanel& chat);
 
   // The engine's link of kind 0 (this computer) or 3 (another computer): its
-  // monitor texts join AgwTcpBuffer (kind 3) or wait one by one for the pass as
-  // the engine library would hand them (kind 0).
+  // monitor texts wait one by one for the pass, each the text of one frame of
+  // the engine, read within itself.
   void AttachEngine(AgwTcpLink& link);
   // The serial TNC kinds (PK-232, SCS TNC, SCS PTC): everything the TNC has
   // sent since the last read, taken from the port by the read; empty when
   // nothing waits or the port is closed (the serial TNC reader's Read).
   void AttachTnc(std::function<std::string()> read) { tnc_ = std::move(read); }
-  // The IGate hand-off of the kinds that gate (all but 3).
-  void SetGate(reception::GateHook gate) { gate_ = std::move(gate); }
+  // The IGate hand-off of the frames the passes take (the kinds that gate: all but 3).
+  void SetGate(reception::FrameGate gate) { gate_ = std::move(gate); }
   // Where the pass tells the user of frames a full queue dropped (once a pass).
   void SetNotice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
 
@@ -61,9 +62,7 @@ class RadioReceiver {
   // pass (what waits at the TNC port the link knows).
   bool WorkLeft() const;
 
-  // AgwTcpBuffer: the engine's text the next turn reads (kind 3).
-  std::string& AgwTcpBuffer() { return agwTcpBuffer_; }
-  // The engine's texts that wait behind it, in arrival order.
+  // The engine's texts that wait for the passes, in arrival order.
   std::size_t EngineTextsWaiting() const { return engineTexts_.Count(); }
   // Winsock1_DataArrival: one monitor text of the engine (AttachEngine sends
   // the link's texts here).
@@ -72,14 +71,12 @@ class RadioReceiver {
   std::size_t EngineTextsDropped() const { return engineTexts_.Dropped(); }
   // The SCS TNC's or PTC's frames read and not yet handed to a pass.
   std::size_t TncFramesWaiting() const { return tncFrames_.Count(); }
-  // Moves waiting texts into AgwTcpBuffer up to one turn's share of texts that
-  // become frames.
-  void TopUpAgwTcpBuffer();
-  // The share of the engine's texts the next turn may take (kind 0).
+  // The share of the engine's texts the next turn may take.
   void OpenTurn() { turnBudget_ = st_.receiveBuffer.size() < kAgwTextPerTurn ? kAgwTextPerTurn : 0; }
-  std::size_t ReceiveBufferSize() const { return st_.receiveBuffer.size(); }
 
  private:
+  // The next engine text within the turn's share (`makesFrame` tells which texts take of it).
+  std::optional<std::string> TakeEngineText(bool (*makesFrame)(std::string_view));
   // Says in the RAW list how many frames the bounds of `waiting` dropped since it was last said.
   void TellDropped(std::string_view interfaceName, reception::WaitingTexts& waiting);
 
@@ -87,9 +84,8 @@ class RadioReceiver {
   reception::ReceivePass pass_;
   AgwTcpLink* engine_ = nullptr;
   std::function<std::string()> tnc_;
-  reception::GateHook gate_;
+  reception::FrameGate gate_;
   std::function<void(const std::string&)> notice_;
-  std::string agwTcpBuffer_;
   reception::WaitingTexts engineTexts_;
   std::size_t turnBudget_ = 0;         // what the engine may still hand the current turn (kind 0)
   reception::WaitingTexts tncFrames_;  // the SCS kinds' frames, kept from pass to pass

@@ -39,24 +39,28 @@ std::string_view WithoutCr(std::string_view line) {
   return line;
 }
 
-// True when the line is a frame's header line.
-bool IsHeaderLine(std::string_view line) { return FrameHeaderStart(line, true) != std::string_view::npos; }
+// True when the line is a frame's header line: one whose header is told, or
+// any line that ends in a UI marker, which the receive pass takes for a header
+// whatever its address holds (its payload line must stay with it).
+bool IsHeaderLine(std::string_view line) {
+  if (FrameHeaderStart(line, true) != std::string_view::npos) return true;
+  for (std::string_view marker : {" <UI>:", " [UI]:", " (UI):"})
+    if (EndsWith(line, marker)) return true;
+  return false;
+}
 
-// Hands over one whole line (without its line end): a header line waits for the line after it.
+// Hands over one whole line (without its line end): a header line waits for the
+// line after it, which is its payload line whatever it holds (as the receive
+// pass reads it), and goes with it.
 void HandLine(std::string& out, TncLineState& s, std::string_view line) {
-  const bool header = IsHeaderLine(line);
   if (!s.header.empty()) {
     out += s.header;
     s.header.clear();
-    if (header) {  // a header without payload line: the new one waits
-      s.header.assign(line).append("\r\n");
-      return;
-    }
     out += line;
     out += "\r\n";
     return;
   }
-  if (header) {
+  if (IsHeaderLine(line)) {
     s.header.assign(line).append("\r\n");
     return;
   }
@@ -66,6 +70,11 @@ void HandLine(std::string& out, TncLineState& s, std::string_view line) {
 
 // A line that has come whole and not too long.
 void EndLine(std::string& out, TncLineState& s, std::string_view line) {
+  // The payload line of the header that waits: handed whole, never taken apart.
+  if (!s.header.empty()) {
+    HandLine(out, s, line);
+    return;
+  }
   if (s.payloadLost) {
     s.payloadLost = false;
     if (!IsHeaderLine(line)) return;  // the payload of a header lost in junk
@@ -207,16 +216,14 @@ std::string SerialTncReader::Read() {
 bool SerialTncReader::TextWaiting() { return !held_.empty() || (port_.IsOpen() && port_.InBufferCount() > 0); }
 
 std::unique_ptr<reception::MonitorSource> SerialTncReader::SourceFor(reception::InterfaceKind kind,
-                                                                     reception::GateHook gate,
                                                                      const std::string& receiveBuffer) {
   auto read = [this] { return Read(); };
   switch (kind) {
-    case reception::InterfaceKind::Pk232: return std::make_unique<reception::Pk232Source>(read, std::move(gate));
+    case reception::InterfaceKind::Pk232: return std::make_unique<reception::Pk232Source>(read);
     case reception::InterfaceKind::ScsTnc:
     case reception::InterfaceKind::ScsPtc:
       return std::make_unique<reception::ScsSource>(
-          read, [] { platform::Pause(0.01f); }, std::move(gate), kind == reception::InterfaceKind::ScsPtc, scsFrames_,
-          receiveBuffer);
+          read, [] { platform::Pause(0.01f); }, kind == reception::InterfaceKind::ScsPtc, scsFrames_, receiveBuffer);
     default: return nullptr;
   }
 }

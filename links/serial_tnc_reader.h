@@ -10,7 +10,9 @@
 // The text is handed over in whole lines, and a frame's header line only
 // together with the line after it (its payload line): a read that ends in the
 // middle of a line or of a frame never cuts the frame, however the TNC's text
-// falls into reads.
+// falls into reads. A header line is any line the receive pass takes for one
+// (a line ending in a UI marker, whatever its address holds), and an SCS
+// header.
 //
 // No line the TNC sends grows without bound: a line longer than
 // kLongestTncLine characters is ended where it passes that length and the rest
@@ -108,8 +110,7 @@ class SerialTncReader {
   // kinds wait 0.01 s between their reads, without window events, and keep the
   // frames that wait for the pass here; `receiveBuffer` is the pass's). Nothing
   // for kinds without a serial TNC. The reader outlives the source.
-  std::unique_ptr<reception::MonitorSource> SourceFor(reception::InterfaceKind kind, reception::GateHook gate,
-                                                      const std::string& receiveBuffer);
+  std::unique_ptr<reception::MonitorSource> SourceFor(reception::InterfaceKind kind, const std::string& receiveBuffer);
 
  private:
   platform::SerialPort& port_;

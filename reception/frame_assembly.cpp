@@ -19,51 +19,63 @@ constexpr std::string_view kMarkers[3] = {" (UI):\r\n", " <UI>:\r\n", " [UI]:\r\
 
 namespace {
 
-// The 0-based positions of the ">" before which a heard mark goes: of every UI
-// header line ("UI" at 1-based positions 5 .. n - 5, followed by one character
-// and ":" CR LF) that holds a ">" and no "*".
-void HeardMarkPlaces(std::string_view text, std::vector<std::size_t>& places) {
-  const std::size_t n = text.size();
-  for (std::size_t p = 4; p + 6 <= n; ++p) {
-    p = text.find('U', p);
-    if (p == std::string_view::npos || p + 6 > n) break;
-    if (text[p + 1] != 'I' || text[p + 3] != ':' || text[p + 4] != '\r' || text[p + 5] != '\n') continue;
-    const std::size_t lf = text.rfind('\n', p);
-    const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
-    const std::string_view line = text.substr(start, p - start);
-    if (line.find('*') != std::string_view::npos) continue;
-    const std::size_t gt = line.find('>');
-    if (gt == std::string_view::npos) continue;
-    places.push_back(start + gt);
-  }
-}
-
-std::string WithHeardMarks(std::string_view text, const std::vector<std::size_t>& places) {
-  std::string out;
-  out.reserve(text.size() + places.size());
-  std::size_t from = 0;
-  for (std::size_t at : places) {
-    out.append(text.substr(from, at - from));
-    out += '*';
-    from = at;
-  }
-  out.append(text.substr(from));
-  return out;
+// True when a line (with its line end) ends in one of the UI markers: a header
+// line for the cut.
+bool EndsInMarker(std::string_view line) {
+  for (const std::string_view m : kMarkers)
+    if (line.size() >= m.size() && line.substr(line.size() - m.size()) == m) return true;
+  return false;
 }
 
 }  // namespace
 
-std::string ApplyHeardMark(std::string_view text) {
+std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& payloadLineNext) {
+  // The line the buffer holds unfinished: the text's first line ends it.
+  const std::size_t lastLf = buffered.rfind('\n');
+  std::string_view begun = lastLf == std::string_view::npos ? buffered : buffered.substr(lastLf + 1);
   std::vector<std::size_t> places;
-  HeardMarkPlaces(text, places);
-  return places.empty() ? std::string(text) : WithHeardMarks(text, places);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) break;  // the line ends in a later text
+    const std::string_view piece = std::string_view(text).substr(start, lf + 1 - start);
+    if (payloadLineNext) {
+      // A payload line is the information field as received, whatever it holds.
+      payloadLineNext = false;
+    } else {
+      std::string line;
+      std::string_view whole = piece;
+      if (!begun.empty()) {
+        line.assign(begun).append(piece);
+        whole = line;
+      }
+      if (EndsInMarker(whole)) {
+        payloadLineNext = true;
+        // The mark goes before the first ">" of a header that holds none; a ">"
+        // in the part the buffer already holds is out of reach.
+        const std::size_t gt = whole.find('>');
+        if (whole.find('*') == std::string_view::npos && gt != std::string_view::npos && gt >= begun.size())
+          places.push_back(start + gt - begun.size());
+      }
+    }
+    begun = {};
+    start = lf + 1;
+  }
+  if (places.empty()) return std::move(text);
+  std::string out;
+  out.reserve(text.size() + places.size());
+  std::size_t from = 0;
+  for (std::size_t at : places) {
+    out.append(text, from, at - from);
+    out += '*';
+    from = at;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
 }
 
-std::string ApplyHeardMark(std::string&& text) {
-  std::vector<std::size_t> places;
-  places.reserve(16);
-  HeardMarkPlaces(text, places);
-  return places.empty() ? std::move(text) : WithHeardMarks(text, places);
+std::string ApplyHeardMark(std::string_view text) {
+  bool payloadLineNext = false;
+  return ApplyHeardMark(std::string(text), {}, payloadLineNext);
 }
 
 void AddToMonitorLines(MonitorLines& list, std::string_view text) {
@@ -173,25 +185,6 @@ FrameCut CutFrame(std::string& buffer) {
   return cut;
 }
 
-void ForEachCutFrame(std::string_view text, const std::function<bool(std::string_view frameText)>& take) {
-  // The buffer begins with a line start: the line feed the cut before left first.
-  std::string buffer;
-  buffer.reserve(text.size() + 1);
-  buffer += '\n';
-  buffer += text;
-  const std::string_view b = buffer;
-  for (std::size_t at = 0;;) {
-    const FramePlace place = FindFrame(b, at);
-    if (place.kind == FramePlace::Kind::Headless) {
-      at = place.marker + 7;
-      continue;
-    }
-    if (place.kind != FramePlace::Kind::Frame) return;
-    if (!take(b.substr(place.lineFeed + 1, place.end - place.lineFeed - 1))) return;
-    at = place.end;
-  }
-}
-
 std::string_view HeaderSource(std::string_view frameText) {
   const std::string_view line = frameText.substr(0, frameText.find_first_of("\r\n"));
   const std::string_view header = line.substr(HeaderStart(line));
@@ -293,6 +286,21 @@ std::size_t HeaderEnd(std::string_view s, std::size_t& firstColon) {
 
 }  // namespace
 
+bool IsOwnEcho(std::string_view frame, std::string_view ownEchoHeader) {
+  if (ownEchoHeader.empty()) return false;
+  if (frame.substr(0, ownEchoHeader.size()) == ownEchoHeader) return true;
+  // The comma form of the same header: the destination behind the source, the path behind it.
+  const std::size_t source = ownEchoHeader.find("*>");
+  if (source == std::string_view::npos) return false;
+  const std::string_view calls = ownEchoHeader.substr(source + 2);
+  const std::size_t lastGt = calls.rfind('>');
+  if (lastGt == std::string_view::npos) return false;  // no path: the one form
+  std::string comma(ownEchoHeader.substr(0, source + 2));
+  comma.append(calls.substr(lastGt + 1)).append(",").append(calls.substr(0, lastGt));
+  std::replace(comma.begin() + static_cast<std::ptrdiff_t>(source + 2), comma.end(), '>', ',');
+  return frame.substr(0, comma.size()) == comma;
+}
+
 HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, std::string_view ownEchoHeader,
                               FrameValues& v) {
   std::size_t firstColon = 0;
@@ -364,12 +372,13 @@ HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, s
     }
   }
 
-  // Plain steps. One look over the header from its third character: E is the
-  // first "*" or ">", A the first "*" (1-based, 0 when none).
+  // Plain steps. One look over the header from its second character (a call
+  // has one at least): E is the first "*" or ">", A the first "*" (1-based, 0
+  // when none).
   if (P < 7) return HeaderOutcome::Drop;
   const std::string_view header = frame.substr(0, P - 1);
   std::size_t E = 0, A = 0;
-  const std::size_t e0 = scan::FindEither(header, '*', '>', 2);
+  const std::size_t e0 = scan::FindEither(header, '*', '>', 1);
   if (e0 != scan::npos) {
     E = e0 + 1;
     const std::size_t a0 = header[e0] == '*' ? e0 : scan::Find(header, '*', E);
@@ -378,7 +387,7 @@ HeaderOutcome NormaliseHeader(std::string_view frame, std::string_view txCall, s
   if (A == 0 && frame[0] != '*' && frame[1] != '*') return HeaderOutcome::Drop;  // no "*" before the ":"
   if (E == 0) return HeaderOutcome::Drop;
   SetCall(v.callText, frame, 0, E - 1);
-  if (!ownEchoHeader.empty() && frame.substr(0, ownEchoHeader.size()) == ownEchoHeader) return HeaderOutcome::OwnEcho;
+  if (IsOwnEcho(frame, ownEchoHeader)) return HeaderOutcome::OwnEcho;
   if (A != 0 && A < 11) {
     v.viaText.Refer(" ");
   } else if (A != 0) {

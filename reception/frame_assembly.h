@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,11 +16,17 @@ struct MonitorLines {
   int count = 0;  // index of the line being filled (0..400)
 };
 
-// Gives every UI header line of a text that carries no "*" one after its
-// source call (a frame heard directly).
+// The heard mark of a text that joins the receive buffer: a "*" before the
+// first ">" of every header line that carries none (a frame heard directly).
+// The header lines are those the cut takes for headers: a line that ends in a
+// UI marker, unless it is the payload line of the header before it. A payload
+// line is never marked, whatever it holds. `buffered` is the receive buffer the
+// text joins (a line it holds unfinished ends in the text); `payloadLineNext`
+// carries from text to text that a header's payload line is still to come.
+// Takes over the text (no copy when nothing is marked).
+std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& payloadLineNext);
+// The same for a text of whole frames alone, from a line start.
 std::string ApplyHeardMark(std::string_view text);
-// The same, taking over the text (no copy when nothing is marked).
-std::string ApplyHeardMark(std::string&& text);
 
 // Adds a read to the monitor list: an LF starts a new line (beyond 400 the
 // oldest goes), characters above code 27 are kept, CR and other control bytes
@@ -43,13 +48,6 @@ struct FrameCut {
 // header without its line start is removed up to its marker).
 FrameCut CutFrame(std::string& receiveBuffer);
 
-// The frames that CutFrame cuts, one after the other, from a receive buffer
-// that holds `text` behind a line start: `take` gets each frame's text (header
-// line, CR LF, payload line with its CR) and returns false to end the walk.
-// Text that makes no frame (lines without a header, a header without its line
-// start or without its payload line) is passed over as the cut passes it over.
-void ForEachCutFrame(std::string_view text, const std::function<bool(std::string_view frameText)>& take);
-
 // The source call of a frame's header line as the radio frame carries it: the
 // text behind the prompts (HeaderStart) up to the first "*" or ">".
 std::string_view HeaderSource(std::string_view frameText);
@@ -57,6 +55,12 @@ std::string_view HeaderSource(std::string_view frameText);
 // A source call as a frame heard on the radio carries it: one to six upper-case
 // letters and digits, and an SSID of 1 to 15 (or 0) after a "-".
 bool IsRadioSourceCall(std::string_view source);
+
+// True when a frame's header (behind the TNC's prompts) is that of the own
+// transmissions heard back: it begins with `ownEchoHeader` ("CALL*>DIGI1>DIGI2>DEST"),
+// or with the same header in the comma form ("CALL*>DEST,DIGI1,DIGI2") that a
+// serial TNC may print. An empty `ownEchoHeader` matches nothing.
+bool IsOwnEcho(std::string_view frame, std::string_view ownEchoHeader);
 
 enum class HeaderOutcome {
   Payload,  // a frame with a payload for the decoding

@@ -11,36 +11,11 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// What the work on one frame gave.
-struct FrameOutcome {
-  enum class Kind {
-    Line,  // a line to send
-    Skip,  // not a gateable frame (another frame type, markers out of place): go on
-    Stop   // nothing more can be gated from this text
-  };
-  Kind kind = Kind::Stop;
-  std::string line;
-  std::size_t payloadEnd = 0;  // the position from which the next frame is looked for
-};
-
-FrameOutcome Stop() { return {}; }
-
-FrameOutcome Skip(std::size_t end) {
-  FrameOutcome o;
-  o.kind = FrameOutcome::Kind::Skip;
-  o.payloadEnd = end;
-  return o;
-}
-
 bool HoldsNoGateWord(std::string_view header) {
   for (std::string_view word : {"NOGATE", "RFONLY", "TCPIP", "TCPXX"}) {
     if (header.find(word) != npos) return true;
   }
   return false;
-}
-
-bool IsQueryOrThirdParty(std::string_view payload) {
-  return !payload.empty() && (payload.front() == '}' || payload.front() == '?');
 }
 
 // The payload as it goes on the line: a CR, LF or NUL ends it, since the server
@@ -68,199 +43,73 @@ std::string LineHead(std::string_view src, std::string_view dest, std::string_vi
   return head;
 }
 
-FrameOutcome Finish(std::string head, std::string_view payload, std::size_t payloadEnd) {
-  FrameOutcome o;
-  o.kind = FrameOutcome::Kind::Line;
-  o.line = std::move(head);
-  o.line.append(PayloadForLine(payload)).append("\r\n");
-  o.payloadEnd = payloadEnd;
-  return o;
-}
+constexpr std::string_view kUiMarkers[] = {" <UI>:", " [UI]:", " (UI):"};
 
-// ---------------------------------------------------------------------------
-
-FrameOutcome AgwFrame(std::string_view t, std::string_view gateCall) {
-  const std::size_t fm = t.find(":Fm ");
-  if (fm == npos) return Stop();
-  // Header line, payload and end as the store reads them: a CR in the payload
-  // ends it for both.
-  const std::optional<AgwMonitorParts> parts = SplitAgwMonitorText(t, fm);
-  if (!parts) return Stop();
-  const std::size_t end = parts->end;
-  const std::string_view header = parts->header;
-  // The header is one line that ends with the engine's time ("]"): a line feed
-  // in it, or another end, is a frame of another form.
-  const std::size_t lineFeed = header.find('\n');
-  if (lineFeed != npos) return Skip(fm + lineFeed);
-  if (header.empty() || header.back() != ']') return Skip(fm + header.size());
-  const std::size_t to = header.find(" To ");
-  const std::size_t ui = to == npos ? npos : header.find(" <UI", to);
-  if (ui == npos) return Skip(end);  // another frame type: never gated
-  const std::size_t via = header.find(" Via ", to);
-  const std::string_view src = header.substr(4, to - 4);
-  std::string_view dest;
-  std::string path;
-  if (via != npos && via < ui) {
-    dest = header.substr(to + 4, via - to - 4);
-    path.assign(header.substr(via + 5, ui - via - 5));
-    const std::size_t star = path.find('*');
-    if (star != std::string::npos) path.erase(star, 1);
-  } else {
-    dest = header.substr(to + 4, ui - to - 4);
-  }
-  if (HoldsNoGateWord(t.substr(0, fm + header.size()))) return Stop();
-  const std::string_view payload = parts->payload;
-  if (IsQueryOrThirdParty(payload)) return Stop();
-  if (payload.empty()) return Skip(end);  // nothing to send
-  if (!IsRadioSourceCall(src)) return Skip(end);
-  return Finish(LineHead(src, dest, path, gateCall), payload, end);
-}
-
-// One frame of PK-232 text as the store cuts it (header line, CR LF, payload
-// line with its CR); `store` holds the store's reading of its header.
-FrameOutcome Tnc2Frame(std::string_view frame, std::string_view gateCall, FrameValues& store) {
-  const std::size_t colon = frame.find(":\r\n");  // the marker's ":" ends the header line
-  const std::size_t payloadStart = colon + 3;
-  // The header as the store takes it: behind the TNC's prompts when they stand ahead of it.
-  std::string_view headerLine = frame.substr(0, colon);
-  headerLine.remove_prefix(HeaderStart(headerLine));
-  std::string header(headerLine);
-  const std::size_t star = header.find('*');
-  if (star != std::string::npos) header.erase(star, 1);
-  const std::size_t blank = header.find(' ');
-  const std::string_view address = std::string_view(header).substr(0, blank);
-  const std::size_t first = address.find('>');
-  if (first == npos) return Skip(0);  // a header line without an address: no frame
-  const std::size_t last = address.rfind('>');
-  const std::string_view src = address.substr(0, first);
-  const std::string_view dest = address.substr(last + 1);
-  std::string path;
-  if (last > first) {
-    path.assign(address.substr(first + 1, last - first - 1));
-    std::replace(path.begin(), path.end(), '>', ',');
-  }
-  std::string rebuilt = std::string(src) + ">" + std::string(dest) + ",";
-  if (!path.empty()) rebuilt += path + ",";
-  if (HoldsNoGateWord(rebuilt)) return Stop();
-  const std::string_view payload = frame.substr(payloadStart);
-  if (IsQueryOrThirdParty(payload)) return Stop();
-  // Only a frame the store takes: a source call a radio frame carries, and a
-  // header and payload that the store hands to the decoding.
-  if (!IsRadioSourceCall(src)) return Skip(0);
-  store.Reset();
-  if (NormaliseHeader(ApplyHeardMark(frame), "", "", store) != HeaderOutcome::Payload) return Skip(0);
-  return Finish(LineHead(src, dest, path, gateCall), payload, 0);
-}
-
-FrameOutcome ScsFrame(std::string_view t, std::string_view gateCall, bool ptc) {
-  std::size_t fm, srcStart;
-  if (ptc) {
-    fm = t.find(":fm ");
-    if (fm == npos) return Stop();
-    srcStart = fm + 4;
-  } else {
-    // A header starts a line; a line of another form ahead of it (junk) never hides it.
-    fm = t.substr(0, 3) == "fm " ? 0 : t.find("\nfm ");
-    if (fm == npos) return Stop();
-    if (t[fm] == '\n') ++fm;
-    srcStart = fm + 3;
-  }
-  const std::size_t headerEnd = t.find("\r\n", fm);
-  if (headerEnd == npos) return Stop();
-  const std::string_view header = t.substr(0, headerEnd);
-  constexpr std::string_view kPid = "pid F0";
-  const bool hasPayload = header.size() >= kPid.size() && header.substr(header.size() - kPid.size()) == kPid;
-  if (!hasPayload) return Skip(headerEnd);  // a frame without information field
-  const std::size_t payloadStart = headerEnd + 2;
-  const std::size_t end = t.find("\r\n", payloadStart);
-  if (end == npos) return Stop();
-  const std::size_t to = header.find(" to ", srcStart);
-  const std::size_t ctl = to == npos ? npos : header.find(" ctl UI", to);
-  if (ctl == npos) return Skip(end);  // another frame type: never gated
-  const std::size_t via = header.find(" via ", to);
-  std::string_view src = header.substr(srcStart, to - srcStart);
-  src.remove_prefix(HeaderStart(src));  // as the store reads the source
-  std::string_view dest, path;
-  if (via != npos && via < ctl) {
-    dest = header.substr(to + 4, via - to - 4);
-    path = header.substr(via + 5, ctl - via - 5);
-  } else {
-    dest = header.substr(to + 4, ctl - to - 4);
-  }
-  const std::size_t lineBreak = header.find_last_of("\r\n", fm);
-  const std::size_t lineStart = lineBreak == npos ? 0 : lineBreak + 1;
-  if (HoldsNoGateWord(header.substr(lineStart, header.size() - kPid.size() - lineStart))) return Stop();
-  const std::string_view payload = t.substr(payloadStart, end - payloadStart);
-  if (IsQueryOrThirdParty(payload)) return Stop();
-  if (!IsRadioSourceCall(src)) return Skip(end);
-  std::string head = LineHead(src, dest, path, gateCall);
-  std::replace(head.begin(), head.end(), ' ', ',');
-  return Finish(std::move(head), payload, end);
-}
-
-// The frame loop shared by the four formats: `skip` holds the line-end
-// characters passed over between frames.
-template <typename FrameFn>
-std::vector<std::string> GateLoop(std::string_view text, std::string_view txCall, std::string_view skip,
-                                  FrameFn frame) {
-  std::vector<std::string> lines;
-  const std::string gateCall = Trim(txCall);
-  if (gateCall.empty()) return lines;  // no own call: no gate call to put on the lines
-  std::string_view rest = text;
-  while (rest.size() > 10) {
-    const FrameOutcome o = frame(rest, gateCall);
-    if (o.kind == FrameOutcome::Kind::Stop) break;
-    if (o.kind == FrameOutcome::Kind::Line) lines.push_back(o.line);
-    std::size_t pos = o.payloadEnd;
-    if (rest.size() - pos - 1 <= 10) break;
-    while (pos + 2 < rest.size() && skip.find(rest[pos]) != npos) ++pos;
-    if (pos == 0) break;  // no progress: nothing more to find
-    rest.remove_prefix(pos);
-  }
-  return lines;
-}
+bool IsScsKind(InterfaceKind kind) { return kind == InterfaceKind::ScsTnc || kind == InterfaceKind::ScsPtc; }
 
 }  // namespace
 
-std::vector<std::string> GateAgwFrames(std::string_view text, std::string_view txCall) {
-  return GateLoop(text, txCall, std::string_view("\r\0", 2), AgwFrame);
-}
-
-std::vector<std::string> GateTnc2Frames(std::string_view text, std::string_view txCall) {
-  std::vector<std::string> lines;
+std::optional<std::string> GateLine(InterfaceKind kind, std::string_view frameText, std::string_view txCall) {
+  if (!IsGatingInterface(kind)) return std::nullopt;
   const std::string gateCall = Trim(txCall);
-  if (gateCall.empty()) return lines;  // no own call: no gate call to put on the lines
-  // The frames the store cuts from the same text, in its order: a line that
-  // holds no header (a prompt, an echo, junk) is passed over as the store passes it.
-  FrameValues store;
-  ForEachCutFrame(text, [&](std::string_view frame) {
-    const FrameOutcome o = Tnc2Frame(frame, gateCall, store);
-    if (o.kind == FrameOutcome::Kind::Line) lines.push_back(o.line);
-    return o.kind != FrameOutcome::Kind::Stop;
-  });
-  return lines;
-}
-
-std::vector<std::string> GateScsTncFrames(std::string_view text, std::string_view txCall) {
-  // Where the store finds the first header: the rest of a line ahead of it is passed over.
-  if (const std::size_t fm0 = LeadingScsHeader(text); fm0 != npos) text.remove_prefix(fm0);
-  return GateLoop(text, txCall, "\r\n", [](std::string_view t, std::string_view g) { return ScsFrame(t, g, false); });
-}
-
-std::vector<std::string> GateScsPtcFrames(std::string_view text, std::string_view txCall) {
-  return GateLoop(text, txCall, "\r\n", [](std::string_view t, std::string_view g) { return ScsFrame(t, g, true); });
-}
-
-std::vector<std::string> GateFrames(InterfaceKind kind, std::string_view text, std::string_view txCall) {
-  switch (kind) {
-    case InterfaceKind::AgwLocal: return GateAgwFrames(text, txCall);
-    case InterfaceKind::Pk232: return GateTnc2Frames(text, txCall);
-    case InterfaceKind::ScsTnc: return GateScsTncFrames(text, txCall);
-    case InterfaceKind::ScsPtc: return GateScsPtcFrames(text, txCall);
-    case InterfaceKind::AgwRemote:
-    case InterfaceKind::NoRadio: break;
+  if (gateCall.empty()) return std::nullopt;  // no own call: no gate call to put on the lines
+  const std::size_t lineEnd = frameText.find("\r\n");
+  if (lineEnd == npos) return std::nullopt;
+  std::string_view header = frameText.substr(0, lineEnd);
+  bool marked = false;
+  for (const std::string_view m : kUiMarkers) {
+    if (header.size() >= m.size() && header.substr(header.size() - m.size()) == m) {
+      header.remove_suffix(m.size());
+      marked = true;
+      break;
+    }
   }
-  return {};
+  if (!marked) return std::nullopt;
+  // The TNC's prompts ahead of the header are no part of it.
+  header.remove_prefix(HeaderStart(header));
+
+  // Gating rules that look at the payload: a third-party frame or a query is
+  // not gated, nor a payload that is blank up to its first CR, LF or NUL.
+  const std::string_view payload = PayloadForLine(frameText.substr(lineEnd + 2));
+  if (TrimView(payload).empty()) return std::nullopt;
+  if (payload.front() == '}' || payload.front() == '?') return std::nullopt;
+
+  // The address part: the calls joined by ">" (the PK-232's comma form keeps its
+  // path behind the destination). The serial TNC's header line ends it at its
+  // first blank; the SCS kinds turn every blank of the line into ",".
+  std::string address(IsScsKind(kind) ? header : header.substr(0, header.find(' ')));
+  const std::size_t sourceEnd = address.find_first_of("*>");
+  if (sourceEnd == std::string::npos || sourceEnd == 0) return std::nullopt;
+  if (IsScsKind(kind)) {
+    // The SCS kinds keep the stations' marks; the one after the source only
+    // says that no station repeated the frame.
+    if (address[sourceEnd] == '*') address.erase(sourceEnd, 1);
+  } else {
+    address.erase(address.find('*') == std::string::npos ? address.size() : address.find('*'), 1);
+  }
+  const std::size_t first = address.find('>');
+  if (first == std::string::npos) return std::nullopt;
+  const std::size_t last = address.rfind('>');
+  const std::string_view src = std::string_view(address).substr(0, first);
+  const std::string_view dest = std::string_view(address).substr(last + 1);
+  std::string path;
+  if (last > first) {
+    path.assign(address, first + 1, last - first - 1);
+    std::replace(path.begin(), path.end(), '>', ',');
+  }
+  if (!IsRadioSourceCall(src)) return std::nullopt;
+  std::string rebuilt = std::string(src) + ">" + std::string(dest) + ",";
+  if (!path.empty()) rebuilt += path + ",";
+  if (HoldsNoGateWord(rebuilt)) return std::nullopt;
+
+  std::string line = LineHead(src, dest, path, gateCall);
+  if (IsScsKind(kind)) std::replace(line.begin(), line.end(), ' ', ',');
+  line.append(payload).append("\r\n");
+  return line;
+}
+
+void FrameGate::Offer(std::string_view frameText) const {
+  if (verified && gate && verified()) gate(frameText);
 }
 
 bool IsGatingInterface(InterfaceKind kind) {

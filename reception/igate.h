@@ -1,21 +1,21 @@
-// The IGate: heard radio frames turned into APRS-IS lines, one formatter per
-// monitor format, and the memory of the lines sent a moment ago.
+// The IGate: heard radio frames turned into APRS-IS lines, and the memory of
+// the lines sent a moment ago.
+//
+// The receive pass cuts the frames once, for the store and the gate alike: each
+// frame the store takes goes, before its payload is decoded, to the gate while
+// the APRS-IS login is verified (FrameGate), and the gate turns that one frame
+// into its line (GateLine). The gate never looks for frames in the text the
+// interface read, so nothing in a payload ever becomes a frame of its own, and
+// a frame split across reads is gated whole.
 //
 // A gated line is
 //   SRC ">" DEST "," [each path element ","] "qAR," GATE ":" PAYLOAD CR LF
 // with GATE the own call (trimmed), or "TCPIP" when the source begins with it.
-//
-// The formatters work on a copy of the text and never throw: a frame whose
-// markers are missing or out of order, or whose source is no call a radio frame
-// can carry (one to six upper-case letters and digits, an SSID up to 15), is
-// not gated, and the formatter goes on with the next frame it can find. The
-// PK-232's prompts ahead of a monitor line ("cmd:", once or more) are left out
-// of the header, as the store leaves them out. A frame that must not be gated ("NOGATE",
-// "RFONLY", "TCPIP", "TCPXX" in its header, a payload starting with "}" or
-// "?") ends the formatter: nothing after it in the same text is gated.
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,26 +24,31 @@
 
 namespace zeblon::reception {
 
-// AGW Packet Engine monitor text (":Fm SRC To DEST Via D1,D2 <UI ...>[time]" CR,
-// payload, CR CR; or CR NUL, as the engine's TCP frames end), read as the store
-// reads it (SplitAgwMonitorText): a CR in the payload ends the payload.
-std::vector<std::string> GateAgwFrames(std::string_view text, std::string_view txCall);
-// PK-232 monitor lines ("SRC>DEST,D1*,D2 <UI>:" CR LF, payload, CR LF): the
-// frames the store cuts from the same text (ForEachCutFrame) and takes, each
-// once; lines without a header (the TNC's prompts, echoes, junk) never end it.
-std::vector<std::string> GateTnc2Frames(std::string_view text, std::string_view txCall);
-// SCS TNC ("fm SRC to DEST via D1* D2 ctl UI^ pid F0" CR LF, payload, CR LF); a
-// header starts a line, or is the first "fm " within the first nine characters
-// (LeadingScsHeader), as the store finds it: junk ahead of it never hides it.
-std::vector<std::string> GateScsTncFrames(std::string_view text, std::string_view txCall);
-// SCS PTC: as the SCS TNC, with the port number before ":fm ".
-std::vector<std::string> GateScsPtcFrames(std::string_view text, std::string_view txCall);
+// The line of one frame the pass cut (header line, CR LF, payload line, in the
+// MonitorFrame form the pass works on), in the line format of the interface
+// kind; nothing for a frame that must not be gated, or for a kind that does not
+// gate. The frame's calls are read as the kind printed them: the PK-232 and the
+// packet engine lose the first "*" of the header (for the engine, the heard
+// mark or the engine's own mark), the SCS kinds keep every station's "*" and
+// turn the blanks of the line into ","; a PK-232 address part ends at its first
+// blank (its comma form keeps the path behind the destination). The TNC's
+// prompts ahead of the header are left out. Not gated, that frame alone:
+// "NOGATE", "RFONLY", "TCPIP" or "TCPXX" in the address part; a payload that
+// begins with "}" (a third-party frame) or "?" (a query), or is blank up to
+// its first CR, LF or NUL (which end the payload on the line); a source that
+// is no call a radio frame carries.
+std::optional<std::string> GateLine(InterfaceKind kind, std::string_view frameText, std::string_view txCall);
 
-// The formatter of an interface kind; nothing for the kinds that do not gate
-// (the engine over TCP, no radio).
-std::vector<std::string> GateFrames(InterfaceKind kind, std::string_view text, std::string_view txCall);
+// The receive pass's hand-off to the IGate: every frame the pass cut and took
+// (its source a call a radio frame carries, its header one the store reads,
+// the own transmissions heard back included), while the login is verified.
+struct FrameGate {
+  std::function<bool()> verified;                        // AprsIsVerified
+  std::function<void(std::string_view frameText)> gate;  // GateLine of the kind, then the uplink
+  void Offer(std::string_view frameText) const;
+};
 
-// True for the kinds whose received text is gated: 0, 1, 5 and 6.
+// True for the kinds whose received frames are gated: 0, 1, 5 and 6.
 bool IsGatingInterface(InterfaceKind kind);
 
 // IGateDuplicateList: five slots of the lines last sent, slot 5 the newest. Two

@@ -13,10 +13,6 @@ std::string_view Before(std::string_view s, std::string_view what) {
 
 }  // namespace
 
-void GateHook::Offer(const std::string& text) const {
-  if (verified && gate && verified() && text.size() > 10) gate(text);
-}
-
 std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view t, std::size_t from) {
   const std::size_t cr = t.find('\r', from);
   if (cr == std::string_view::npos) return std::nullopt;
@@ -57,7 +53,9 @@ std::optional<AgwFramePlaces> FindAgwFrame(std::string_view t) {
   p.from6 = TrimView(p.line.substr(5));
   p.to = p.from6.find("To");
   if (p.to == std::string_view::npos) return std::nullopt;
-  p.payload = parts->payload;
+  // A line feed ends the payload as a CR does: the frame's text is one header
+  // line and one payload line, whatever the payload holds.
+  p.payload = parts->payload.substr(0, parts->payload.find('\n'));
   return p;
 }
 
@@ -112,56 +110,19 @@ bool MakesAgwMonitorFrame(std::string_view text) { return FindAgwFrame(text).has
 
 namespace {
 
-// Walks the whole monitor parts (ending CR CR, or CR NUL) at the front of the
-// buffer, handing `take` the text of each from its port number on (a part
-// without ":Fm " is passed over); returns where the walk stopped.
-template <typename Take>
-std::size_t WalkAgwTcpParts(std::string& buffer, Take take) {
-  // Parts are taken by moving a start; the caller shortens the buffer once, so
-  // a long buffer is not moved once per part.
-  std::size_t at = 0;
-  for (;;) {
-    if (buffer.size() - at < 20) break;
-    std::size_t end = buffer.find("\r\r", at);
-    // A CR NUL before that end (searched no further than the end, so that a long
-    // buffer is not searched whole for every part).
-    const std::string_view before(buffer.data() + at, (end == std::string::npos ? buffer.size() : end + 1) - at);
-    std::size_t endNul = before.find(std::string_view("\r\0", 2));
-    if (endNul != std::string_view::npos) endNul += at;
-    if (endNul != std::string::npos && (end == std::string::npos || endNul < end)) {
-      buffer[endNul + 1] = '\r';  // a monitor part that ends CR NUL ends like one that ends CR CR
-      end = endNul;
-    }
-    if (end == std::string::npos) break;
-    const std::string_view part(buffer.data() + at, end + 2 - at);
-    at = end + 2;
-    const std::size_t fm = part.find(":Fm ");
-    if (fm == std::string_view::npos || fm == 0) continue;
-    take(part.substr(fm - 1));
-  }
-  return at;
+// An engine TCP text from its port number on: the character ahead of its first
+// ":Fm "; empty when it holds none (or begins with it).
+std::string_view FromPortNumber(std::string_view text) {
+  const std::size_t fm = text.find(":Fm ");
+  if (fm == std::string_view::npos || fm == 0) return {};
+  return text.substr(fm - 1);
 }
 
 }  // namespace
 
-std::string TakeAgwTcpFrames(std::string& buffer) {
-  std::string out;
-  if (buffer.size() >= 20) out.reserve(buffer.size());  // a frame is about as long as its part
-  const std::size_t taken = WalkAgwTcpParts(buffer, [&out](std::string_view text) {
-    // A part that is no monitor text of one frame is dropped alone: the parts
-    // behind it are taken in the same turn.
-    AppendAgwMonitorFrame(out, text);
-  });
-  buffer.erase(0, taken);
-  return out;
-}
+std::string ConvertAgwTcpText(std::string_view text) { return ConvertAgwMonitorText(FromPortNumber(text)); }
 
-bool AgwTcpTextMakesFrame(std::string_view text) {
-  std::string parts(text);
-  bool frame = false;
-  WalkAgwTcpParts(parts, [&frame](std::string_view t) { frame = frame || MakesAgwMonitorFrame(t); });
-  return frame;
-}
+bool MakesAgwTcpFrame(std::string_view text) { return MakesAgwMonitorFrame(FromPortNumber(text)); }
 
 std::optional<std::string> TakePk232Read(std::string text) {
   if (text == "K\r\n" || text.size() < 10) return std::nullopt;
@@ -244,8 +205,10 @@ void WalkScsFrames(std::string_view t, bool ptc, Take take) {
     } else {
       dest = between(to + 4, ctl);
     }
+    // A bare CR or LF ends the payload (the frame stays one header line and one payload line).
+    const std::string_view payloadText = t.substr(payload, end - payload);
     take(t.substr(start, end + 2 - start), line.substr(src, to - src), dest, digiText,
-         t.substr(payload, end - payload));
+         payloadText.substr(0, payloadText.find_first_of("\r\n")));
     at = end + 1;  // the LF that ends the payload line begins the next line
   }
 }
@@ -286,8 +249,7 @@ std::vector<std::string_view> ScsFrameTexts(std::string_view text, bool ptc) {
 
 // ---------------------------------------------------------------------------
 
-AgwLocalSource::AgwLocalSource(std::function<std::optional<std::string>()> getData, GateHook gate)
-    : getData_(std::move(getData)), gate_(std::move(gate)) {}
+AgwLocalSource::AgwLocalSource(std::function<std::optional<std::string>()> getData) : getData_(std::move(getData)) {}
 
 TurnRead AgwLocalSource::ReadTurn() {
   TurnRead r;
@@ -295,7 +257,6 @@ TurnRead AgwLocalSource::ReadTurn() {
     std::optional<std::string> text = getData_();
     if (!text) break;
     if (text->size() > 4000) text->resize(4000);
-    gate_.Offer(*text);
     // A text that is no monitor text of one frame (no payload, a supervisory
     // frame's short text, a header line without its calls) is dropped alone;
     // the reading goes on with the next.
@@ -304,8 +265,8 @@ TurnRead AgwLocalSource::ReadTurn() {
   return r;
 }
 
-AgwRemoteSource::AgwRemoteSource(std::string& agwTcpBuffer, std::function<bool()> dataPending)
-    : buffer_(agwTcpBuffer), dataPending_(std::move(dataPending)) {}
+AgwRemoteSource::AgwRemoteSource(std::function<std::optional<std::string>()> getText, std::function<bool()> dataPending)
+    : getText_(std::move(getText)), dataPending_(std::move(dataPending)) {}
 
 TurnRead AgwRemoteSource::ReadTurn() {
   TurnRead r;
@@ -313,12 +274,12 @@ TurnRead AgwRemoteSource::ReadTurn() {
     r.leave = TurnRead::Leave::WithRedraw;
     return r;
   }
-  r.text = TakeAgwTcpFrames(buffer_);
+  // Each text alone: one that makes no frame is dropped, the texts behind it are taken.
+  while (std::optional<std::string> text = getText_()) AppendAgwMonitorFrame(r.text, FromPortNumber(*text));
   return r;
 }
 
-Pk232Source::Pk232Source(std::function<std::string()> readPort, GateHook gate)
-    : readPort_(std::move(readPort)), gate_(std::move(gate)) {}
+Pk232Source::Pk232Source(std::function<std::string()> readPort) : readPort_(std::move(readPort)) {}
 
 TurnRead Pk232Source::ReadTurn() {
   TurnRead r;
@@ -327,16 +288,14 @@ TurnRead Pk232Source::ReadTurn() {
     r.leave = TurnRead::Leave::WithRedraw;
     return r;
   }
-  gate_.Offer(*text);
   r.text = std::move(*text);
   return r;
 }
 
-ScsSource::ScsSource(std::function<std::string()> readPort, std::function<void()> pause, GateHook gate, bool ptc,
+ScsSource::ScsSource(std::function<std::string()> readPort, std::function<void()> pause, bool ptc,
                      WaitingTexts& waiting, const std::string& receiveBuffer)
     : readPort_(std::move(readPort)),
       pause_(std::move(pause)),
-      gate_(std::move(gate)),
       ptc_(ptc),
       waiting_(waiting),
       receiveBuffer_(receiveBuffer) {}
@@ -363,12 +322,7 @@ TurnRead ScsSource::ReadTurn() {
   // The port is read again once every frame read before has gone to the pass.
   if (waiting_.Empty()) ReadPort();
   if (receiveBuffer_.size() >= kTurnShare) return r;
-  // Each frame goes to the IGate as the pass takes it: the gate sends what the store takes.
-  while (r.text.size() < kTurnShare && !waiting_.Empty()) {
-    const std::string frame = waiting_.TakeOldest();
-    gate_.Offer(frame);
-    r.text += ConvertScsFrames(frame, ptc_);
-  }
+  while (r.text.size() < kTurnShare && !waiting_.Empty()) r.text += ConvertScsFrames(waiting_.TakeOldest(), ptc_);
   return r;
 }
 

@@ -34,14 +34,6 @@ class MonitorSource {
   virtual TurnRead ReadTurn() = 0;
 };
 
-// The IGate hand-off: raw text longer than 10 characters goes to the
-// formatter of the kind while the APRS-IS login is verified.
-struct GateHook {
-  std::function<bool()> verified;                // AprsIsVerified
-  std::function<void(const std::string&)> gate;  // the kind's formatter (works on a copy)
-  void Offer(const std::string& text) const;
-};
-
 // ---------------------------------------------------------------------------
 // Plain conversions.
 
@@ -60,8 +52,10 @@ struct AgwMonitorParts {
 std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view text, std::size_t from = 0);
 
 // One AGW Packet Engine monitor text (header line, CR, payload, CR CR) as a
-// MonitorFrame, with the payload of SplitAgwMonitorText; the header fields are
-// taken from the first line only. Empty where the text makes no frame.
+// MonitorFrame, with the payload of SplitAgwMonitorText up to its first LF as
+// well (a line feed in a payload never starts a line of the receive buffer);
+// the header fields are taken from the first line only. Empty where the text
+// makes no frame.
 std::string ConvertAgwMonitorText(std::string_view text);
 
 // True when an engine's monitor text becomes a frame of the AgwLocal adapter:
@@ -70,16 +64,15 @@ std::string ConvertAgwMonitorText(std::string_view text);
 // calls) is dropped alone.
 bool MakesAgwMonitorFrame(std::string_view text);
 
-// The AgwRemote adapter's work on the engine's TCP text: takes whole monitor
-// parts (ending CR CR, or CR NUL as the TCP host frames of some engines end)
-// off the front of the buffer and converts them; a part that makes no frame
-// (MakesAgwMonitorFrame, from its port number on) is dropped and the parts
-// behind it are still taken.
-std::string TakeAgwTcpFrames(std::string& agwTcpBuffer);
+// The AgwRemote adapter's reading of one text of the engine's TCP link (the data
+// of one host frame): the monitor text from its port number (the character
+// ahead of its first ":Fm ") on, converted alone (ConvertAgwMonitorText). Each
+// text is read within itself, never joined to the next: whatever a payload
+// holds, one text makes one frame at most. Empty where it makes none.
+std::string ConvertAgwTcpText(std::string_view text);
 
-// True when a text of the engine, taken into AgwTcpBuffer on its own, would
-// give TakeAgwTcpFrames a frame.
-bool AgwTcpTextMakesFrame(std::string_view text);
+// True when ConvertAgwTcpText makes a frame of the text.
+bool MakesAgwTcpFrame(std::string_view text);
 
 // The PK-232 adapter's handling of one read; nullopt: the pass leaves (the
 // converse-command echo, or too short a text).
@@ -93,6 +86,8 @@ std::size_t LeadingScsHeader(std::string_view text);
 // Converts every complete SCS frame ("fm SRC to DEST via DIGIS ctl UI pid F0"
 // CR LF payload CR LF, for the PTC with a port prefix "1:") of a text; lines
 // ahead of a header are passed over, what remains after the frames is dropped.
+// A payload ends at its first CR or LF: a line feed in it never starts a line
+// of the receive buffer.
 std::string ConvertScsFrames(std::string_view text, bool ptc);
 
 // The texts of the frames that ConvertScsFrames converts, in order, each from
@@ -106,32 +101,32 @@ std::vector<std::string_view> ScsFrameTexts(std::string_view text, bool ptc);
 class AgwLocalSource : public MonitorSource {
  public:
   // getData: AGWGetData, nullopt when nothing waits.
-  AgwLocalSource(std::function<std::optional<std::string>()> getData, GateHook gate);
+  explicit AgwLocalSource(std::function<std::optional<std::string>()> getData);
   TurnRead ReadTurn() override;
 
  private:
   std::function<std::optional<std::string>()> getData_;
-  GateHook gate_;
 };
 
 class AgwRemoteSource : public MonitorSource {
  public:
-  AgwRemoteSource(std::string& agwTcpBuffer, std::function<bool()> dataPending);
+  // getText: the next text of the engine's TCP link the turn may take, nullopt
+  // when none; dataPending: AgwDataPending (a link, or text left to take).
+  AgwRemoteSource(std::function<std::optional<std::string>()> getText, std::function<bool()> dataPending);
   TurnRead ReadTurn() override;
 
  private:
-  std::string& buffer_;
+  std::function<std::optional<std::string>()> getText_;
   std::function<bool()> dataPending_;
 };
 
 class Pk232Source : public MonitorSource {
  public:
-  Pk232Source(std::function<std::string()> readPort, GateHook gate);
+  explicit Pk232Source(std::function<std::string()> readPort);
   TurnRead ReadTurn() override;
 
  private:
   std::function<std::string()> readPort_;
-  GateHook gate_;
 };
 
 // The length past which an SCS read waits for no more text.
@@ -142,12 +137,12 @@ inline constexpr std::size_t kLongestScsRead = 1000;
 // frames read before have all gone to the pass. Every frame read waits in
 // `waiting` (kept by the caller from pass to pass, and bounded) and joins the
 // receive buffer while that holds less than kTurnShare, up to kTurnShare a
-// turn; each frame goes to the IGate as it joins it.
+// turn.
 class ScsSource : public MonitorSource {
  public:
   // pause: the 0.01 s wait without window events; receiveBuffer: the pass's.
-  ScsSource(std::function<std::string()> readPort, std::function<void()> pause, GateHook gate, bool ptc,
-            WaitingTexts& waiting, const std::string& receiveBuffer);
+  ScsSource(std::function<std::string()> readPort, std::function<void()> pause, bool ptc, WaitingTexts& waiting,
+            const std::string& receiveBuffer);
   TurnRead ReadTurn() override;
 
  private:
@@ -155,7 +150,6 @@ class ScsSource : public MonitorSource {
 
   std::function<std::string()> readPort_;
   std::function<void()> pause_;
-  GateHook gate_;
   bool ptc_;
   WaitingTexts& waiting_;
   const std::string& receiveBuffer_;

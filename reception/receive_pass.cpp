@@ -214,13 +214,15 @@ void ReceivePass::WriteOutLogs() {
   if (told) ports_.monitorList.MonitorLinesChanged();
 }
 
-void ReceivePass::Run(MonitorSource& source) {
+void ReceivePass::Run(MonitorSource& source, const FrameGate& gate) {
   st_.passEventLevel = 0;
   inPass_ = true;
+  gate_ = &gate;
   struct EndOfPass {
     ReceivePass& pass;
     ~EndOfPass() {
       pass.inPass_ = false;
+      pass.gate_ = nullptr;
       pass.WriteOutLogs();
       // Whichever way the pass ends, the main cycle runs on.
       pass.ports_.cycle.StartCycle();
@@ -229,8 +231,10 @@ void ReceivePass::Run(MonitorSource& source) {
   try {
     Turns(source);
   } catch (const std::exception&) {
-    // A fault outside the work on one frame: what waits is dropped and the map redrawn.
-    st_.receiveBuffer.clear();
+    // A fault outside the work on one frame: what waits is dropped and the map
+    // redrawn. The buffer starts again at a line start, so that the next header
+    // is read whole.
+    st_.ResetReceiveBuffer();
     ports_.map.DrawMap();
   }
 }
@@ -244,7 +248,7 @@ void ReceivePass::Turns(MonitorSource& source) {
     const bool dry = read.leave == TurnRead::Leave::WithRedraw;
     if (dry) read.text.clear();
 
-    const std::string text = ApplyHeardMark(std::move(read.text));
+    const std::string text = ApplyHeardMark(std::move(read.text), st_.receiveBuffer, st_.payloadLineNext);
     if (!text.empty()) {
       AddToMonitorLines(st_.monitorLines, text);
       st_.receiveBuffer += text;
@@ -291,14 +295,17 @@ int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho) {
   v.Reset();
   lastCall_.clear();
   const HeaderOutcome header = NormaliseHeader(frameText, st_.settings().txCall, st_.settings().ownEchoHeader, v);
+  if (header == HeaderOutcome::Drop) return kLevelNone;
+  // One rule for a source on every kind: what junk or noise made of a header,
+  // or a call no radio frame carries, is neither stored nor gated.
+  if (!IsRadioSourceCall(HeaderSource(frameText))) return kLevelNone;
+  // The frame the store takes goes to the gate as it is, before its payload is
+  // decoded; the own transmissions heard back too (the gate sends them as TCPIP).
+  if (gate_ != nullptr) gate_->Offer(frameText);
   if (header == HeaderOutcome::OwnEcho) {
     if (ownEcho) *ownEcho = true;
     return kLevelNone;
   }
-  if (header == HeaderOutcome::Drop) return kLevelNone;
-  // A serial TNC prints what junk or noise made of a header too: a frame whose
-  // source is no call a radio frame carries is neither stored nor gated.
-  if (UsesSerialTnc(st_.settings().interfaceKind) && !IsRadioSourceCall(HeaderSource(frameText))) return kLevelNone;
   DecodeContext ctx;
   ctx.now = ports_.window.Now();
   ctx.utcOffsetHours = st_.settings().utcOffsetHours;

@@ -15,6 +15,7 @@
 // folder). Outside a pass every line is written to its file at once.
 #pragma once
 
+#include "reception/igate.h"
 #include "reception/log_appender.h"
 #include "reception/reception_host.h"
 #include "reception/reception_state.h"
@@ -74,12 +75,15 @@ class ReceivePass {
   ReceivePass(ReceptionState& state, const ReceptionPorts& ports, ChatPanel& chat,
               const reception::SymbolTable& symbols = reception::StandardSymbolTable());
 
-  // One receive pass over the interface.
-  void Run(MonitorSource& source);
+  // One receive pass over the interface. Each frame the pass cuts and takes
+  // goes to `gate` before it is decoded (the kinds that do not gate give none).
+  void Run(MonitorSource& source, const FrameGate& gate = {});
 
-  // The work on one cut frame (header, payload, message, storing, MONI 1);
-  // returns the frame's event level. Sets ownEcho when the frame was the own
-  // transmission heard back.
+  // The work on one cut frame (header, the gate, payload, message, storing,
+  // MONI 1); returns the frame's event level. Sets ownEcho when the frame was
+  // the own transmission heard back. A frame whose header the store does not
+  // read, or whose source is no call a radio frame carries, is neither stored
+  // nor gated.
   int ProcessFrame(const std::string& frameText, bool* ownEcho = nullptr);
 
   // Stores a decoded report (position in v.northing / v.easting): the record,
@@ -103,6 +107,7 @@ class ReceivePass {
 
   ReceptionState& st_;
   ReceptionPorts ports_;
+  const FrameGate* gate_ = nullptr;  // the gate of the pass at work
   ChatPanel& chat_;
   const reception::SymbolTable& symbols_;
   FrameValues frame_;     // the values of the frame at work, kept for their buffers

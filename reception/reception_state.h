@@ -27,6 +27,14 @@ struct ReceptionState {
   StationStore stations;
 
   std::string receiveBuffer = "\n";
+  // The receive buffer ends within a header line's payload line, or right after
+  // its header line: the next line that joins it is a payload line (ApplyHeardMark).
+  bool payloadLineNext = false;
+  // The buffer as at the start: a line start, no frame begun.
+  void ResetReceiveBuffer() {
+    receiveBuffer.assign(1, '\n');
+    payloadLineNext = false;
+  }
   MonitorLines monitorLines;
   AlarmRecord alarm;
   InfoCursor info;  // the station INFO panel's place in the stores

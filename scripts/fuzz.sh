@@ -26,6 +26,7 @@ fi
 # are small archives of the real one's records).
 targets=(
   "fuzz_receive_pass 4096"
+  "fuzz_store_and_gate 4096"
   "fuzz_bmp 4096"
   "fuzz_settings 4096"
   "fuzz_moni_log 4096"

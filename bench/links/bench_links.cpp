@@ -165,7 +165,7 @@ void BM_LiveFromEngineSocket(benchmark::State& state) {
       // The socket's arrivals, while some are still on their way.
       if (texts < static_cast<std::size_t>(kFrames)) QCoreApplication::processEvents(QEventLoop::AllEvents);
       rx.DecodeReceivedTraffic();
-      if (texts == static_cast<std::size_t>(kFrames) && rx.AgwTcpBuffer().size() < 20 && rx.EngineTextsWaiting() == 0 &&
+      if (texts == static_cast<std::size_t>(kFrames) && rx.EngineTextsWaiting() == 0 &&
           st->receiveBuffer.size() == last)
         break;
       last = st->receiveBuffer.size();

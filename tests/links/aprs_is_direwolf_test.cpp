@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "aprs_is_server.h"
+#include "links/agw_frame.h"
 #include "links/aprs_is_link.h"
+#include "links/radio_receiver.h"
 #include "platform/process.h"
+#include "tests/reception/fakes.h"
 
 namespace zeblon::links {
 namespace {
@@ -160,9 +163,21 @@ TEST(IGateAgainstDirewolf, SameReceivedPacketsSameGatedLines) {
       << monitor.frames.size() << "\n"
       << ReadFile(dir / "dw.log");
 
-  // Our side: each engine text, as it came, through the formatter.
-  const reception::GateHook hook = link.GateHookFor(reception::InterfaceKind::AgwLocal, "N0CALL-10");
-  for (const std::string& text : monitor.frames) hook.Offer(text);
+  // Our side: each engine text, as it came, through the receive pass of kind 0 to the link's gate.
+  reception::testing::TempDataFolder folder;
+  reception::ReceptionState st;
+  Settings file;
+  file.InterfaceKind = ModemNumber(reception::InterfaceKind::AgwLocal);
+  reception::ReceptionInputs in;
+  in.dataFolder = folder.path();
+  in.txCall = "N0CALL-10";
+  st.TakeSettings(file, in);
+  reception::testing::FakeHost host;
+  reception::ChatLines chat;
+  RadioReceiver rx(st, host, chat);
+  rx.SetGate(link.GateHookFor(reception::InterfaceKind::AgwLocal, "N0CALL-10"));
+  for (const std::string& text : monitor.frames) rx.EngineText(AgwMonitorText(text));
+  rx.DecodeReceivedTraffic();
   const std::vector<std::string> ours = {
       "AB1CD-9>APRS,WIDE1-1,WIDE2-1,qAR,N0CALL-10:!5230.00N/01320.00E>test",
       // direwolf's monitor header leaves out the "*" of the digipeater that repeated the frame.

@@ -321,9 +321,9 @@ TEST_F(UpkeepTest, FailedSendDropsTheLoginAndLosesNoFrame) {
                     "N/01320.00E>\r\n");
   }
   std::size_t next = 0;
-  reception::Pk232Source source([&] { return next < reads.size() ? reads[next++] : std::string(); },
-                                link->GateHookFor(InterfaceKind::Pk232, "QW7TK"));
-  for (int p = 0; p < 6; ++p) pass.Run(source);
+  reception::Pk232Source source([&] { return next < reads.size() ? reads[next++] : std::string(); });
+  const reception::FrameGate gate = link->GateHookFor(InterfaceKind::Pk232, "QW7TK");
+  for (int p = 0; p < 6; ++p) pass.Run(source, gate);
   EXPECT_FALSE(link->Verified());
   EXPECT_FALSE(socket->connected);
   ASSERT_EQ(notices.size(), 1u);
@@ -453,7 +453,7 @@ TEST_F(TcpLinkTest, LoginByteForByteVerifiedAndGatedLines) {
   EXPECT_EQ(server->Received(), "user N0CALL pass 13023 vers ZEBLON 8.08 filter b/ZZ9ZZZ\r\n");
   EXPECT_EQ(title.substr(75), "IGate connected");
 
-  const reception::GateHook hook = link->GateHookFor(InterfaceKind::Pk232, "QW7TK");
+  const reception::FrameGate hook = link->GateHookFor(InterfaceKind::Pk232, "QW7TK");
   hook.Offer("AB1CD>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!5230.00N/01320.00E>\r\n");
   // The same frame through a digipeater a moment later is a repeat.
   hook.Offer("AB1CD>APRS,DIGI1*,WIDE2-1 <UI>:\r\n!5230.00N/01320.00E>\r\n");

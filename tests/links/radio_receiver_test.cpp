@@ -119,10 +119,7 @@ TEST(RadioReceiver, StoreAndGateTakeTheSameEngineFrames) {
     reception::ChatLines chat;
     RadioReceiver rx(st, host, chat);
     std::vector<std::string> gated;
-    rx.SetGate({[] { return true; },
-                [&](const std::string& text) {
-                  for (std::string& line : reception::GateFrames(kind, text, "N0CALL")) gated.push_back(line);
-                }});
+    rx.SetGate(reception::testing::LineRecorder(kind, "N0CALL", gated));
     for (const std::string& t : texts) rx.EngineText(t);
     for (int pass = 0; pass < 5; ++pass) rx.DecodeReceivedTraffic();
     const std::string raw = folder.read("_LOGRAW_.TXT");
@@ -223,7 +220,7 @@ TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
     std::string waiting = ScsFrames(ptc, 0, c.frames);
     rx.AttachTnc([&] { return std::exchange(waiting, std::string()); });
     std::size_t gated = 0;
-    rx.SetGate({[] { return true; }, [&](const std::string&) { ++gated; }});
+    rx.SetGate({[] { return true; }, [&](std::string_view) { ++gated; }});
     std::vector<std::string> notices;
     rx.SetNotice([&](const std::string& n) { notices.push_back(n); });
     // The largest receive buffer of the pass: each turn's text joins it.
@@ -288,7 +285,7 @@ TEST(RadioReceiver, AScsBacklogBeyondTheQueuesBoundsWaitsAtThePort) {
     return ScsFrames(false, from, next - from);
   });
   std::size_t gated = 0, mostWaiting = 0;
-  rx.SetGate({[] { return true; }, [&](const std::string&) { ++gated; }});
+  rx.SetGate({[] { return true; }, [&](std::string_view) { ++gated; }});
   std::vector<std::string> notices;
   rx.SetNotice([&](const std::string& n) { notices.push_back(n); });
   int passes = 0;

@@ -117,9 +117,9 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
 
   KeepStoreFor(interfaceKind);
   reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source =
-      reader.SourceFor(interfaceKind, link.GateHookFor(interfaceKind, "QW7TK"), st.receiveBuffer);
+  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, st.receiveBuffer);
   ASSERT_TRUE(source);
+  const reception::FrameGate gate = link.GateHookFor(interfaceKind, "QW7TK");
 
   const std::vector<Heard> heard = {
       {"AB1CD-9", "APRS", "WIDE1-1* WIDE2-1", "!5230.00N/01320.00E>mobile"},
@@ -130,7 +130,7 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   };
   // One tick: the pass, then the time between ticks.
   auto tick = [&] {
-    pass.Run(*source);
+    pass.Run(*source, gate);
     test::PumpEvents(20);
   };
   auto storedCalls = [&] {
@@ -247,7 +247,7 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
 
   KeepStoreFor(interfaceKind);
   reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, {}, st.receiveBuffer);
+  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, st.receiveBuffer);
 
   // What a tick costs and what the pass holds at most.
   qint64 longestPass = 0;
@@ -360,8 +360,9 @@ class GatedSerialTncTest : public SerialTncTest {
     ASSERT_TRUE(test::LogIn(*link, test::SettingsFor(server, kind, "QW7TK")));
     KeepStoreFor(kind);
     pass = std::make_unique<reception::ReceivePass>(st, host, chat);
-    source = reader->SourceFor(kind, link->GateHookFor(kind, "QW7TK"), st.receiveBuffer);
+    source = reader->SourceFor(kind, st.receiveBuffer);
     ASSERT_TRUE(source);
+    gate = link->GateHookFor(kind, "QW7TK");
   }
   // The text on the line; then `ticks` passes once it is read.
   void Say(const std::string& text, int ticks = 5) {
@@ -370,7 +371,7 @@ class GatedSerialTncTest : public SerialTncTest {
     ASSERT_TRUE(port.WaitForInput(2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < ticks; ++i) {
-      pass->Run(*source);
+      pass->Run(*source, gate);
       test::PumpEvents(20);
     }
   }
@@ -399,6 +400,7 @@ class GatedSerialTncTest : public SerialTncTest {
   std::unique_ptr<AprsIsLink> link;
   std::unique_ptr<reception::ReceivePass> pass;
   std::unique_ptr<reception::MonitorSource> source;
+  reception::FrameGate gate;
 };
 
 // Junk and the frame right behind it arrive in one read: the frame is stored
@@ -542,7 +544,7 @@ TEST_F(GatedSerialTncTest, Pk232FramesBehindTheStationsOwnTransmissionsAreStored
     ASSERT_TRUE(port.WaitForInput(2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < 3; ++i) {
-      pass->Run(*source);
+      pass->Run(*source, gate);
       test::PumpEvents(20);
     }
   };
@@ -632,20 +634,17 @@ TEST(Pk232GateAndStore, TakeTheSameFramesFromEveryRead) {
     reception::ReceivePass pass(st, host, chat);
     TncLineState lines;
     std::string printed;
-    std::vector<std::string> gated;
-    reception::GateHook gate{[] { return true; },
-                             [&](const std::string& text) {
-                               for (const std::string& line : reception::GateTnc2Frames(text, "QW7TK"))
-                                 gated.push_back(line.substr(0, line.find('>')));
-                             }};
-    reception::Pk232Source source([&] { return TakeWholeLines(std::exchange(printed, {}), lines); }, gate);
+    std::vector<std::string> lines_gated;
+    const reception::FrameGate gate = reception::testing::LineRecorder(InterfaceKind::Pk232, "QW7TK", lines_gated);
+    reception::Pk232Source source([&] { return TakeWholeLines(std::exchange(printed, {}), lines); });
     for (const std::string& read : c.reads) {
       printed = read;
-      for (int i = 0; i < 3; ++i) pass.Run(source);
+      for (int i = 0; i < 3; ++i) pass.Run(source, gate);
     }
-    std::vector<std::string> stored;
+    std::vector<std::string> stored, gated;
     for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
       stored.emplace_back(reception::RecordView(st.stations.MoniAll()[i]).Call());
+    for (const std::string& line : lines_gated) gated.push_back(line.substr(0, line.find('>')));
     EXPECT_EQ(stored, c.calls);
     EXPECT_EQ(gated, c.calls);
   }
@@ -661,7 +660,7 @@ TEST_F(SerialTncTest, Pk232FramesOfEveryHeaderFormAreStored) {
   SerialTncReader reader(port, TncKindName(1), 7, {});
   KeepStoreFor(InterfaceKind::Pk232);
   reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(InterfaceKind::Pk232, {}, st.receiveBuffer);
+  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(InterfaceKind::Pk232, st.receiveBuffer);
   const std::string forms[] = {"<UI>", "[UI]", "(UI)"};
   std::vector<std::string> expected, calls;
   for (const std::string& form : forms) {
@@ -770,9 +769,17 @@ TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
        {"AB1CD>APRS <UI>:\r\n", "!5230.00N", "/01320.00E>\r\nnext"},
        {"", "", frame},
        "next\r\n"},
-      {"a header without payload line goes with the next header",
+      // The line after a header is its payload line, as the receive pass reads
+      // it, whatever it holds: it goes with the header, never on its own.
+      {"a header's payload line goes with it, though it looks like a header",
        {"A1>B <UI>:\r\nC2>D <UI>:\r\n", "!x\r\n"},
-       {"A1>B <UI>:\r\n", "C2>D <UI>:\r\n!x\r\n"}},
+       {"A1>B <UI>:\r\nC2>D <UI>:\r\n", "!x\r\n"}},
+      {"a header's payload line that looks like a header comes in the next read",
+       {"fm A1 to B ctl UI^ pid F0\r\n", "fm C2 to D ctl UI^ pid F0\r\n!x\r\n"},
+       {"", "fm A1 to B ctl UI^ pid F0\r\nfm C2 to D ctl UI^ pid F0\r\n!x\r\n"}},
+      {"a header whose address the reader does not tell waits for its payload line",
+       {"SM2LOW>apzzz <UI>:\r\n", ">low\r\n"},
+       {"", "SM2LOW>apzzz <UI>:\r\n>low\r\n"}},
       {"a line of the longest length passes",
        {longest.substr(0, 1000), longest.substr(1000) + "\r", "\nnext\r\n"},
        {"", "", longest + "\r\nnext\r\n"}},

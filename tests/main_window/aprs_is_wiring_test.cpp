@@ -102,11 +102,8 @@ TEST_F(AprsIsWiringTest, AServerThatStopsReadingIsNoticedAndTheLinkRebuilt) {
   ASSERT_TRUE(TickUntil(*form, connected));
   links::RadioLinkService& radio = form->ForTests().RadioLink();
   for (int pass = 0; pass < 2000 && radio.AprsIsVerified(); ++pass) {
-    std::string heard;
-    for (int i = 0; i < 200; ++i) {
-      heard += "AB1CD>APRS <UI>:\r\n>status " + std::to_string(pass * 200 + i) + "\r\n";
-    }
-    radio.IGateHook().Offer(heard);
+    const reception::FrameGate gate = radio.IGateHook();
+    for (int i = 0; i < 200; ++i) gate.Offer("AB1CD*>APRS <UI>:\r\n>status " + std::to_string(pass * 200 + i) + "\r");
     QCoreApplication::processEvents();
   }
   ASSERT_FALSE(radio.AprsIsVerified());

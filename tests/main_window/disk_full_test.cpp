@@ -79,14 +79,16 @@ TEST_F(DiskFullTest, LogsStayWholeAndTheUserIsToldOnceEachWay) {
   fs::create_directories(logs);
 
   int heard = 0;
+  // The call of the frame heard n-th: "DL" and up to four digits, a call a radio frame carries.
+  auto callOf = [](int n) { return "DL" + std::to_string(n % 10000); };
   // Passes of one frame each.
   auto passOf = [&](int frames) {
     for (int i = 0; i < frames; ++i, ++heard) {
       reception::testing::ScriptedSource source;
       const std::string n = std::to_string(heard);
       source.reads.push_back(
-          {reception::testing::Monitor("DL" + n + "ABC>APRS", "!5230." + std::to_string(10 + heard % 80) +
-                                                                  "N/01320.00E>station number " + n + " on the air"),
+          {reception::testing::Monitor(callOf(heard) + ">APRS", "!5230." + std::to_string(10 + heard % 80) +
+                                                                    "N/01320.00E>station number " + n + " on the air"),
            reception::TurnRead::Leave::No});
       form->ForTests().RunReceivePass(source);
     }
@@ -140,7 +142,7 @@ TEST_F(DiskFullTest, LogsStayWholeAndTheUserIsToldOnceEachWay) {
         EXPECT_EQ(line.size(), file == "_LOGL_.TXT" ? 120u : 90u) << line;
       }
     }
-    EXPECT_NE(text.find("DL" + std::to_string(heard - 1) + "ABC"), std::string::npos);
+    EXPECT_NE(text.find(callOf(heard - 1) + (std::string(name) == "_LOGRAW_.TXT" ? "*>" : " ")), std::string::npos);
     std::printf("%s: %zu lines, the longest %zu characters\n", name, lines, longest[name]);
   }
   EXPECT_EQ(longest["_LOGL_.TXT"], 120u);

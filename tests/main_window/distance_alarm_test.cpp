@@ -94,10 +94,10 @@ TEST_F(DistanceAlarmTest, MoniAllStationInsideTheDistanceOpensTheNotice) {
   Heard("DL1FAR", 6.0, 0);
   EXPECT_FALSE(Shown());
 
-  Heard("DL2NEAR-7", 2.35, 0);
+  Heard("DL2NER-7", 2.35, 0);
   ASSERT_TRUE(Shown());
   EXPECT_EQ(Notice().Caption(), "MONI ALL  < 5 km  ALARM   " + Stamp(NewestMoniAll()));
-  EXPECT_EQ(Notice().Label25->Caption(), "DL2NEAR-7    D = 2.3 km !");
+  EXPECT_EQ(Notice().Label25->Caption(), "DL2NER-7    D = 2.3 km !");
   ExpectColours(&Notice(), QColor(152, 0, 184), QColor(255, 255, 255));
   ExpectColours(Notice().Label25, QColor(152, 0, 184), QColor(255, 255, 255));
   // At the top of the window over the map's left edge, on top of the map.
@@ -108,7 +108,7 @@ TEST_F(DistanceAlarmTest, MoniAllStationInsideTheDistanceOpensTheNotice) {
   // A later station outside the distance leaves the notice as it was; the close button hides it.
   Heard("DL3FAR", 0, -8.0);
   EXPECT_TRUE(Shown());
-  EXPECT_EQ(Notice().Label25->Caption(), "DL2NEAR-7    D = 2.3 km !");
+  EXPECT_EQ(Notice().Label25->Caption(), "DL2NER-7    D = 2.3 km !");
   Notice().Command34->click();
   EXPECT_FALSE(Shown());
 
@@ -118,24 +118,24 @@ TEST_F(DistanceAlarmTest, MoniAllStationInsideTheDistanceOpensTheNotice) {
 
   // With the MONI ALL box off a near station passes quietly.
   SetAlarmBox("Check21", false);
-  Heard("DL4NEAR", 0.4, -0.2);
+  Heard("DL4NER", 0.4, -0.2);
   EXPECT_FALSE(Shown());
 }
 
 TEST_F(DistanceAlarmTest, WatchedStationAlarmsInMoniOneColoursAndReplacesTheTexts) {
   SetAlarmBox("Check21", true);
-  Heard("DL2NEAR", 0, 1.25);
+  Heard("DL2NER", 0, 1.25);
   ASSERT_TRUE(Shown());
-  EXPECT_EQ(Notice().Label25->Caption(), "DL2NEAR    D = 1.2 km !");
+  EXPECT_EQ(Notice().Label25->Caption(), "DL2NER    D = 1.2 km !");
 
-  form_->ForTests().MoniOneSelect().SelectMoniOneStation("DL5WALK");
-  Heard("DL5WALK", -0.55, 0);
+  form_->ForTests().MoniOneSelect().SelectMoniOneStation("DL5WLK");
+  Heard("DL5WLK", -0.55, 0);
   ASSERT_GE(form_->HeardStations().MoniOneCount(), 1);
   ASSERT_TRUE(Shown());
   EXPECT_EQ(
       Notice().Caption(),
       "MONI 1  < 5 km  ALARM   " + Stamp(form_->HeardStations().MoniOneTrack()[form_->HeardStations().MoniOneCount()]));
-  EXPECT_EQ(Notice().Label25->Caption(), "DL5WALK    D = 0.5 km !");
+  EXPECT_EQ(Notice().Label25->Caption(), "DL5WLK    D = 0.5 km !");
   ExpectColours(&Notice(), QColor(0, 0, 0), QColor(255, 255, 0));
   ExpectColours(Notice().Label25, QColor(0, 0, 0), QColor(255, 255, 0));
 
@@ -143,8 +143,8 @@ TEST_F(DistanceAlarmTest, WatchedStationAlarmsInMoniOneColoursAndReplacesTheText
   Notice().Command34->click();
   SetAlarmBox("Check20", false);
   EXPECT_FALSE(form_->Reception().settings().moniAllAlarmOn);
-  Heard("DL5WALK", -0.2, 0);
-  Heard("DL6NEAR", 0.2, 0);
+  Heard("DL5WLK", -0.2, 0);
+  Heard("DL6NER", 0.2, 0);
   EXPECT_FALSE(Shown());
 }
 
@@ -200,7 +200,7 @@ TEST_F(AlarmSwitchesTest, TheAlarmSwitchesHoldWhateverMakesTheReceiveSettingsAne
          check16->click();
          check16->click();
        }},
-      {"a MONI 1 station selected", [&] { form_->ForTests().MoniOneSelect().SelectMoniOneStation("DL5WALK"); }},
+      {"a MONI 1 station selected", [&] { form_->ForTests().MoniOneSelect().SelectMoniOneStation("DL5WLK"); }},
       {"ALARM DIST OK",
        [&] {
          Box("Check21")->OnMouseUp(2);
@@ -231,7 +231,7 @@ TEST_F(AlarmSwitchesTest, TheAlarmSwitchesHoldWhateverMakesTheReceiveSettingsAne
       e.run();
       EXPECT_EQ(Box("Check21")->Value(), 1);
       EXPECT_EQ(Control<platform::Label>("Label16")->Caption(), std::to_string(s.level));
-      Heard("DL" + std::to_string(++heard) + "NEAR", 0, 1.25);
+      Heard("DL" + std::to_string(++heard) + "NR", 0, 1.25);  // a call of six characters at most
       EXPECT_EQ(Shown(), s.alarms);
       // Back to the start for the next case.
       Notice().Command34->click();

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reception/receive_pass.h"
@@ -124,6 +126,15 @@ class TempDataFolder {
 // A frame as the TNC2-form monitor text: header line, " <UI>:" CR LF, payload CR LF.
 inline std::string Monitor(const std::string& header, const std::string& payload) {
   return header + " <UI>:\r\n" + payload + "\r\n";
+}
+
+// A gate that keeps the lines the kind's line format makes of the frames a pass
+// hands it (before the uplink's duplicate rule), the login verified.
+inline FrameGate LineRecorder(InterfaceKind kind, std::string txCall, std::vector<std::string>& lines) {
+  return {[] { return true; },
+          [kind, call = std::move(txCall), &lines](std::string_view frame) {
+            if (std::optional<std::string> line = GateLine(kind, frame, call)) lines.push_back(std::move(*line));
+          }};
 }
 
 }  // namespace zeblon::reception::testing

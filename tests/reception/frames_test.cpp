@@ -33,21 +33,53 @@ TEST(MonitorInput, AgwMonitorTextBecomesAMonitorFrame) {
   for (const auto& c : cases) EXPECT_EQ(ConvertAgwMonitorText(c.text), c.frame) << c.text;
 }
 
-TEST(MonitorInput, AgwTcpBufferGivesWholePartsOnly) {
-  std::string buffer = std::string("junk part\r\r") + " 1:Fm SRC To APRS <UI pid=F0 >[1]\rabc\r\r" +
-                       // the form some engines send: the data ends CR NUL
-                       " 1:Fm DEF To APRS <UI pid=F0 >[1]\rxyz\r" + std::string(1, '\0') + " 1:Fm GHI To AP";
-  const std::string out = TakeAgwTcpFrames(buffer);
-  EXPECT_EQ(out, "SRC*>APRS <UI>:\r\nabc\r\nDEF*>APRS <UI>:\r\nxyz\r\n");
-  EXPECT_EQ(buffer, " 1:Fm GHI To AP");
+// Each text of the engine's TCP link is the data of one of its frames: it is
+// read within itself from its port number on, and makes one frame at most,
+// whatever its payload holds.
+TEST(MonitorInput, AnEngineTcpTextMakesOneFrameAtMost) {
+  const std::string head = " 1:Fm SRC To APRS <UI pid=F0 Len=3 >[12:00:00]\r";
+  struct Case {
+    const char* what;
+    std::string text, frame;
+  };
+  const Case cases[] = {
+      {"a frame", head + "abc\r\r", "SRC*>APRS <UI>:\r\nabc\r\n"},
+      {"the data ends CR NUL", head + "xyz\r" + std::string(1, '\0'), "SRC*>APRS <UI>:\r\nxyz\r\n"},
+      {"junk ahead of the port number", "junk" + head + "abc\r\r", "SRC*>APRS <UI>:\r\nabc\r\n"},
+      {"no monitor text", "junk part\r\r", ""},
+      {"no payload", " 1:Fm BAD To APRS <RR R2 >[1]\r\r", ""},
+      // A payload that holds another monitor text behind CR CR, or CR NUL: the
+      // text behind it is no frame.
+      {"a monitor text in the payload behind CR CR",
+       head +
+           "!5900.00N/01800.00E>inj\r\r 1:Fm QW9FAK To APRS <UI pid=F0 Len=30 >[00:00:00]\r!5800.00N/01700.00E>f\r\r",
+       "SRC*>APRS <UI>:\r\n!5900.00N/01800.00E>inj\r\n"},
+      {"a monitor text in the payload behind CR NUL",
+       head + "!x\r" + std::string(1, '\0') + " 1:Fm QW9FAK To APRS <UI pid=F0 >[1]\r:QW1AA    :hi{7\r\r",
+       "SRC*>APRS <UI>:\r\n!x\r\n"},
+      // A line feed ends the payload: what follows it never becomes a line of its own.
+      {"a header in the payload behind LF", head + "x\nQW9FAK>APRS <UI>:\r\r", "SRC*>APRS <UI>:\r\nx\r\n"},
+      {"a payload that begins with LF", head + "\n!5800.00N/01700.00E>f\r\r", "SRC*>APRS <UI>:\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConvertAgwTcpText(c.text), c.frame) << c.what;
+    EXPECT_EQ(MakesAgwTcpFrame(c.text), !c.frame.empty()) << c.what;
+  }
 }
 
-TEST(MonitorInput, AgwTcpBufferDropsAPartWithoutPayloadAlone) {
-  std::string buffer = std::string(" 1:Fm BAD To APRS <RR R2 >[1]\r\r") + " 1:Fm SRC To APRS <UI pid=F0 >[1]\rabc\r\r" +
-                       " 1:Fm CR To APRS <UI pid=F0 >[1]\ra\rb\r\r" + " 1:Fm DEF To APRS <UI pid=F0 >[1]\rxyz\r\r";
-  // The part with a CR in its payload is taken up to that CR.
-  EXPECT_EQ(TakeAgwTcpFrames(buffer), "SRC*>APRS <UI>:\r\nabc\r\nCR*>APRS <UI>:\r\na\r\nDEF*>APRS <UI>:\r\nxyz\r\n");
-  EXPECT_EQ(buffer, "");
+TEST(MonitorInput, AgwRemoteReadDropsATextWithoutPayloadAlone) {
+  std::vector<std::string> texts = {" 1:Fm BAD To APRS <RR R2 >[1]\r\r", " 1:Fm SRC To APRS <UI pid=F0 >[1]\rabc\r\r",
+                                    " 1:Fm CR To APRS <UI pid=F0 >[1]\ra\rb\r\r",
+                                    " 1:Fm DEF To APRS <UI pid=F0 >[1]\rxyz\r\r"};
+  std::size_t next = 0;
+  bool link = true;
+  AgwRemoteSource source(
+      [&]() -> std::optional<std::string> { return next < texts.size() ? std::optional(texts[next++]) : std::nullopt; },
+      [&] { return link; });
+  // The text with a CR in its payload is taken up to that CR.
+  EXPECT_EQ(source.ReadTurn().text, "SRC*>APRS <UI>:\r\nabc\r\nCR*>APRS <UI>:\r\na\r\nDEF*>APRS <UI>:\r\nxyz\r\n");
+  link = false;
+  EXPECT_EQ(source.ReadTurn().leave, TurnRead::Leave::WithRedraw);
 }
 
 TEST(MonitorInput, AgwLocalReadDropsATextWithoutPayloadAlone) {
@@ -55,13 +87,10 @@ TEST(MonitorInput, AgwLocalReadDropsATextWithoutPayloadAlone) {
                                                    std::string(" 1:Fm C To D <UI >[1]\r"),
                                                    std::string(" 1:Fm E To F <UI >[1]\rq\r\r")};
   std::size_t next = 0;
-  int gated = 0;
   AgwLocalSource source(
-      [&]() -> std::optional<std::string> { return next < texts.size() ? texts[next++] : std::nullopt; },
-      GateHook{[] { return true; }, [&](const std::string&) { ++gated; }});
+      [&]() -> std::optional<std::string> { return next < texts.size() ? texts[next++] : std::nullopt; });
   // The text without payload is dropped; the turn goes on with the one behind it.
   EXPECT_EQ(source.ReadTurn().text, "A*>B <UI>:\r\np\r\nE*>F <UI>:\r\nq\r\n");
-  EXPECT_EQ(gated, 3);
   EXPECT_EQ(source.ReadTurn().text, "");
 }
 
@@ -146,7 +175,7 @@ TEST(MonitorInput, ScsReadStillGrowingKeepsItsFrames) {
   const std::string buffer;
   ScsSource growing(
       [&] { return ++reads < 20 ? "fm S" + std::to_string(reads) + " to A ctl UI pid F0\r\np\r\n" : std::string(); },
-      [] {}, GateHook{}, false, waiting, buffer);
+      [] {}, false, waiting, buffer);
   const TurnRead first = growing.ReadTurn();
   EXPECT_EQ(reads, 6);
   EXPECT_EQ(first.leave, TurnRead::Leave::No);
@@ -162,7 +191,7 @@ TEST(MonitorInput, ScsReadStillGrowingKeepsItsFrames) {
         ++floodReads;
         return std::string(600, 'x');
       },
-      [] {}, GateHook{}, false, waiting, buffer);
+      [] {}, false, waiting, buffer);
   const TurnRead f = flood.ReadTurn();
   EXPECT_EQ(f.text, "");
   EXPECT_EQ(f.leave, TurnRead::Leave::No);
@@ -178,8 +207,7 @@ TEST(MonitorInput, ScsReadPastItsLengthKeepsItsFrames) {
     std::size_t next = 0;
     WaitingTexts waiting;
     const std::string buffer;
-    ScsSource source([&] { return next < reads.size() ? reads[next++] : std::string(); }, [] {}, GateHook{}, ptc,
-                     waiting, buffer);
+    ScsSource source([&] { return next < reads.size() ? reads[next++] : std::string(); }, [] {}, ptc, waiting, buffer);
     const TurnRead r = source.ReadTurn();
     EXPECT_EQ(r.text, "SRC>APRS <UI>:\r\n!x\r\n");
     EXPECT_EQ(r.leave, TurnRead::Leave::No);
@@ -188,8 +216,7 @@ TEST(MonitorInput, ScsReadPastItsLengthKeepsItsFrames) {
 
 // A read of many frames: they join the receive buffer a share at a time, only
 // while it holds little, in arrival order; the port is not read again while
-// frames of the last read wait; each frame goes to the IGate as it joins the
-// buffer, in its own text.
+// frames of the last read wait.
 TEST(MonitorInput, ScsBacklogJoinsTheReceiveBufferAShareAtATime) {
   for (const bool ptc : {false, true}) {
     SCOPED_TRACE(ptc ? "PTC" : "TNC");
@@ -201,7 +228,6 @@ TEST(MonitorInput, ScsBacklogJoinsTheReceiveBufferAShareAtATime) {
       expected += call + "*>WIDE1-1>APRS <UI>:\r\n!5930.00N/01800.00E>" + call + "\r\n";
     }
     int reads = 0;
-    std::vector<std::string> gated;
     WaitingTexts waiting;
     std::string buffer;
     ScsSource source(
@@ -209,14 +235,13 @@ TEST(MonitorInput, ScsBacklogJoinsTheReceiveBufferAShareAtATime) {
           ++reads;
           return std::exchange(read, std::string());
         },
-        [] {}, GateHook{[] { return true; }, [&](const std::string& t) { gated.push_back(t); }}, ptc, waiting, buffer);
+        [] {}, ptc, waiting, buffer);
     std::string handed;
     for (int turn = 0; turn < 1000 && handed.size() < expected.size(); ++turn) {
       const TurnRead r = source.ReadTurn();
       EXPECT_LE(r.text.size(), kTurnShare + 100);
       EXPECT_EQ(reads, 2);  // the first read and its look for more
       handed += r.text;
-      EXPECT_EQ(gated.size(), static_cast<std::size_t>(std::count(handed.begin(), handed.end(), '\r') / 2));
       if (waiting.Empty()) break;
       // A full receive buffer takes nothing more.
       buffer.assign(kTurnShare, 'b');
@@ -224,10 +249,6 @@ TEST(MonitorInput, ScsBacklogJoinsTheReceiveBufferAShareAtATime) {
       buffer.clear();
     }
     EXPECT_EQ(handed, expected);
-    ASSERT_EQ(gated.size(), 300u);
-    for (std::size_t i = 0; i < gated.size(); ++i)
-      EXPECT_EQ(ConvertScsFrames(gated[i], ptc).substr(0, 3 + std::to_string(i).size()),
-                "S" + std::to_string(i) + "*>");
   }
 }
 
@@ -240,8 +261,45 @@ TEST(FrameAssembly, HeardMark) {
       {"SRC>DIGI*>APRS <UI>:\r\n!x\r\n", "SRC>DIGI*>APRS <UI>:\r\n!x\r\n"},
       {"A>B [UI]:\r\n1\r\nC>D (UI):\r\n2\r\n", "A*>B [UI]:\r\n1\r\nC*>D (UI):\r\n2\r\n"},
       {"A>B <I>:\r\n1\r\n", "A>B <I>:\r\n1\r\n"},
+      // A payload line is the information field as received, whatever it holds.
+      {"SRC*>APRS <UI>:\r\n!5932.00N/01800.00E>Ab <UI>:\r\nDEF>APRS <UI>:\r\n!x\r\n",
+       "SRC*>APRS <UI>:\r\n!5932.00N/01800.00E>Ab <UI>:\r\nDEF*>APRS <UI>:\r\n!x\r\n"},
+      {"junk\r\nA>B <UI>:\r\nC>D <UI>:\r\nE>F <UI>:\r\nx\r\n",
+       "junk\r\nA*>B <UI>:\r\nC>D <UI>:\r\nE*>F <UI>:\r\nx\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(ApplyHeardMark(c.in), c.out) << c.in;
+}
+
+// The texts of the turns join the receive buffer one after the other: a header
+// whose payload line comes in a later text (or a line that begins in the
+// buffer) is read as the cut reads it, and no payload line is ever marked.
+TEST(FrameAssembly, HeardMarkAcrossTexts) {
+  const std::string payload = "!5932.00N/01800.00E>Ab <UI>:\r\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> texts;
+    std::string marked;
+  };
+  const Case cases[] = {
+      {"the payload line in the next text", {"SRC>APRS <UI>:\r\n", payload}, "SRC*>APRS <UI>:\r\n" + payload},
+      {"the payload line split",
+       {"SRC>APRS <UI>:\r\n!5932.00N/018", "00.00E>Ab <UI>:\r\nC>D <UI>:\r\n"},
+       "SRC*>APRS <UI>:\r\n" + payload + "C*>D <UI>:\r\n"},
+      {"the header's marker split", {"SRC>APRS <U", "I>:\r\n" + payload}, "SRC>APRS <UI>:\r\n" + payload},
+      {"the header's line end split", {"SRC*>APRS <UI>:\r", "\n" + payload}, "SRC*>APRS <UI>:\r\n" + payload},
+  };
+  for (const Case& c : cases) {
+    std::string buffer = "\n";
+    bool payloadLineNext = false;
+    for (const std::string& t : c.texts) buffer += ApplyHeardMark(std::string(t), buffer, payloadLineNext);
+    EXPECT_EQ(buffer, "\n" + c.marked) << c.what;
+    // The cut takes the same frames, the payload as it came.
+    std::vector<std::string> payloads;
+    for (FrameCut f = CutFrame(buffer); f.kind == FrameCut::Kind::Frame; f = CutFrame(buffer))
+      payloads.push_back(f.frameText.substr(f.frameText.find("\r\n") + 2));
+    ASSERT_FALSE(payloads.empty()) << c.what;
+    EXPECT_EQ(payloads[0], payload.substr(0, payload.size() - 1)) << c.what;
+  }
 }
 
 TEST(FrameAssembly, MonitorListKeeps400Lines) {
@@ -324,45 +382,6 @@ TEST(FrameAssembly, HeaderValues) {
     EXPECT_EQ(v.destinationCall, c.dest) << c.frame;
     EXPECT_EQ(v.payloadText, c.payload) << c.frame;
   }
-}
-
-// The source a frame's header gives, and whether a radio frame can carry it:
-// what the serial TNCs' store and gate both go by.
-// Walking a text finds the frames that the cut takes from a receive buffer
-// holding the same text, in the same order: lines without a header (the TNC's
-// prompts, echoes, junk) between them or ahead of them change nothing.
-TEST(FrameAssembly, WalkingATextFindsTheFramesTheCutTakes) {
-  const std::string a = "QW1AA>APRS <UI>:\r\n!one\r\n", b = "cmd:QW1BB>WIDE1-1>APRS [UI]:\r\n!two\r\n",
-                    c = "QW1CC>APRS,WIDE1-1* (UI):\r\n!three\r\n";
-  const std::string texts[] = {
-      a + b + c,
-      "cmd:\r\n" + a,
-      "\r\ncmd:\r\ncmd:\r\n" + b,
-      a + "cmd:\r\ncmd:\r\n" + b + "\r\ncmd:\r\n" + c,
-      "junk: with a colon:\r\n" + a + "AB1CD>XY9Z <I R0 S1>:\r\nhello\r\n" + c,
-      "cmd:" + a,                  // a prompt run into the header
-      a + "QW1DD>APRS <UI>:\r\n",  // the last header without its payload line
-      "",
-      "cmd:\r\n",
-  };
-  for (const std::string& text : texts) {
-    std::vector<std::string> walked, cut;
-    ForEachCutFrame(text, [&](std::string_view frame) {
-      walked.emplace_back(frame);
-      return true;
-    });
-    std::string buffer = "\n" + text;
-    for (FrameCut f = CutFrame(buffer); f.kind == FrameCut::Kind::Frame; f = CutFrame(buffer))
-      cut.push_back(f.frameText);
-    EXPECT_EQ(walked, cut) << text;
-  }
-  // The walk ends when the taker says so.
-  std::vector<std::string> walked;
-  ForEachCutFrame(a + c, [&](std::string_view frame) {
-    walked.emplace_back(frame);
-    return walked.size() < 1;  // the walk ends when asked
-  });
-  EXPECT_EQ(walked, std::vector<std::string>{a.substr(0, a.size() - 1)});
 }
 
 // Where a header starts behind the TNC's prompts: one rule for every reader.

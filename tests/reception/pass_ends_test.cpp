@@ -76,7 +76,9 @@ TEST_F(PassEnds, AFaultOutsideAFrameEmptiesTheBufferAndRedraws) {
   pass.Run(source);
   EXPECT_TRUE(host.timer1);
   EXPECT_EQ(host.drawMaps, 1);
-  EXPECT_TRUE(st.receiveBuffer.empty());
+  // Emptied to a line start: the next header is read whole.
+  EXPECT_EQ(st.receiveBuffer, "\n");
+  EXPECT_FALSE(st.payloadLineNext);
   EXPECT_EQ(st.stations.MoniAllCount(), 1);  // the frame before the fault is stored and logged
   EXPECT_NE(folder.read("_LOGL_.TXT").find("SRC"), std::string::npos);
 }

@@ -504,14 +504,18 @@ TEST_F(StoreTest, PathQueryAndControlBytes) {
   EXPECT_EQ(host.sent[5], ":SRC1F    :PATH = SRC1F VIA RPT4*>WIDE2-1 TO APRS");
   EXPECT_EQ(host.sent[9], ":SRC1K    :PATH = SRC1K VIA RPT4>RPT5* TO APZ-1");
   host.sent.resize(2);
-  // Control bytes from the air never go into a transmission.
-  Frame("OT\x1bHER*>AP\x07RS",
+  // Control bytes from the air never go into a transmission (a source with one
+  // is no call a radio frame carries: that frame is not taken at all).
+  Frame("OTHER*>AP\x07RS",
         ":N0CALL   :x{1\x02"
         "2");
-  Frame("OT\x1bHER*>AP\x07RS", ":N0CALL   :?APRST");
+  Frame("OTHER*>AP\x07RS", ":N0CALL   :?APRST");
+  Frame("OT\x1bHER*>APRS", ":N0CALL   :?APRST");
   for (const auto& m : host.sent)
     for (char c : m) EXPECT_FALSE(static_cast<unsigned char>(c) < 32 || c == 127) << m;
+  ASSERT_EQ(host.sent.size(), 4u);
   EXPECT_EQ(host.sent[2], ":OTHER    :ack12");
+  EXPECT_EQ(host.sent[3], ":OTHER    :PATH = OTHER* VIA  TO APRS");
 }
 
 }  // namespace

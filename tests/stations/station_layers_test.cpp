@@ -193,10 +193,10 @@ TEST_F(LayersTest, MoniOneTrackColoursByAgeAndKind) {
 TEST_F(LayersTest, FiltersAndLevelsChangeWhatIsDrawn) {
   Hear("FIX1", 0.01, 0, '/', '-');
   Hear("CAR1", -0.01, 0, '/', '>');
-  Hear("VIADIGI", 0, 0.02, '/', '-', "", 12, 30, "APRS,SM5DIG*");
+  Hear("VIADIG", 0, 0.02, '/', '-', "", 12, 30, "APRS,SM5DIG*");
   const QPoint fix = map.PixelOf(map.Newest("FIX1"));
   const QPoint car = map.PixelOf(map.Newest("CAR1"));
-  const QPoint via = map.PixelOf(map.Newest("VIADIGI"));
+  const QPoint via = map.PixelOf(map.Newest("VIADIG"));
   auto drawn = [&](const QImage& img, QPoint p) { return At(img, p, 1, 0) != StationMap::kGround; };
 
   QImage img = map.Draw();

@@ -112,10 +112,10 @@ class Screens : public ::testing::Test {
 // in, and the store announces no change.
 TEST_F(Screens, ARedrawLeavesTheStoreAsItWas) {
   rx.file.SmartLog = 1;
-  rx.Watch("SM5WALK");
+  rx.Watch("SM5WLK");
   for (int i = 0; i < 6; ++i) {
     const std::string pos = "!5919.80N/01803.60E>";
-    std::string line = "SM5WALK>APRS:" + pos;
+    std::string line = "SM5WLK>APRS:" + pos;
     line[line.size() - 3] = static_cast<char>('0' + i);  // another position each time
     rx.Receive(line, 12, i);
   }
@@ -197,14 +197,14 @@ TEST_F(Screens, WeatherDiagramWindowAndLongMoniOneTrack) {
   EXPECT_EQ(panel.Label37->Caption(), "PRESSURE   hPa: 1023");
 
   // MONI 1 walking for hours: 600 reports, shown at level 6.
-  rx.Watch("SM5WALK-7");
+  rx.Watch("SM5WLK-7");
   double lat = kLat - 0.12, lon = kLon - 0.3, heading = 0.9;
   for (int i = 0; i < 600; ++i) {
     heading += std::sin(i * 0.021) * 0.03;
     lat += std::cos(heading) * 0.0005;
     lon += std::sin(heading) * 0.001;
     const int minute = 6 * 60 + i * 3 / 5;
-    rx.Receive("SM5WALK-7>APRS:!" + scene::Position(lat, lon, '/', i < 300 ? '>' : '[') + "walk " + std::to_string(i),
+    rx.Receive("SM5WLK-7>APRS:!" + scene::Position(lat, lon, '/', i < 300 ? '>' : '[') + "walk " + std::to_string(i),
                minute / 60, minute % 60);
   }
   EXPECT_GT(rx.st.stations.MoniOneCount(), 500);
@@ -234,7 +234,7 @@ TEST_F(Screens, WeatherDiagramWindowAndLongMoniOneTrack) {
   const QPoint w(static_cast<int>(display.view().PixelX(rx.st.stations.Newest().east)),
                  static_cast<int>(display.view().PixelY(rx.st.stations.Newest().north)));
   EXPECT_EQ(display.picture().pixelColor(w.x(), w.y() - 12), ToQColor(kTrackColourPedestrian));
-  EXPECT_EQ(readouts.call, "SM5WALK-7");
+  EXPECT_EQ(readouts.call, "SM5WLK-7");
   EXPECT_EQ(readouts.count, std::to_string(rx.st.stations.MoniOneCount()));
   EXPECT_EQ(readouts.text, "TEXT: walk 599");
 }
