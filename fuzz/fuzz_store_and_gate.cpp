@@ -17,7 +17,7 @@
 // is what the interface delivers (for the engine kinds, texts separated by the
 // byte 0xFE, each the data of one of the engine's frames).
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -34,26 +34,34 @@
 #include "platform/wait.h"
 #include "reception/frame_assembly.h"
 #include "reception/igate.h"
+#include "reception/station_record.h"
 #include "reception/tnc_prompt.h"
 
 using namespace zeblon::reception;
 
 namespace {
 
-using zeblon_fuzz::Check;
+// What a finding is about (the frame at work), printed with it.
+std::string g_about;
+
+// A finding names the rule it broke.
+#define CHECK(what)                                                                               \
+  do {                                                                                            \
+    if (!(what)) {                                                                                \
+      std::fprintf(stderr, "fuzz_store_and_gate:%d: %s\n%s\n", __LINE__, #what, g_about.c_str()); \
+      std::abort();                                                                               \
+    }                                                                                             \
+  } while (false)
 
 constexpr InterfaceKind kKinds[] = {InterfaceKind::AgwLocal, InterfaceKind::Pk232, InterfaceKind::AgwRemote,
                                     InterfaceKind::ScsTnc, InterfaceKind::ScsPtc};
 constexpr std::string_view kTxCall = "N0CALL-1";
 
-bool IsEngine(InterfaceKind kind) { return kind == InterfaceKind::AgwLocal || kind == InterfaceKind::AgwRemote; }
-bool IsScs(InterfaceKind kind) { return kind == InterfaceKind::ScsTnc || kind == InterfaceKind::ScsPtc; }
+using zeblon::IsScs;
+using zeblon::UsesPacketEngine;
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
+// Upper case as the store makes it (Windows-1252 letters too).
+std::string Upper(std::string_view s) { return UpperCase(s); }
 
 // The gating rules, read off the frame in the form the pass took it, written
 // apart from the gate's own code: the line the uplink must send, or "" for none.
@@ -65,9 +73,9 @@ struct Expected {
 Expected ExpectedOf(InterfaceKind kind, std::string_view frame) {
   Expected e;
   const std::size_t lineEnd = frame.find("\r\n");
-  Check(lineEnd != std::string_view::npos);
+  CHECK(lineEnd != std::string_view::npos);
   std::string_view header = frame.substr(0, lineEnd);
-  Check(header.size() >= 6 &&
+  CHECK(header.size() >= 6 &&
         (header.substr(header.size() - 6) == " <UI>:" || header.substr(header.size() - 6) == " [UI]:" ||
          header.substr(header.size() - 6) == " (UI):"));
   header.remove_suffix(6);
@@ -81,8 +89,17 @@ Expected ExpectedOf(InterfaceKind kind, std::string_view frame) {
   if (blank || payload[0] == '}' || payload[0] == '?') return e;
   // The address part: the PK-232's and the engine's up to the first blank.
   const std::string_view address = IsScs(kind) ? header : header.substr(0, header.find(' '));
+  // The words are looked for in the address the line carries: the PK-232's and
+  // the engine's without their first "*".
+  std::string carried(address);
+  if (!IsScs(kind) && carried.find('*') != std::string::npos) carried.erase(carried.find('*'), 1);
   for (std::string_view word : {"NOGATE", "RFONLY", "TCPIP", "TCPXX"})
-    if (address.find(word) != std::string_view::npos) return e;
+    if (carried.find(word) != std::string::npos) return e;
+  for (const char c : address)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return e;
+  // The source ends at ">", or at a "*" right ahead of it.
+  const std::string_view afterSource = address.substr(e.source.size());
+  if (afterSource.substr(0, 1) != ">" && afterSource.substr(0, 2) != "*>") return e;
   e.gated = true;
   return e;
 }
@@ -146,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.lines.clear();
 
   std::vector<std::string> texts;  // the engine kinds' texts, as the link hands them over
-  if (IsEngine(kind)) {
+  if (UsesPacketEngine(kind)) {
     std::size_t from = 0;
     for (;;) {
       const std::size_t sep = input.find('\xFE', from);
@@ -169,36 +186,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The main cycle's passes until nothing more is taken.
   for (int i = 0; i < 4; ++i) p.Pass();
-  Check(p.lines.size() == p.taken.size());
+  CHECK(p.lines.size() == p.taken.size());
 
   // Every frame taken: a radio call's, gated as the rules say, with its own source and payload.
   for (std::size_t i = 0; i < p.taken.size(); ++i) {
     const std::string& frame = p.taken[i];
-    Check(IsRadioSourceCall(HeaderSource(frame)));
+    g_about = "frame: " + frame + "\nline: " + p.lines[i].value_or("(none)");
+    CHECK(IsRadioSourceCall(HeaderSource(frame)));
     const Expected e = ExpectedOf(kind, frame);
     const std::optional<std::string>& line = p.lines[i];
-    Check(line.has_value() == e.gated);
+    CHECK(line.has_value() == e.gated);
     if (!line) continue;
-    Check(line->size() > 2 && line->substr(line->size() - 2) == "\r\n");
-    Check(line->find_first_of(std::string_view("\r\n\0", 3)) == line->size() - 2);
-    Check(line->compare(0, e.source.size() + 1, e.source + ">") == 0);
-    const std::size_t q = line->find(",qAR,");
-    Check(q != std::string::npos);
-    const std::size_t colon = line->find(':', q);
-    Check(colon != std::string::npos);
-    const std::string gate = line->substr(q + 5, colon - q - 5);
-    Check(gate == (e.source.rfind(kTxCall, 0) == 0 ? "TCPIP" : kTxCall));
-    Check(line->substr(colon + 1, line->size() - 2 - colon - 1) == e.payload);
+    CHECK(line->size() > 2 && line->substr(line->size() - 2) == "\r\n");
+    CHECK(line->find_first_of(std::string_view("\r\n\0", 3)) == line->size() - 2);
+    CHECK(line->compare(0, e.source.size() + 1, e.source + ">") == 0);
+    // The head ends with "qAR" and the gate call (TCPIP for the own call); the payload as it came follows.
+    const std::string tail = ":" + e.payload + "\r\n";
+    CHECK(line->size() >= tail.size() && line->compare(line->size() - tail.size(), tail.size(), tail) == 0);
+    const std::string head = line->substr(0, line->size() - tail.size());
+    const std::string gate = std::string(",qAR,") + (line->rfind(kTxCall, 0) == 0 ? "TCPIP" : std::string(kTxCall));
+    CHECK(head.size() >= gate.size() && head.compare(head.size() - gate.size(), gate.size(), gate) == 0);
   }
 
   // The engine kinds: one text, one frame at most, its source in its own header line.
-  if (IsEngine(kind)) {
-    Check(p.taken.size() <= texts.size());
+  if (UsesPacketEngine(kind)) {
+    CHECK(p.taken.size() <= texts.size());
     std::size_t t = 0;
     for (const std::string& frame : p.taken) {
       const std::string source(HeaderSource(frame));
       while (t < texts.size() && texts[t].substr(0, texts[t].find('\r')).find(source) == std::string::npos) ++t;
-      Check(t < texts.size());
+      CHECK(t < texts.size());
       ++t;
     }
   }
@@ -207,8 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 1; i <= p.state.stations.MoniAllCount(); ++i) {
     const std::string call = Upper(std::string(RecordView(p.state.stations.MoniAll()[i]).Call()));
     bool found = false;
-    for (const std::string& frame : p.taken) found = found || Upper(frame).find(call) != std::string::npos;
-    Check(found);
+    // The record holds its call upper-cased, control bytes made "_" (a third-party frame's inner call too).
+    for (const std::string& frame : p.taken) found = found || Upper(Printable(frame)).find(call) != std::string::npos;
+    CHECK(found);
   }
   return 0;
 }

@@ -45,8 +45,6 @@ std::string LineHead(std::string_view src, std::string_view dest, std::string_vi
 
 constexpr std::string_view kUiMarkers[] = {" <UI>:", " [UI]:", " (UI):"};
 
-bool IsScsKind(InterfaceKind kind) { return kind == InterfaceKind::ScsTnc || kind == InterfaceKind::ScsPtc; }
-
 }  // namespace
 
 std::optional<std::string> GateLine(InterfaceKind kind, std::string_view frameText, std::string_view txCall) {
@@ -77,10 +75,12 @@ std::optional<std::string> GateLine(InterfaceKind kind, std::string_view frameTe
   // The address part: the calls joined by ">" (the PK-232's comma form keeps its
   // path behind the destination). The serial TNC's header line ends it at its
   // first blank; the SCS kinds turn every blank of the line into ",".
-  std::string address(IsScsKind(kind) ? header : header.substr(0, header.find(' ')));
+  std::string address(IsScs(kind) ? header : header.substr(0, header.find(' ')));
+  // The source as the store reads it: up to its "*" or ">", which must end it.
   const std::size_t sourceEnd = address.find_first_of("*>");
   if (sourceEnd == std::string::npos || sourceEnd == 0) return std::nullopt;
-  if (IsScsKind(kind)) {
+  if (address[sourceEnd] == '*' && address.compare(sourceEnd, 2, "*>") != 0) return std::nullopt;
+  if (IsScs(kind)) {
     // The SCS kinds keep the stations' marks; the one after the source only
     // says that no station repeated the frame.
     if (address[sourceEnd] == '*') address.erase(sourceEnd, 1);
@@ -98,12 +98,16 @@ std::optional<std::string> GateLine(InterfaceKind kind, std::string_view frameTe
     std::replace(path.begin(), path.end(), '>', ',');
   }
   if (!IsRadioSourceCall(src)) return std::nullopt;
+  // A control byte (a NUL, a line end) has no place in the line's header: the
+  // server would cut the line there or take it for another.
+  for (const char c : address)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
   std::string rebuilt = std::string(src) + ">" + std::string(dest) + ",";
   if (!path.empty()) rebuilt += path + ",";
   if (HoldsNoGateWord(rebuilt)) return std::nullopt;
 
   std::string line = LineHead(src, dest, path, gateCall);
-  if (IsScsKind(kind)) std::replace(line.begin(), line.end(), ' ', ',');
+  if (IsScs(kind)) std::replace(line.begin(), line.end(), ' ', ',');
   line.append(payload).append("\r\n");
   return line;
 }

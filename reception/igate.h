@@ -36,7 +36,8 @@ namespace zeblon::reception {
 // "NOGATE", "RFONLY", "TCPIP" or "TCPXX" in the address part; a payload that
 // begins with "}" (a third-party frame) or "?" (a query), or is blank up to
 // its first CR, LF or NUL (which end the payload on the line); a source that
-// is no call a radio frame carries.
+// is no call a radio frame carries, or that ">" does not follow (with the "*"
+// that may mark it); an address part that holds a control byte.
 std::optional<std::string> GateLine(InterfaceKind kind, std::string_view frameText, std::string_view txCall);
 
 // The receive pass's hand-off to the IGate: every frame the pass cut and took

@@ -53,6 +53,12 @@ std::optional<AgwFramePlaces> FindAgwFrame(std::string_view t) {
   p.from6 = TrimView(p.line.substr(5));
   p.to = p.from6.find("To");
   if (p.to == std::string_view::npos) return std::nullopt;
+  // Only a UI frame's text becomes a frame: the receive buffer's cut takes no
+  // other, and would read the payload line behind another's header as a header
+  // line of its own when it looks like one. A header line is one line.
+  const std::size_t lt = p.line.find(" <");
+  if (lt == std::string_view::npos || Before(TrimView(p.line.substr(lt + 2)), " ") != "UI") return std::nullopt;
+  if (p.line.find('\n') != std::string_view::npos) return std::nullopt;
   // A line feed ends the payload as a CR does: the frame's text is one header
   // line and one payload line, whatever the payload holds.
   p.payload = parts->payload.substr(0, parts->payload.find('\n'));
@@ -86,13 +92,7 @@ bool AppendAgwMonitorFrame(std::string& out, std::string_view t) {
       dest = Before(dest, " <");
     out += TrimView(dest);
   }
-  const std::size_t lt = line.find(" <");
-  if (lt != std::string_view::npos) {
-    out += " <";
-    out += Before(TrimView(line.substr(lt + 2)), " ");
-    out += ">:";
-  }
-  out += "\r\n";
+  out += " <UI>:\r\n";
   out += places->payload;
   out += "\r\n";
   return true;
@@ -110,10 +110,11 @@ bool MakesAgwMonitorFrame(std::string_view text) { return FindAgwFrame(text).has
 
 namespace {
 
-// An engine TCP text from its port number on: the character ahead of its first
-// ":Fm "; empty when it holds none (or begins with it).
+// An engine TCP text from its port number on: the character ahead of the first
+// ":Fm " of its first line (the header line, up to its first CR); empty when that
+// holds none (or begins with it): a ":Fm " behind it is the payload's.
 std::string_view FromPortNumber(std::string_view text) {
-  const std::size_t fm = text.find(":Fm ");
+  const std::size_t fm = text.substr(0, text.find('\r')).find(":Fm ");
   if (fm == std::string_view::npos || fm == 0) return {};
   return text.substr(fm - 1);
 }

@@ -51,24 +51,27 @@ struct AgwMonitorParts {
 };
 std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view text, std::size_t from = 0);
 
-// One AGW Packet Engine monitor text (header line, CR, payload, CR CR) as a
-// MonitorFrame, with the payload of SplitAgwMonitorText up to its first LF as
-// well (a line feed in a payload never starts a line of the receive buffer);
-// the header fields are taken from the first line only. Empty where the text
-// makes no frame.
+// One AGW Packet Engine monitor text (header line, CR, payload, CR CR) of a UI
+// frame as a MonitorFrame, with the payload of SplitAgwMonitorText up to its
+// first LF as well (a line feed in a payload never starts a line of the receive
+// buffer); the header fields are taken from the first line only. Empty where
+// the text makes no frame: a frame of another type (a connected session's),
+// whose payload line the cut could take for a header, or a header line that
+// holds a line feed.
 std::string ConvertAgwMonitorText(std::string_view text);
 
 // True when an engine's monitor text becomes a frame of the AgwLocal adapter:
-// a header line with its calls and an end (SplitAgwMonitorText). Any other text
-// (no payload, a supervisory frame's short text, a header line without its
+// a UI frame's header line with its calls and an end (SplitAgwMonitorText).
+// Any other text (no payload, another frame type, a header line without its
 // calls) is dropped alone.
 bool MakesAgwMonitorFrame(std::string_view text);
 
 // The AgwRemote adapter's reading of one text of the engine's TCP link (the data
 // of one host frame): the monitor text from its port number (the character
-// ahead of its first ":Fm ") on, converted alone (ConvertAgwMonitorText). Each
-// text is read within itself, never joined to the next: whatever a payload
-// holds, one text makes one frame at most. Empty where it makes none.
+// ahead of the first ":Fm " of its header line, up to the text's first CR) on,
+// converted alone (ConvertAgwMonitorText). Each text is read within itself,
+// never joined to the next: whatever a payload holds, one text makes one frame
+// at most, the one its header line gives. Empty where it makes none.
 std::string ConvertAgwTcpText(std::string_view text);
 
 // True when ConvertAgwTcpText makes a frame of the text.

@@ -14,6 +14,7 @@
 #include "links/agw_frame.h"
 #include "links/radio_receiver.h"
 #include "links/serial_tnc_reader.h"
+#include "links/tx_setup.h"
 #include "tests/reception/fakes.h"
 #include "tests/support/fast_clock.h"
 
@@ -41,6 +42,8 @@ class GatedPasses {
     ReceptionInputs in;
     in.dataFolder = folder_.path();
     in.txCall = Trim(txCall);
+    // The station transmits to APZEB through WIDE1-1.
+    in.ownEchoHeader = links::OwnEchoHeaderFor(in.txCall, "WIDE1-1", "APZEB");
     st_.TakeSettings(file, in);
     rx_ = std::make_unique<links::RadioReceiver>(st_, host_, chat_);
     rx_->SetGate(testing::LineRecorder(kind, txCall, lines_));
@@ -329,6 +332,33 @@ TEST(IGateFormatters, LinesPerFormat) {
       {"no radio", InterfaceKind::NoRadio, {Agw("AB1CD To APRS", pos)}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Gated(c.kind, c.texts), c.want) << c.name;
+}
+
+// The station's own transmissions as a TNC prints them back, in either form of
+// the header: never stored as a report of the own call; gated as TCPIP, as
+// every frame of the own call is.
+TEST(IGateFormatters, TheOwnEchoInEitherForm) {
+  const std::string beacon = "!5930.00N/01800.00E>beacon";
+  struct Echo {
+    const char* what;
+    InterfaceKind kind;
+    std::string text;
+  };
+  const Echo echoes[] = {
+      {"PK-232, chained", InterfaceKind::Pk232, "EF2GH-9>WIDE1-1>APZEB <UI>:\r\n" + beacon + "\r\n"},
+      {"PK-232, comma form", InterfaceKind::Pk232, "EF2GH-9>APZEB,WIDE1-1 <UI>:\r\n" + beacon + "\r\n"},
+      {"PK-232, comma form behind the prompt", InterfaceKind::Pk232,
+       "cmd:EF2GH-9>APZEB,WIDE1-1 <UI>:\r\n" + beacon + "\r\n"},
+      {"SCS TNC", InterfaceKind::ScsTnc, "fm EF2GH-9 to APZEB via WIDE1-1 ctl UI^ pid F0\r\n" + beacon + "\r\n"},
+      {"the engine", InterfaceKind::AgwLocal, Agw("EF2GH-9 To APZEB Via WIDE1-1", beacon)},
+  };
+  for (const Echo& e : echoes) {
+    SCOPED_TRACE(e.what);
+    GatedPasses passes(e.kind, "EF2GH-9");
+    passes.Hand(e.text);
+    EXPECT_TRUE(passes.StoredCalls().empty());
+    EXPECT_EQ(passes.Take(), Lines{"EF2GH-9>APZEB,WIDE1-1,qAR,TCPIP:" + beacon + "\r\n"});
+  }
 }
 
 TEST(IGateFormatters, NoOwnCallNoLines) {

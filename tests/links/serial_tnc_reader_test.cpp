@@ -445,6 +445,49 @@ TEST_P(GatedSerialTncTest, TheFrameRightBehindJunkIsStoredAndGatedInTheTickThatR
   EXPECT_EQ(Gated(want.size()), want);
 }
 
+// What a hostile station on the channel sends, in one read of each serial kind:
+// frames that must not be gated (a third-party frame, a query, NOGATE) between
+// others, a payload that ends like a header, payloads empty, blank or beginning
+// with a NUL, a one-letter source, and a header printed apart from its payload.
+// The store and the gate take the same frames: each frame the rules allow is
+// gated once, with its payload as it came; no other line is sent.
+TEST_P(GatedSerialTncTest, AHostileReadIsStoredAsItIsGated) {
+  const int kind = GetParam();
+  Open(static_cast<InterfaceKind>(kind));
+  const std::string nul(1, '\0');
+  std::string read = Print(kind, {"SM2TPA", "APRS", "WIDE1-1", "}SM5ZZZ>APRS,TCPIP:!5939.00N/01809.00E>inner"}) +
+                     Print(kind, {"SM2QRY", "APRS", "", "?APRS?"}) +
+                     Print(kind, {"SM2NOG", "APRS", "NOGATE", "!5940.00N/01810.00E>nogate"}) +
+                     Print(kind, {"SM2AFT", "APRS", "", "!5941.00N/01811.00E>after"}) +
+                     Print(kind, {"SM1HRD", "APRS", "", "!5932.00N/01800.00E>Ab <UI>:"}) +
+                     Print(kind, {"SM1EMP", "APRS", "", ""}) + Print(kind, {"SM1BLK", "APRS", "", "   "}) +
+                     Print(kind, {"SM1NUL", "APRS", "", nul + "!5933.00N/01803.00E>nul"}) +
+                     Print(kind, {"X", "APRS", "SM1DIG", "!5934.00N/01804.00E>onechar"});
+  Say(read);
+  // A header printed apart from its payload line, which holds a UI marker.
+  const std::string apart = Print(kind, {"SM2LOW", "apzzz", "", "!5935.00N/01805.00E>low <UI>"});
+  const std::size_t headerEnd = apart.find("\r\n") + 2;
+  Say(apart.substr(0, headerEnd), 1);
+  Say(apart.substr(headerEnd) + Print(kind, {"SM2NXT", "APRS", "", "!5936.00N/01806.00E>next"}));
+
+  // The third-party frame is stored as its inner station's report.
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"SM5ZZZ via TCPIP", "SM2NOG via ", "SM2AFT via ", "SM1HRD via ",
+                                                "X via ", "SM2LOW via ", "SM2NXT via "}));
+  EXPECT_EQ(
+      Gated(5),
+      (std::vector<std::string>{
+          "SM2AFT>APRS,qAR,QW7TK:!5941.00N/01811.00E>after",
+          "SM1HRD>APRS,qAR,QW7TK:!5932.00N/01800.00E>Ab <UI>:", "X>APRS,SM1DIG,qAR,QW7TK:!5934.00N/01804.00E>onechar",
+          "SM2LOW>apzzz,qAR,QW7TK:!5935.00N/01805.00E>low <UI>", "SM2NXT>APRS,qAR,QW7TK:!5936.00N/01806.00E>next"}));
+  // A payload is never changed: the car stays a car (no heard mark in it).
+  for (int i = 1; i <= st.stations.MoniAllCount(); ++i) {
+    const reception::RecordView r(st.stations.MoniAll()[i]);
+    if (r.Call() == "SM1HRD") {
+      EXPECT_EQ(r.SymbolPair(), "/>");
+    }
+  }
+}
+
 // A source that is no call a radio frame carries (junk or noise in the header,
 // a call too long, lower case, an SSID beyond 15) is neither stored nor gated;
 // the good frame behind each is both.

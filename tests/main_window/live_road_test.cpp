@@ -335,6 +335,85 @@ TEST_F(LiveRoadTest, EngineFramesWithACrInThePayloadAreStoredAsGated) {
   }
 }
 
+// A station sends frames whose payload holds CR CR and then text in the engine's
+// monitor form: a position, and a numbered message to the user, of stations
+// nobody heard. direwolf hands each over as one monitor text. For either engine
+// kind, only the real frame is stored, shown, logged and (kind 0) gated, once;
+// the text behind the CR CR is no frame: nothing of it is stored, shown, logged,
+// acknowledged, answered or gated.
+TEST_F(LiveRoadTest, AMonitorTextInAPayloadIsNoFrameOfItsOwn) {
+  const std::string fake = "\r\r 1:Fm ";
+  const std::string packets[] = {
+      "QW1IJA>APRS,WIDE1-1:!5900.00N/01800.00E>inj 1" + fake +
+          "QW9FAK To APRS <UI pid=F0 Len=30 >[00:00:00]\r!5800.00N/01700.00E>forged 1\r\r",
+      "QW1IJB>APRS,WIDE1-1:>inj 2" + fake + "QW9FAM To SM5XYZ <UI pid=F0 Len=20 >[00:00:00]\r:SM5XYZ   :hello{78\r\r",
+      "QW1IJC>APRS,WIDE1-1:!5901.00N/01801.00E>after",
+  };
+  for (const int kind : {0, 3}) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(folder_ / "U33" / "LOG");  // the logs of this kind's run only
+    links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+    ASSERT_TRUE(server.Listening());
+    QTemporaryDir dir;
+    const int port = testing_support::FreePort();
+    Direwolf engine(dir, port);
+    ASSERT_TRUE(engine.started()) << engine.output();
+    Write("ZEBLON.INI",
+          "USER=SM5XYZ\r\nMODEM=" + std::to_string(kind) + "\r\nHOSTC=127.0.0.1\r\nHOSTP=" + std::to_string(port) +
+              "\r\nLOGS=1\r\nTEMP=\r\nIONA=0\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) +
+              "\r\nIGATE=1\r\n");
+    Program program;
+    Form1& main = Open(program);
+    Start(main);
+    PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); }, 5000);
+    ASSERT_TRUE(main.ForTests().RadioLink().EngineUp());
+    if (kind == 0) {
+      PumpUntil([&] { return Title(main).find("IGate connected") != std::string::npos; }, 15000);
+      ASSERT_NE(Title(main).find("IGate connected"), std::string::npos);
+    }
+    PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
+    std::string audio;
+    for (const std::string& p : packets) audio += testing_support::PacketAudio(dir, p);
+    engine.Feed(audio);
+    const auto stored = [&](const std::string& call) {
+      const reception::StationStore& st = main.HeardStations();
+      for (int k = 1; k <= st.MoniAllCount(); ++k)
+        if (reception::RecordView(st.MoniAll()[k]).Call() == call) return true;
+      return false;
+    };
+    PumpUntil([&] { return stored("QW1IJA") && stored("QW1IJC") && RawListHas(main, ">inj 2"); }, 20000);
+    PumpUntil([] { return false; }, 2000);  // some ticks more: a retry or an answer would go out now
+    const std::string raw = Read("U33/LOG/_LOGRAW_.TXT");
+    EXPECT_TRUE(stored("QW1IJA")) << engine.output();
+    EXPECT_TRUE(stored("QW1IJC")) << engine.output();
+    EXPECT_EQ(Count(raw, "QW1IJA*>WIDE1-1>APRS <UI>:\r\n!5900.00N/01800.00E>inj 1\r\n"), 1u) << raw;
+    EXPECT_EQ(Count(raw, "QW1IJB*>WIDE1-1>APRS <UI>:\r\n>inj 2\r\n"), 1u) << raw;
+    // Nothing of the text behind the CR CR: not stored, shown, logged, answered.
+    for (const char* forged : {"QW9FA", "forged", "hello"}) {
+      SCOPED_TRACE(forged);
+      EXPECT_EQ(raw.find(forged), std::string::npos) << raw;
+      EXPECT_EQ(Read("U33/LOG/_LOGL_.TXT").find(forged), std::string::npos);
+      EXPECT_EQ(Read("U33/LOG/_CHATLOG.TXT").find(forged), std::string::npos);
+      EXPECT_FALSE(RawListHas(main, forged));
+      EXPECT_EQ(server.Received().find(forged), std::string::npos) << server.Received();
+    }
+    EXPECT_FALSE(stored("QW9FAK"));
+    // The station transmitted no acknowledgement and no automatic answer.
+    EXPECT_EQ(engine.output().find("ack78"), std::string::npos) << engine.output();
+    EXPECT_EQ(engine.output().find(":QW9FAM"), std::string::npos) << engine.output();
+    // The real frames gated once each (kind 0); the engine over TCP gates nothing.
+    for (const std::string line :
+         {"QW1IJA>APRS,WIDE1-1,qAR,SM5XYZ:!5900.00N/01800.00E>inj 1\r\n", "QW1IJB>APRS,WIDE1-1,qAR,SM5XYZ:>inj 2\r\n",
+          "QW1IJC>APRS,WIDE1-1,qAR,SM5XYZ:!5901.00N/01801.00E>after\r\n"})
+      EXPECT_EQ(Count(server.Received(), line), kind == 0 ? 1u : 0u) << server.Received();
+    if (kind == 3) {
+      EXPECT_EQ(server.Received().find("qAR"), std::string::npos) << server.Received();
+    }
+    main.CloseByUser();
+    ASSERT_TRUE(main.ShutdownDone());
+  }
+}
+
 // A burst of numbered messages for the user that direwolf has decoded and sent
 // while the program is busy, and direwolf killed a moment later: every one is
 // taken after the loss, shown, logged and stored in the chat log, for either

@@ -21,7 +21,12 @@ TEST(MonitorInput, AgwMonitorTextBecomesAMonitorFrame) {
        "SRC>WIDE1-1>DIGI2*>APRS <UI>:\r\ntest\r\n"},
       // Words of the payload never become part of the header.
       {" 1:Fm SRC To APRS <UI pid=F0 >[12:00:00]\rTo Via x\r\r", "SRC*>APRS <UI>:\r\nTo Via x\r\n"},
-      {" 1:Fm SRC To APRS <I R1 S0 >[12:00:00]\rdata\r\r", "SRC*>APRS <I>:\r\ndata\r\n"},
+      // Only a UI frame: another's payload line could be taken for a header.
+      {" 1:Fm SRC To APRS <I R1 S0 >[12:00:00]\rdata\r\r", ""},
+      {" 1:Fm SRC To APRS <I R1 S0 >[12:00:00]\rQW9FAK*>APRS <UI>:\r\r", ""},
+      {" 1:Fm SRC To APRS <UI>:>[12:00:00]\rQW9FAK*>APRS <UI>:\r\r", ""},
+      // A header line is one line.
+      {" 1:Fm SRC To AP\nQW9FAK>APRS <UI pid=F0 >[12:00:00]\rdata\r\r", ""},
       // A CR in the payload ends it: a tracker's CR LF line end, a second line.
       {" 1:Fm SRC To APRS <UI pid=F0 Len=6 >[12:00:00]\rcrlf\r\n\r\r", "SRC*>APRS <UI>:\r\ncrlf\r\n"},
       {" 1:Fm SRC To APRS <UI pid=F0 Len=9 >[12:00:00]\rcr\rsecond\r\r", "SRC*>APRS <UI>:\r\ncr\r\n"},
@@ -47,6 +52,7 @@ TEST(MonitorInput, AnEngineTcpTextMakesOneFrameAtMost) {
       {"the data ends CR NUL", head + "xyz\r" + std::string(1, '\0'), "SRC*>APRS <UI>:\r\nxyz\r\n"},
       {"junk ahead of the port number", "junk" + head + "abc\r\r", "SRC*>APRS <UI>:\r\nabc\r\n"},
       {"no monitor text", "junk part\r\r", ""},
+      {"a monitor text behind the first line", "junk\r" + head + "abc\r\r", ""},
       {"no payload", " 1:Fm BAD To APRS <RR R2 >[1]\r\r", ""},
       // A payload that holds another monitor text behind CR CR, or CR NUL: the
       // text behind it is no frame.
