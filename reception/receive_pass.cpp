@@ -208,7 +208,7 @@ void ReceivePass::WriteOutLogs() {
     logs_[files[i]].path.clear();
     failed = true;
   }
-  if (!failed && logsWritten) told = NoteLogWrite(st_, true, 0);
+  if (!failed && logsWritten) told = NoteLogWrite(st_, true, 0) || told;
   for (PendingLog& log : logs_) log.bytes.clear();
   if (failed) appender_.CloseFiles();
   if (told) ports_.monitorList.MonitorLinesChanged();

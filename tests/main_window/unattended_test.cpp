@@ -3,7 +3,8 @@
 // stops the reception: an APRS-IS server that does not verify the login is told
 // in the RAW list and in a box that is not modal, and the frames heard while it
 // is open are stored and logged. Log lines that a killed program left torn are
-// ended before the first new line. A log that is a FIFO is left alone.
+// ended before the first new line. A log that is a FIFO is left alone, told
+// with the frame that met it; a log renamed over from another folder is followed.
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "platform/qtext.h"
 #include "reception/station_record.h"
 #include "tests/links/aprs_is_server.h"
+#include "tests/support/find.h"
 #include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/pty_pair.h"
@@ -434,6 +436,66 @@ TEST_F(UnattendedStationTest, LogsThatAreFifosAreLeftAloneWhileEveryFrameIsStore
   EXPECT_TRUE(Stored("QW5ZY"));
   EXPECT_NE(Log("_LOGRAW_.TXT").find("QW5ZY"), std::string::npos);
   form_.reset();
+}
+
+// A copy of the report log put back while the program runs: renamed over the
+// open log from another folder, it takes the next frames' lines. A FIFO renamed
+// over it the same way is told in the RAW list with the frame that met it, once,
+// and nothing is written into it; once a file is back, the lines go there.
+TEST_F(UnattendedStationTest, ALogRenamedOverFromAnotherFolderTakesTheNextLines) {
+  Start();
+  ASSERT_TRUE(Hear("AB1CD"));
+  const fs::path logs = form_->Reception().settings().dataFolder / "LOG", elsewhere = folder_ / "RESTORED";
+  const fs::path shortLog = logs / "_LOG_.TXT";
+  fs::create_directories(elsewhere);
+  // Everything the pass of a frame does is done once the pass is over.
+  auto hearWhole = [&](const std::string& call) {
+    const bool stored = Hear(call);
+    PumpUntil([] { return false; }, 300);
+    return stored;
+  };
+  auto shown = [&](const std::string& text) {
+    const auto* list = testing_support::Find<platform::ListBox>(*form_, "List1");
+    int n = 0;
+    for (int i = 0; i < list->ListCount(); ++i) n += list->List(i).find(text) != std::string::npos;
+    return n;
+  };
+
+  // A plain file.
+  Write(fs::path("RESTORED") / "_LOG_.TXT", "restored line\r\n");
+  fs::rename(elsewhere / "_LOG_.TXT", shortLog);
+  for (const char* call : {"AB2CD", "AB3CD"}) ASSERT_TRUE(hearWhole(call));
+  std::string text = Log("_LOG_.TXT");
+  EXPECT_EQ(text.rfind("restored line\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("AB2CD"), std::string::npos) << text;
+  EXPECT_NE(text.find("AB3CD"), std::string::npos) << text;
+  EXPECT_EQ(text.find("AB1CD"), std::string::npos) << text;
+
+  // A FIFO: told in the list with the frame that met it, and never again.
+  ASSERT_EQ(::mkfifo((elsewhere / "_LOG_.TXT").c_str(), 0644), 0);
+  fs::rename(elsewhere / "_LOG_.TXT", shortLog);
+  const std::string notice =
+      "*** " + shortLog.string() + " CANNOT BE WRITTEN (" + shortLog.string() + " is a FIFO, not a plain file) ***";
+  ASSERT_TRUE(hearWhole("AB4CD"));
+  EXPECT_EQ(shown(notice), 1);
+  for (const char* call : {"AB5CD", "AB6CD"}) ASSERT_TRUE(hearWhole(call));
+  EXPECT_EQ(shown(notice), 1);
+  EXPECT_EQ(InRawList("CANNOT BE WRITTEN"), 1);
+  EXPECT_EQ(InRawList("THE LOG FILES"), 0);
+  EXPECT_NE(Log("_LOGL_.TXT").find("AB6CD"), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(shortLog));
+  const int reader = ::open(shortLog.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  char got[16];
+  EXPECT_LE(::read(reader, got, sizeof got), 0);
+  ::close(reader);
+
+  // A file again, renamed over the FIFO.
+  Write(fs::path("RESTORED") / "_LOG_.TXT", "");
+  fs::rename(elsewhere / "_LOG_.TXT", shortLog);
+  ASSERT_TRUE(hearWhole("AB7CD"));
+  text = Log("_LOG_.TXT");
+  EXPECT_NE(text.find("AB7CD"), std::string::npos) << text;
 }
 
 // A timer that ticks every 20 ms on the window's event loop and keeps the
