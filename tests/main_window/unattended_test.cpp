@@ -5,6 +5,7 @@
 // is open are stored and logged. Log lines that a killed program left torn are
 // ended before the first new line. A log that is a FIFO is left alone, told
 // with the frame that met it; a log renamed over from another folder is followed.
+// A watched station's log that cannot be written is told once, with its reason.
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -496,6 +498,75 @@ TEST_F(UnattendedStationTest, ALogRenamedOverFromAnotherFolderTakesTheNextLines)
   ASSERT_TRUE(hearWhole("AB7CD"));
   text = Log("_LOG_.TXT");
   EXPECT_NE(text.find("AB7CD"), std::string::npos) << text;
+}
+
+// The watched station's log (MONI 1), rewritten at each of its reports, made a
+// FIFO or read-only: the RAW list tells it once, with the writer's reason, at
+// the start where the start-up's restore meets it or with the report that
+// meets it, and never says it is written again while it is not. Once it can be
+// written, the next report says so once and the log holds the whole track.
+TEST_F(UnattendedStationTest, AMoniOneLogThatCannotBeWrittenIsToldOnceWithItsReason) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> spoil, mend;
+    std::string why;
+    bool toldAtStart;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); },
+       [](const fs::path& log) { fs::remove(log); }, "a FIFO, not a plain file", false},
+      {"read-only",
+       [&](const fs::path& log) {
+         Write(fs::path("U33") / "LOG" / "AB1CD.TXT", "");
+         fs::permissions(log, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       [](const fs::path& log) { fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write); },
+       "the file is read-only", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path log = folder_ / "U33" / "LOG" / "AB1CD.TXT";
+    fs::remove_all(log);
+    c.spoil(log);
+    Start("CALL=AB1CD\r\n");
+    const std::string refusal = "*** CANNOT WRITE " + log.string() + " (" + c.why + ") ***";
+    const std::string again = "*** THE MONI 1 LOG " + log.string() + " IS WRITTEN AGAIN ***";
+    auto shown = [&](const std::string& text) {
+      const auto* list = testing_support::Find<platform::ListBox>(*form_, "List1");
+      int n = 0;
+      for (int i = 0; i < list->ListCount(); ++i) n += list->List(i).find(text) != std::string::npos;
+      return n;
+    };
+    // A report of the watched station at another place each time, taken whole.
+    int reports = 0;
+    auto report = [&] {
+      ++reports;
+      const std::string payload = "!52" + std::to_string(10 + reports) + ".00N/01320.00E>watched";
+      EXPECT_TRUE(line_->Write("AB1CD>WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"));
+      PumpUntil([&] { return form_->HeardStations().MoniOneCount() == reports; }, 5000);
+      PumpUntil([] { return false; }, 300);
+      return form_->HeardStations().MoniOneCount() == reports;
+    };
+    EXPECT_EQ(shown(refusal), c.toldAtStart ? 1 : 0);
+    ASSERT_TRUE(report());
+    EXPECT_EQ(shown(refusal), 1);  // with the report that met it
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(report());
+    EXPECT_EQ(shown(refusal), 1);
+    EXPECT_EQ(shown("CANNOT WRITE"), 1);
+    EXPECT_EQ(shown("WRITTEN AGAIN"), 0);
+    EXPECT_EQ(shown("THE LOG FILES"), 0);
+
+    c.mend(log);
+    ASSERT_TRUE(report());
+    EXPECT_EQ(shown(again), 1);
+    ASSERT_TRUE(report());
+    EXPECT_EQ(shown("WRITTEN AGAIN"), 1);
+    EXPECT_EQ(shown(refusal), 1);
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(log, text));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), reports) << text;
+    form_.reset();
+    platform::ClearMessageLog();
+  }
 }
 
 // A timer that ticks every 20 ms on the window's event loop and keeps the
