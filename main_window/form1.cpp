@@ -505,12 +505,21 @@ void Form1::Write() {
   std::string existing;
   ReadWholeFile(SettingsPath(), existing);
   std::string failure;
-  if (!WriteFileAtomically(SettingsPath(), MainSettingsText(existing, settings_), &failure)) {
-    // Also written by the ionosphere page's answer while nobody watches: a box
-    // that lets the cycle go on. It says why ("CANNOT WRITE … (the file is read-only) !").
-    ShowNote(failure + " !", "ZEBLON  SETTINGS", MsgIcon::Exclamation, this);
-  }
+  if (!WriteFileAtomically(SettingsPath(), MainSettingsText(existing, settings_), &failure))
+    TellSettingsNotWritten(failure);
   cycle_->Start();
+}
+
+void Form1::WriteLines(const std::vector<std::pair<std::string, std::string>>& entries, bool append) {
+  std::string failure;
+  if (!PatchSettingsFile(SettingsPath(), entries, append, &failure)) TellSettingsNotWritten(failure);
+}
+
+void Form1::TellSettingsNotWritten(const std::string& failure) {
+  // Also written by the ionosphere page's answer, and by a MONI 1 station taken
+  // at a tick, while nobody watches: a box that lets the cycle go on. It says
+  // why ("CANNOT WRITE … (the file is read-only) !").
+  ShowNote(failure + " !", "ZEBLON  SETTINGS", MsgIcon::Exclamation, this);
 }
 
 }  // namespace zeblon

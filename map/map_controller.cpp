@@ -72,7 +72,8 @@ MapController::MapController(MapDisplay& display, MapWidget& widget, const Setti
                              const reception::ReceptionState& reception, reception::StationStore& stations,
                              const ShellState& shell, const MapControls& controls, MapActions& actions,
                              reception::InfoOpener& info, CycleControl& cycle, WaitPointer& wait, OwnFiles& own_files,
-                             reception::ReceptionSettingsUpdate& reception_settings, WindowTexts& texts, MapPort& port)
+                             reception::ReceptionSettingsUpdate& reception_settings, WindowTexts& texts,
+                             SettingsWriter& writer, MapPort& port)
     : display_(display),
       widget_(widget),
       settings_(settings),
@@ -87,6 +88,7 @@ MapController::MapController(MapDisplay& display, MapWidget& widget, const Setti
       own_files_(own_files),
       reception_settings_(reception_settings),
       texts_(texts),
+      writer_(writer),
       port_(port) {
   Wire();
 }
@@ -245,9 +247,9 @@ void MapController::FinishDrawing() {
 void MapController::QthOk() {
   TakeInputs();
   const auto entries = display_.TakeCentreAsUserPosition();
-  // Any number of lines, through a temporary file and a rename; a missing key is added.
-  const std::string settings_path = SettingsPath(shell_);
-  if (!settings_path.empty()) PatchSettingsFile(settings_path, entries, true);
+  // Any number of lines, through a temporary file and a rename; a missing key is
+  // added. A file that cannot be written is said at once.
+  writer_.WriteLines(entries, true);
   c_.qthPanel->hide();
   const Settings& s = settings_;
   if (!Trim(s.UserCall).empty() && s.UserNorth != 0 && s.UserEast != 0 &&

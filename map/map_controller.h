@@ -31,6 +31,7 @@
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
 #include "settings/settings.h"
+#include "settings/settings_writer.h"
 #include "settings/shell_state.h"
 #include "settings/wait_pointer.h"
 #include "settings/window_texts.h"
@@ -102,12 +103,13 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   // store of `reception`, readied by the prepare step before every drawing the
   // window asks for; `own_files` records the map index files and their folder for the shutdown.
   // `reception_settings` is taken anew when the tone box changes (the passes'
-  // beep follows it); `texts` are applied again when a scale's folder changes.
+  // beep follows it); `texts` are applied again when a scale's folder changes;
+  // `writer` takes the own position QTH OK writes into the settings file.
   MapController(MapDisplay& display, MapWidget& widget, const Settings& settings,
                 const reception::ReceptionState& reception, reception::StationStore& stations, const ShellState& shell,
                 const MapControls& controls, MapActions& actions, reception::InfoOpener& info, CycleControl& cycle,
                 WaitPointer& wait, OwnFiles& own_files, reception::ReceptionSettingsUpdate& reception_settings,
-                WindowTexts& texts, MapPort& port);
+                WindowTexts& texts, SettingsWriter& writer, MapPort& port);
   ~MapController() override;
   MapController(const MapController&) = delete;
   MapController& operator=(const MapController&) = delete;
@@ -184,6 +186,7 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   OwnFiles& own_files_;
   reception::ReceptionSettingsUpdate& reception_settings_;
   WindowTexts& texts_;
+  SettingsWriter& writer_;
   MapPort& port_;
   std::unique_ptr<QObject> label_clicks_;
   platform::Label* scale_text_ = nullptr;

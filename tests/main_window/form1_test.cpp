@@ -783,6 +783,56 @@ TEST_F(Form1Test, PickingAStationInTheCallComboLoadsItsLogAndStoresTheCall) {
   EXPECT_TRUE(fs::exists(evil));
 }
 
+// QTH OK and a MONI 1 station taken in the call combo each replace a line of the
+// settings file: one made read-only while the program runs is said at once, in a
+// box that lets the cycle go on, not first at the close; the file stays as it is.
+// A MONI 1 log that cannot be written back is said the same way.
+TEST_F(Form1Test, QthOkAndTheMoniOneSelectionSayAtOnceWhatCannotBeWritten) {
+  const fs::path ini = folder_ / "ZEBLON.INI", log = folder_ / "U33" / "LOG" / "XY1ABC.TXT";
+  auto take = [](Form1& form, const std::string& call) {
+    auto* combo9 = Find<platform::ComboBox>(form, "Combo9");
+    combo9->SetText(call);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(combo9->lineEdit(), &enter);
+  };
+  const struct {
+    const char* what;
+    std::function<void(Form1&)> act;
+    fs::path readOnly;
+    std::string title;
+  } cases[] = {
+      {"QTH OK", [](Form1& form) { Find<platform::CommandButton>(form, "Command21")->click(); }, ini,
+       "ZEBLON  SETTINGS"},
+      {"a MONI 1 station taken", [&](Form1& form) { take(form, "XY1ABC"); }, ini, "ZEBLON  SETTINGS"},
+      {"a MONI 1 station whose log is read-only", [&](Form1& form) { take(form, "XY1ABC"); }, log,
+       "ZEBLON  MONI 1 LOG"},
+  };
+  const std::string stored = Ini();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_ / "U33" / "LOG");
+    Write("ZEBLON.INI", stored);
+    Write("U33/LOG/XY1ABC.TXT", StoredRecord("240101 1000", "XY1ABC", "first") + "\r\n");
+    auto form = StartMainWindow();
+    std::string before;
+    ReadWholeFile(c.readOnly, before);
+    fs::permissions(c.readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    platform::ClearMessageLog();
+    c.act(*form);
+    ASSERT_EQ(platform::MessageLog().size(), 1u);
+    const platform::MessageRecord& m = platform::MessageLog()[0];
+    EXPECT_EQ(m.title, c.title);
+    EXPECT_EQ(m.text, "CANNOT WRITE " + c.readOnly.string() + " (the file is read-only) !");
+    EXPECT_FALSE(m.modal);
+    std::string after;
+    ReadWholeFile(c.readOnly, after);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(form->ForTests().Timer1()->isActive());
+    form->close();
+    fs::permissions(c.readOnly, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
 // Choosing a station, in each of the window's three ways, keeps every report of its
 // log however old, and changes nothing in the settings file but the CALL= line.
 // With smart logging the watched station's reports with a deviating time stamp
