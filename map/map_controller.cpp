@@ -13,6 +13,7 @@
 #include "map/navigation.h"
 #include "map/propagation.h"
 #include "map/readouts.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/program_fonts.h"
 #include "platform/qtext.h"
@@ -140,6 +141,17 @@ void MapController::BuildMapIndex() {
   // Deleted at shutdown: the index files, then their folder, the program's own by its name.
   for (const auto& f : display_.index().OwnFiles()) own_files_.Add(f);
   own_files_.AddFolder(index_folder);
+  TellIndexRefusal();
+}
+
+void MapController::TellIndexRefusal() {
+  // The map draws from its folders all the same; the scale boxes cannot show
+  // which scales have a tile at the centre. Said once, in a box that lets the cycle go on.
+  const std::string& refusal = display_.index().WriteRefusal();
+  if (refusal == index_refusal_told_) return;
+  index_refusal_told_ = refusal;
+  if (!refusal.empty())
+    platform::ShowNote(refusal + " !", "ZEBLON  MAP INDEX", platform::MsgIcon::Exclamation, widget_.window());
 }
 
 void MapController::TakeInputs() {
@@ -223,9 +235,10 @@ void MapController::PrepareAndDraw() {
 
 void MapController::DrawMap() {
   TakeInputs();
-  display_.DrawMap();
+  display_.DrawMap();  // rebuilds the index where its files have gone
   ShowOutputs();
   widget_.update();
+  TellIndexRefusal();
 }
 
 bool TypingInTextBox() {

@@ -146,6 +146,8 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   void ShowMoniOneLine() override;
   void DrawingDone() override;
 
+  // A refusal of the map index's files said, once (index_refusal_told_).
+  void TellIndexRefusal();
   // The controls' handlers, by group.
   void Wire();
   void WireNavigation();
@@ -184,6 +186,9 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   CycleControl& cycle_;
   WaitPointer& wait_;
   OwnFiles& own_files_;
+  // The map index's refusal last told ("" while the index is written): a rebuild
+  // at every drawing says it once.
+  std::string index_refusal_told_;
   reception::ReceptionSettingsUpdate& reception_settings_;
   WindowTexts& texts_;
   SettingsWriter& writer_;

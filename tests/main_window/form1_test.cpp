@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -620,6 +622,29 @@ TEST_F(Form1Test, AnUnwritableSettingsFileGivesAClearMessage) {
       EXPECT_EQ(after, before);
     }
   }
+}
+
+// The map index cannot be written (a file of another's in its folder's place in
+// the temporary folder): the map is drawn from its folders all the same, the
+// index's refusal is said once, in a box that lets the cycle go on, although
+// every drawing builds the index anew, and the file is left as it is.
+TEST_F(Form1Test, AMapIndexThatCannotBeWrittenIsSaidOnce) {
+  const fs::path index = map::MapService::IndexFolder(folder_.string(), folder_.string());
+  Write(index.filename(), "not a folder");
+  fs::rename(folder_ / index.filename(), index);
+  auto form = StartMainWindow();
+  for (int i = 0; i < 3; ++i) form->DrawMap();
+  EXPECT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(platform::MessageLog().size(), 1u);
+  EXPECT_EQ(platform::MessageLog()[0].title, "ZEBLON  MAP INDEX");
+  EXPECT_EQ(platform::MessageLog()[0].text,
+            "CANNOT WRITE " + (index / "ALLMDIRS.DIR").string() + " (" + std::strerror(ENOTDIR) + ") !");
+  EXPECT_FALSE(platform::MessageLog()[0].modal);
+  form->CloseByUser();
+  std::string kept;
+  ReadWholeFile(index, kept);
+  EXPECT_EQ(kept, "not a folder");
+  fs::remove(index);
 }
 
 TEST_F(Form1Test, ACloseFromCodeOnlyStopsTheTimers) {
