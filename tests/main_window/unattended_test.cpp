@@ -89,6 +89,23 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
     return Stored(call);
   }
   std::string Log(const std::string& name) { return Read(fs::path("U33") / "LOG" / name); }
+  // A FIFO that nothing was written into (it has no reader but the look itself).
+  static bool NothingWrittenInto(const fs::path& fifo) {
+    if (!fs::is_fifo(fifo)) return false;
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (reader < 0) return false;
+    char got[16];
+    const bool nothing = ::read(reader, got, sizeof got) <= 0;
+    ::close(reader);
+    return nothing;
+  }
+  // The lines the RAW list (List1) shows that hold `text`.
+  int ShownInList(const std::string& text) const {
+    const auto* list = testing_support::Find<platform::ListBox>(*form_, "List1");
+    int n = 0;
+    for (int i = 0; i < list->ListCount(); ++i) n += list->List(i).find(text) != std::string::npos;
+    return n;
+  }
   // The lines of the RAW list that hold `text`.
   int InRawList(const std::string& text) const {
     const reception::MonitorLines& m = form_->Reception().monitorLines;
@@ -418,15 +435,7 @@ TEST_F(UnattendedStationTest, LogsThatAreFifosAreLeftAloneWhileEveryFrameIsStore
     shown = shown || form_->ForTests().Chat().Queue().At(i).text.find("are you there 15{15") != std::string::npos;
   EXPECT_TRUE(shown);
   // Nothing went into them.
-  for (const fs::path& fifo : {raw, chatLog}) {
-    SCOPED_TRACE(fifo.string());
-    EXPECT_TRUE(fs::is_fifo(fifo));
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    char got[16];
-    EXPECT_LE(::read(reader, got, sizeof got), 0);
-    ::close(reader);
-  }
+  for (const fs::path& fifo : {raw, chatLog}) EXPECT_TRUE(NothingWrittenInto(fifo)) << fifo;
   form_->ForTests().CycleSteps().radio.TitleFieldsAndAgeing();
   const std::string title = platform::FromQ(form_->windowTitle());
   EXPECT_EQ(title.find("DISK FULL"), std::string::npos) << title;
@@ -456,12 +465,6 @@ TEST_F(UnattendedStationTest, ALogRenamedOverFromAnotherFolderTakesTheNextLines)
     PumpUntil([] { return false; }, 300);
     return stored;
   };
-  auto shown = [&](const std::string& text) {
-    const auto* list = testing_support::Find<platform::ListBox>(*form_, "List1");
-    int n = 0;
-    for (int i = 0; i < list->ListCount(); ++i) n += list->List(i).find(text) != std::string::npos;
-    return n;
-  };
 
   // A plain file.
   Write(fs::path("RESTORED") / "_LOG_.TXT", "restored line\r\n");
@@ -479,18 +482,13 @@ TEST_F(UnattendedStationTest, ALogRenamedOverFromAnotherFolderTakesTheNextLines)
   const std::string notice =
       "*** " + shortLog.string() + " CANNOT BE WRITTEN (" + shortLog.string() + " is a FIFO, not a plain file) ***";
   ASSERT_TRUE(hearWhole("AB4CD"));
-  EXPECT_EQ(shown(notice), 1);
+  EXPECT_EQ(ShownInList(notice), 1);
   for (const char* call : {"AB5CD", "AB6CD"}) ASSERT_TRUE(hearWhole(call));
-  EXPECT_EQ(shown(notice), 1);
+  EXPECT_EQ(ShownInList(notice), 1);
   EXPECT_EQ(InRawList("CANNOT BE WRITTEN"), 1);
   EXPECT_EQ(InRawList("THE LOG FILES"), 0);
   EXPECT_NE(Log("_LOGL_.TXT").find("AB6CD"), std::string::npos);
-  EXPECT_TRUE(fs::is_fifo(shortLog));
-  const int reader = ::open(shortLog.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  char got[16];
-  EXPECT_LE(::read(reader, got, sizeof got), 0);
-  ::close(reader);
+  EXPECT_TRUE(NothingWrittenInto(shortLog));
 
   // A file again, renamed over the FIFO.
   Write(fs::path("RESTORED") / "_LOG_.TXT", "");
@@ -530,12 +528,6 @@ TEST_F(UnattendedStationTest, AMoniOneLogThatCannotBeWrittenIsToldOnceWithItsRea
     Start("CALL=AB1CD\r\n");
     const std::string refusal = "*** CANNOT WRITE " + log.string() + " (" + c.why + ") ***";
     const std::string again = "*** THE MONI 1 LOG " + log.string() + " IS WRITTEN AGAIN ***";
-    auto shown = [&](const std::string& text) {
-      const auto* list = testing_support::Find<platform::ListBox>(*form_, "List1");
-      int n = 0;
-      for (int i = 0; i < list->ListCount(); ++i) n += list->List(i).find(text) != std::string::npos;
-      return n;
-    };
     // A report of the watched station at another place each time, taken whole.
     int reports = 0;
     auto report = [&] {
@@ -546,21 +538,21 @@ TEST_F(UnattendedStationTest, AMoniOneLogThatCannotBeWrittenIsToldOnceWithItsRea
       PumpUntil([] { return false; }, 300);
       return form_->HeardStations().MoniOneCount() == reports;
     };
-    EXPECT_EQ(shown(refusal), c.toldAtStart ? 1 : 0);
+    EXPECT_EQ(ShownInList(refusal), c.toldAtStart ? 1 : 0);
     ASSERT_TRUE(report());
-    EXPECT_EQ(shown(refusal), 1);  // with the report that met it
+    EXPECT_EQ(ShownInList(refusal), 1);  // with the report that met it
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(report());
-    EXPECT_EQ(shown(refusal), 1);
-    EXPECT_EQ(shown("CANNOT WRITE"), 1);
-    EXPECT_EQ(shown("WRITTEN AGAIN"), 0);
-    EXPECT_EQ(shown("THE LOG FILES"), 0);
+    EXPECT_EQ(ShownInList(refusal), 1);
+    EXPECT_EQ(ShownInList("CANNOT WRITE"), 1);
+    EXPECT_EQ(ShownInList("WRITTEN AGAIN"), 0);
+    EXPECT_EQ(ShownInList("THE LOG FILES"), 0);
 
     c.mend(log);
     ASSERT_TRUE(report());
-    EXPECT_EQ(shown(again), 1);
+    EXPECT_EQ(ShownInList(again), 1);
     ASSERT_TRUE(report());
-    EXPECT_EQ(shown("WRITTEN AGAIN"), 1);
-    EXPECT_EQ(shown(refusal), 1);
+    EXPECT_EQ(ShownInList("WRITTEN AGAIN"), 1);
+    EXPECT_EQ(ShownInList(refusal), 1);
     std::string text;
     ASSERT_TRUE(ReadWholeFile(log, text));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), reports) << text;
