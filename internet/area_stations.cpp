@@ -218,7 +218,7 @@ int ParseAreaStations(std::string answer, reception::ReceptionState& state, cons
 
     state.stations.AddInOrder(record, s.moniAllLimit);
     ++added;
-    reception::AppendToReportLogs(state, record);
+    reception::AppendToReportLogs(state, ports, record);
     const int count = state.stations.MoniAllCount();
 
     // INFO panel.

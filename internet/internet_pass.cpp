@@ -420,11 +420,11 @@ void InternetPass::StoreRecord(const InternetLine& l) {
 
   // MONI ALL: the same report is stored once; a later copy may bring its comment.
   st_.stations.Merge(record, s.moniAllLimit);
-  reception::AppendToReportLogs(st_, record);
+  reception::AppendToReportLogs(st_, ports_, record);
 
   // MONI 1 track upkeep and its log file.
   st_.stations.KeepTrackBounds(s.smartLog, s.moniOneTrackLimit);
-  reception::RewriteMoniOneLog(st_);
+  reception::RewriteMoniOneLog(st_, ports_);
 }
 
 void InternetPass::RefreshMoniOne(const InternetLine& l) {

@@ -24,7 +24,7 @@ std::string NavigationStopLine(std::string_view record) {
 }
 
 bool WriteNavigationFiles(const std::filesystem::path& folder, std::string_view record, std::string& navigation_line,
-                          std::string_view north, std::string_view east) {
+                          std::string_view north, std::string_view east, std::string* refusal) {
   std::string stop = NavigationStopLine(record);
   ConvertToDosCodePage(stop);
   stop = TrimRight(stop);
@@ -34,18 +34,24 @@ bool WriteNavigationFiles(const std::filesystem::path& folder, std::string_view 
   bool ok = true;
   // Only a plain file: a FIFO or a device in its place is left alone.
   ok = platform::AppendToPlainFile(folder / "QTHWAY.TXT", way) && ok;
-  ok = WriteFileAtomically(folder / "QTHACT.TXT", stop + "\r\n") && ok;
-  ok = WriteFileAtomically(folder / "QTHACTPR.TXT", "\xFE" + std::string(north) + std::string(east) + "\r\n") && ok;
+  // The first refusal of the two rewrites is the one told.
+  std::string first, second;
+  const bool act = WriteFileAtomically(folder / "QTHACT.TXT", stop + "\r\n", &first);
+  const bool position =
+      WriteFileAtomically(folder / "QTHACTPR.TXT", "\xFE" + std::string(north) + std::string(east) + "\r\n", &second);
+  if (refusal != nullptr) *refusal = !act ? first : !position ? second : std::string();
   navigation_line = stop;
-  return ok;
+  return ok && act && position;
 }
 
-bool EndRecordedRoute(NavigationState& nav, std::string_view map_system, const std::filesystem::path& program_folder) {
+bool EndRecordedRoute(NavigationState& nav, std::string_view map_system, const std::filesystem::path& program_folder,
+                      std::string* refusal) {
   if (nav.NavigationActive != 1 || nav.NavigationRecording != 1) return true;
   const std::filesystem::path folder = platform::ResolveOrSame(NavigationFolder(map_system, program_folder));
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  return WriteNavigationFiles(folder, nav.NavigationRecord, nav.NavigationLine, nav.GpsNorthText, nav.GpsEastText);
+  return WriteNavigationFiles(folder, nav.NavigationRecord, nav.NavigationLine, nav.GpsNorthText, nav.GpsEastText,
+                              refusal);
 }
 
 bool NavigationRecordingWanted(std::string_view gps_source, std::string_view map_system,

@@ -42,18 +42,29 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool ReadLines(const fs::path& file, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!ReadWholeFile(file, bytes)) return false;
+// Reads the lines of `file`; false, with "CANNOT READ <file> (<reason>)" in
+// `why` when given, where it cannot be read.
+bool ReadLines(const fs::path& file, std::vector<std::string>& lines, std::string* why = nullptr) {
+  std::string bytes, reason;
+  if (!ReadWholeFile(file, bytes, &reason)) {
+    if (why != nullptr) *why = "CANNOT READ " + file.string() + " (" + reason + ")";
+    return false;
+  }
   lines = SplitLines(bytes);
   return true;
 }
 
 // Replaces `target` with the lines (platform::WriteFileAtomically: a temporary
 // file beside the target, flushed, renamed over it); false with the target
-// untouched when any step fails.
-bool WriteLines(const fs::path& target, const std::vector<std::string>& lines) {
-  return WriteFileAtomically(target, JoinLines(lines));
+// untouched, and the writer's "CANNOT WRITE <target> (<reason>)" in `why`, when
+// any step fails.
+bool WriteLines(const fs::path& target, const std::vector<std::string>& lines, std::string* why) {
+  return WriteFileAtomically(target, JoinLines(lines), why);
+}
+
+// Notes `refusal` among `refusals` unless it is there already.
+void NoteRefusal(std::vector<std::string>& refusals, const std::string& refusal) {
+  if (std::find(refusals.begin(), refusals.end(), refusal) == refusals.end()) refusals.push_back(refusal);
 }
 
 }  // namespace
@@ -201,15 +212,25 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
     fs::path file;
     std::size_t points, others;
   };
+  struct NotMerged {
+    fs::path file;
+    std::string why;  // the first file that could not be read or written, and why
+  };
   std::vector<fs::path> kept_whole;
   std::vector<PartlyMerged> partly;
+  std::vector<NotMerged> not_merged;
+  // The refused rewrites of the way log and of the track files' other lines,
+  // each told once; the merge goes on without them.
+  std::vector<std::string> refusals;
   int merged_files = 0;
   for (const fs::path& vec : files) {
     if (merged_files == kMaxVecFilesPerStart) break;
     const std::string name = vec.filename().string();
     std::vector<std::string> lines;
-    if (!ReadLines(vec, lines)) {
+    std::string why;
+    if (!ReadLines(vec, lines, &why)) {
       result.failed.push_back(name);
+      not_merged.push_back({vec, why});
       continue;
     }
     // The track points are what is merged; any other line (not blank) stays in
@@ -232,7 +253,7 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
         const fs::path log = platform::ResolveOrSame(*map_folder / "QTHWAY.TXT");
         std::vector<std::string> log_lines;
         ReadLines(log, log_lines);  // a missing way log starts empty
-        WriteLines(log, InsertWayLogLine(log_lines, *summary));
+        if (!WriteLines(log, InsertWayLogLine(log_lines, *summary), &why)) NoteRefusal(refusals, why);
       }
     }
 
@@ -244,21 +265,22 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
     bool ok = true;
     if (fs::exists(target, ec)) {
       std::vector<std::string> trk_lines;
-      ok = ReadLines(target, trk_lines);
+      ok = ReadLines(target, trk_lines, &why);
       if (ok) merged = MergeTrackLines(vec_lines, trk_lines);
     } else {
       merged = vec_lines;
     }
-    if (ok) ok = WriteLines(target, merged);
+    if (ok) ok = WriteLines(target, merged, &why);
     if (!ok) {
       result.failed.push_back(name);  // kept for a later start
+      not_merged.push_back({vec, why});
       continue;
     }
     ++merged_files;
     if (!others.empty()) {
       // What was merged leaves the file; what could not be read stays in it. A
       // file left whole is merged again at the next start, to the same result.
-      WriteLines(vec, others);
+      if (!WriteLines(vec, others, &why)) NoteRefusal(refusals, why);
       result.unread.push_back(name);
       partly.push_back({vec, vec_lines.size(), others.size()});
       continue;
@@ -269,28 +291,41 @@ TrackImportResult ImportVecTrackFiles(const fs::path& app_folder) {
     else
       ++result.imported;
   }
-  if (partly.size() == 1) {
-    const PartlyMerged& p = partly.front();
-    result.notes.push_back("TRACK FILE " + p.file.string() + ": " + std::to_string(p.points) +
-                           " TRACK POINTS MERGED; " + std::to_string(p.others) + " OTHER LINES STAY IN IT.");
-  } else if (partly.size() > 1) {
-    std::size_t points = 0, others = 0;
-    for (const PartlyMerged& p : partly) {
-      points += p.points;
-      others += p.others;
+  // One line for each kind: a file named where it is one, the first and the
+  // last counted where they are several.
+  const auto note = [&](const std::vector<fs::path>& kind, const std::string& one, const std::string& several) {
+    if (kind.empty()) return;
+    if (kind.size() == 1) {
+      result.notes.push_back("TRACK FILE " + kind.front().string() + one);
+      return;
     }
-    result.notes.push_back(std::to_string(partly.size()) + " TRACK FILES IN " + vec_folder.string() + " (" +
-                           partly.front().file.filename().string() + " ... " + partly.back().file.filename().string() +
-                           "): " + std::to_string(points) + " TRACK POINTS MERGED; " + std::to_string(others) +
-                           " OTHER LINES STAY IN THEM.");
+    result.notes.push_back(std::to_string(kind.size()) + " TRACK FILES IN " + vec_folder.string() + " (" +
+                           kind.front().filename().string() + " ... " + kind.back().filename().string() + ")" +
+                           several);
+  };
+  std::vector<fs::path> partly_files;
+  std::size_t points = 0, others = 0;
+  for (const PartlyMerged& p : partly) {
+    partly_files.push_back(p.file);
+    points += p.points;
+    others += p.others;
   }
-  if (kept_whole.size() == 1) {
-    result.notes.push_back("TRACK FILE " + kept_whole.front().string() +
-                           " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.");
-  } else if (kept_whole.size() > 1) {
-    result.notes.push_back(std::to_string(kept_whole.size()) + " TRACK FILES IN " + vec_folder.string() + " (" +
-                           kept_whole.front().filename().string() + " ... " + kept_whole.back().filename().string() +
-                           ") NOT MERGED: NO LINE IN THEM IS A TRACK POINT. THEY ARE KEPT.");
+  const std::string counts = ": " + std::to_string(points) + " TRACK POINTS MERGED; " + std::to_string(others);
+  note(partly_files, counts + " OTHER LINES STAY IN IT.", counts + " OTHER LINES STAY IN THEM.");
+  note(kept_whole, " NOT MERGED: NO LINE IN IT IS A TRACK POINT. IT IS KEPT.",
+       " NOT MERGED: NO LINE IN THEM IS A TRACK POINT. THEY ARE KEPT.");
+  std::vector<fs::path> not_merged_files;
+  for (const NotMerged& n : not_merged) not_merged_files.push_back(n.file);
+  if (!not_merged.empty()) {
+    const std::string& why = not_merged.front().why;
+    note(not_merged_files, " NOT MERGED: " + why + ". IT IS KEPT.",
+         " NOT MERGED, THE FIRST: " + why + ". THEY ARE KEPT.");
+  }
+  if (refusals.size() == 1) {
+    result.notes.push_back("TRACK IMPORT: " + refusals.front() + ".");
+  } else if (refusals.size() > 1) {
+    result.notes.push_back("TRACK IMPORT: " + refusals.front() + "; " + std::to_string(refusals.size() - 1) +
+                           " MORE FILES NOT WRITTEN.");
   }
   return result;
 }

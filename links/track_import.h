@@ -8,7 +8,8 @@
 // Only the lines that read as track points are merged. A file none of whose lines
 // is a track point is kept as it is, and nothing of it is merged; of a file that
 // holds other lines besides track points, the track points are merged and the
-// other lines stay in it. Either is told (TrackImportResult::notes).
+// other lines stay in it. Either is told (TrackImportResult::notes), and so is a
+// merge or a rewrite that failed, with the reason.
 //
 // A track file is deleted only after its merge has been written completely and
 // flushed to the disk; when anything of the merge fails, the file stays for the
@@ -58,8 +59,11 @@ struct TrackImportResult {
   std::vector<std::string> failed;  // VEC file names kept because their merge failed
   std::vector<std::string> unread;  // VEC file names kept with the lines that are no track points
   // For the user: what was merged of the files of `unread` and what stays, one
-  // text for the files partly merged and one for the files kept whole, each
-  // naming the file where it is one and counting them where they are several.
+  // text for the files partly merged, one for the files kept whole and one for
+  // the files of `failed` (with the first file that could not be read or
+  // written, and why), each naming the file where it is one and counting them
+  // where they are several; and one for the rewrites of the way log and of the
+  // files partly merged that were refused (the first refusal, and how many more).
   std::vector<std::string> notes;
 };
 

@@ -378,10 +378,16 @@ void Form1::FullStartUp() {
   map_core_->SetScale(map_core_->state().MapScale);
   // The layout, then the MONI 1 track from its log.
   if (!isMinimized()) LayOut(true);
-  map::RestoreMoniOneLog(reception_.stations, *map_core_, shell_.DataFolder, settings_.MoniOneCall);
+  const std::string unwritten =
+      map::RestoreMoniOneLog(reception_.stations, *map_core_, shell_.DataFolder, settings_.MoniOneCall);
   // The receive path's view of the settings, then the link.
   shell_.CycleInterval = 6000;
   UpdateReceptionSettings();
+  // A log the restore could not write back is told in the RAW list, as the passes' rewrites of it are.
+  if (!unwritten.empty() &&
+      reception::NoteMoniOneLogWrite(reception_, reception::MoniOneLogPath(shell_.DataFolder, settings_.MoniOneCall),
+                                     false, unwritten))
+    raw_list_->MonitorLinesChanged();
   RadioLink().BringUp();
   // The boxes the interface kind and the own call allow.
   const InterfaceKind kind = InterfaceKindOf(settings_.InterfaceKind);
@@ -499,12 +505,21 @@ void Form1::Write() {
   std::string existing;
   ReadWholeFile(SettingsPath(), existing);
   std::string failure;
-  if (!WriteFileAtomically(SettingsPath(), MainSettingsText(existing, settings_), &failure)) {
-    // Also written by the ionosphere page's answer while nobody watches: a box
-    // that lets the cycle go on. It says why ("CANNOT WRITE … (the file is read-only) !").
-    ShowNote(failure + " !", "ZEBLON  SETTINGS", MsgIcon::Exclamation, this);
-  }
+  if (!WriteFileAtomically(SettingsPath(), MainSettingsText(existing, settings_), &failure))
+    TellSettingsNotWritten(failure);
   cycle_->Start();
+}
+
+void Form1::WriteLines(const std::vector<std::pair<std::string, std::string>>& entries, bool append) {
+  std::string failure;
+  if (!PatchSettingsFile(SettingsPath(), entries, append, &failure)) TellSettingsNotWritten(failure);
+}
+
+void Form1::TellSettingsNotWritten(const std::string& failure) {
+  // Also written by the ionosphere page's answer, and by a MONI 1 station taken
+  // at a tick, while nobody watches: a box that lets the cycle go on. It says
+  // why ("CANNOT WRITE … (the file is read-only) !").
+  ShowNote(failure + " !", "ZEBLON  SETTINGS", MsgIcon::Exclamation, this);
 }
 
 }  // namespace zeblon

@@ -157,6 +157,11 @@ class Form1 : public QWidget,
   void OpenTerminal();  // Command65, TERM
   // The settings file written whole; the main cycle starts with it (SettingsWriter).
   void Write() override;
+  // Lines of the settings file replaced (SettingsWriter).
+  void WriteLines(const std::vector<std::pair<std::string, std::string>>& entries, bool append) override;
+  // A settings file that cannot be written, told in a box that lets the cycle go
+  // on ("CANNOT WRITE … (the file is read-only) !").
+  void TellSettingsNotWritten(const std::string& failure);
   // The distance-alarm notice (Frame12): filled and shown by the receive and
   // internet passes' alarms; the main window is maximised and the map focused.
   void ShowDistanceAlarm(const reception::DistanceAlarm& alarm);

@@ -12,9 +12,10 @@ void Form1::WireChat() {
   auto web = std::make_unique<internet::WebMessageQueue>(internet_boxes_->Controls(), static_cast<WaitPointer&>(*this),
                                                          static_cast<CycleControl&>(*this));
   chat_controller_ = std::make_unique<panels::ChatController>(
-      *chat_, *saved_, *column_, std::move(web), reception_, tx_setup_->Identity(), static_cast<CycleControl&>(*this),
-      static_cast<MapActions&>(*this), *info_controller_, settings_, shell_, *internet_boxes_, *link_transmit_,
-      static_cast<reception::ReceptionSettingsUpdate&>(*this), static_cast<WindowTexts&>(*this));
+      *chat_, *saved_, *column_, std::move(web), reception_, *raw_list_, tx_setup_->Identity(),
+      static_cast<CycleControl&>(*this), static_cast<MapActions&>(*this), *info_controller_, settings_, shell_,
+      *internet_boxes_, *link_transmit_, static_cast<reception::ReceptionSettingsUpdate&>(*this),
+      static_cast<WindowTexts&>(*this));
   // The chat is made after the INFO panel and the internet boxes, which ask it.
   info_controller_->ConnectPanels(*chat_controller_, *raw_list_, *moni_one_select_, tx_setup_->Identity());
   internet_boxes_->ConnectChat(*chat_, chat_controller_->Queue(), chat_controller_->Web());

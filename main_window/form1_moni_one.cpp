@@ -10,7 +10,7 @@ void Form1::WireMoniOneSelect() {
   moni_one_select_ = std::make_unique<panels::MoniOneSelect>(
       *column_, *info_, *Label5, *chat_, settings_, shell_, reception_, *map_core_, *moni_one_frames_,
       static_cast<CycleControl&>(*this), static_cast<MapActions&>(*this), *info_controller_,
-      static_cast<reception::ReceptionSettingsUpdate&>(*this));
+      static_cast<reception::ReceptionSettingsUpdate&>(*this), static_cast<SettingsWriter&>(*this));
 }
 
 }  // namespace zeblon

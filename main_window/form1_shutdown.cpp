@@ -42,8 +42,10 @@ void Form1::Form_QueryUnload(int unload_mode) {
   // Internet support on or the picture viewer open: time for their pages to end.
   if (column_->Check22->Value() == 1) PauseWithEvents(0.3f);
   if (viewer_ != nullptr && !viewer_->isHidden()) PauseWithEvents(0.3f);
-  // A recorded navigation route is written out.
-  links::EndRecordedRoute(nav_, settings_.MapSystem, shell_.AppFolder);
+  // A recorded navigation route is written out; a position file that cannot be written is said.
+  std::string refusal;
+  if (!links::EndRecordedRoute(nav_, settings_.MapSystem, shell_.AppFolder, &refusal) && !refusal.empty())
+    MsgBox(refusal + " !", "ZEBLON  NAVIGATION", MsgButtons::Ok, MsgIcon::Exclamation);
   // The settings, the ports, the own temporary files.
   PatchSettingsAtShutdown();
   RadioLink().DrainAndClosePorts();

@@ -13,6 +13,7 @@
 #include "map/navigation.h"
 #include "map/propagation.h"
 #include "map/readouts.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/program_fonts.h"
 #include "platform/qtext.h"
@@ -72,7 +73,8 @@ MapController::MapController(MapDisplay& display, MapWidget& widget, const Setti
                              const reception::ReceptionState& reception, reception::StationStore& stations,
                              const ShellState& shell, const MapControls& controls, MapActions& actions,
                              reception::InfoOpener& info, CycleControl& cycle, WaitPointer& wait, OwnFiles& own_files,
-                             reception::ReceptionSettingsUpdate& reception_settings, WindowTexts& texts, MapPort& port)
+                             reception::ReceptionSettingsUpdate& reception_settings, WindowTexts& texts,
+                             SettingsWriter& writer, MapPort& port)
     : display_(display),
       widget_(widget),
       settings_(settings),
@@ -87,6 +89,7 @@ MapController::MapController(MapDisplay& display, MapWidget& widget, const Setti
       own_files_(own_files),
       reception_settings_(reception_settings),
       texts_(texts),
+      writer_(writer),
       port_(port) {
   Wire();
 }
@@ -138,6 +141,17 @@ void MapController::BuildMapIndex() {
   // Deleted at shutdown: the index files, then their folder, the program's own by its name.
   for (const auto& f : display_.index().OwnFiles()) own_files_.Add(f);
   own_files_.AddFolder(index_folder);
+  TellIndexRefusal();
+}
+
+void MapController::TellIndexRefusal() {
+  // The map draws from its folders all the same; the scale boxes cannot show
+  // which scales have a tile at the centre. Said once, in a box that lets the cycle go on.
+  const std::string& refusal = display_.index().WriteRefusal();
+  if (refusal == index_refusal_told_) return;
+  index_refusal_told_ = refusal;
+  if (!refusal.empty())
+    platform::ShowNote(refusal + " !", "ZEBLON  MAP INDEX", platform::MsgIcon::Exclamation, widget_.window());
 }
 
 void MapController::TakeInputs() {
@@ -221,9 +235,10 @@ void MapController::PrepareAndDraw() {
 
 void MapController::DrawMap() {
   TakeInputs();
-  display_.DrawMap();
+  display_.DrawMap();  // rebuilds the index where its files have gone
   ShowOutputs();
   widget_.update();
+  TellIndexRefusal();
 }
 
 bool TypingInTextBox() {
@@ -245,9 +260,9 @@ void MapController::FinishDrawing() {
 void MapController::QthOk() {
   TakeInputs();
   const auto entries = display_.TakeCentreAsUserPosition();
-  // Any number of lines, through a temporary file and a rename; a missing key is added.
-  const std::string settings_path = SettingsPath(shell_);
-  if (!settings_path.empty()) PatchSettingsFile(settings_path, entries, true);
+  // Any number of lines, through a temporary file and a rename; a missing key is
+  // added. A file that cannot be written is said at once.
+  writer_.WriteLines(entries, true);
   c_.qthPanel->hide();
   const Settings& s = settings_;
   if (!Trim(s.UserCall).empty() && s.UserNorth != 0 && s.UserEast != 0 &&

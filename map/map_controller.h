@@ -31,6 +31,7 @@
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
 #include "settings/settings.h"
+#include "settings/settings_writer.h"
 #include "settings/shell_state.h"
 #include "settings/wait_pointer.h"
 #include "settings/window_texts.h"
@@ -102,12 +103,13 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   // store of `reception`, readied by the prepare step before every drawing the
   // window asks for; `own_files` records the map index files and their folder for the shutdown.
   // `reception_settings` is taken anew when the tone box changes (the passes'
-  // beep follows it); `texts` are applied again when a scale's folder changes.
+  // beep follows it); `texts` are applied again when a scale's folder changes;
+  // `writer` takes the own position QTH OK writes into the settings file.
   MapController(MapDisplay& display, MapWidget& widget, const Settings& settings,
                 const reception::ReceptionState& reception, reception::StationStore& stations, const ShellState& shell,
                 const MapControls& controls, MapActions& actions, reception::InfoOpener& info, CycleControl& cycle,
                 WaitPointer& wait, OwnFiles& own_files, reception::ReceptionSettingsUpdate& reception_settings,
-                WindowTexts& texts, MapPort& port);
+                WindowTexts& texts, SettingsWriter& writer, MapPort& port);
   ~MapController() override;
   MapController(const MapController&) = delete;
   MapController& operator=(const MapController&) = delete;
@@ -144,6 +146,8 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   void ShowMoniOneLine() override;
   void DrawingDone() override;
 
+  // A refusal of the map index's files said, once (index_refusal_told_).
+  void TellIndexRefusal();
   // The controls' handlers, by group.
   void Wire();
   void WireNavigation();
@@ -182,8 +186,12 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   CycleControl& cycle_;
   WaitPointer& wait_;
   OwnFiles& own_files_;
+  // The map index's refusal last told ("" while the index is written): a rebuild
+  // at every drawing says it once.
+  std::string index_refusal_told_;
   reception::ReceptionSettingsUpdate& reception_settings_;
   WindowTexts& texts_;
+  SettingsWriter& writer_;
   MapPort& port_;
   std::unique_ptr<QObject> label_clicks_;
   platform::Label* scale_text_ = nullptr;

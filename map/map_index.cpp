@@ -18,11 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
+// Writes the index file; a refusal is kept in `refusal` when it holds none yet.
+bool WriteLines(const fs::path& file, const std::vector<std::string>& lines, std::string& refusal) {
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
   std::string error;
-  return platform::WriteFileAtomically(file, std::string_view(text), &error, false);
+  if (platform::WriteFileAtomically(file, std::string_view(text), &error, false)) return true;
+  if (refusal.empty()) refusal = std::move(error);
+  return false;
 }
 
 }  // namespace
@@ -71,6 +74,7 @@ void MapIndex::Build(const std::array<std::string, kLevels>& suffixes) {
   folder_lines_.clear();
   folder_paths_.clear();
   pictures_.clear();
+  write_refusal_.clear();
   std::error_code ec;
   fs::create_directories(index_folder_, ec);
 
@@ -87,7 +91,7 @@ void MapIndex::Build(const std::array<std::string, kLevels>& suffixes) {
       folder_paths_.emplace(name, it->path());
     }
   }
-  if (WriteLines(index_folder_ / "ALLMDIRS.DIR", folder_lines_)) written_.insert("ALLMDIRS.DIR");
+  if (WriteLines(index_folder_ / "ALLMDIRS.DIR", folder_lines_, write_refusal_)) written_.insert("ALLMDIRS.DIR");
 
   // Each scale's folder.
   for (int level = 0; level < kLevels; ++level) {
@@ -126,7 +130,7 @@ void MapIndex::Build(const std::array<std::string, kLevels>& suffixes) {
     }
     ec.clear();
     const std::string index_name = name + ".DIR";
-    if (index_name.find('/') == std::string::npos && WriteLines(index_folder_ / index_name, tiles))
+    if (index_name.find('/') == std::string::npos && WriteLines(index_folder_ / index_name, tiles, write_refusal_))
       written_.insert(index_name);
   }
 

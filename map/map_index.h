@@ -65,6 +65,9 @@ class MapIndex {
   // Files that this index wrote and still owns (deleted at shutdown).
   std::vector<std::filesystem::path> OwnFiles() const;
   void DeleteOwnFiles();
+  // The first index file the last Build could not write: the writer's "CANNOT
+  // WRITE <file> (<reason>)"; "" when every one was written.
+  const std::string& WriteRefusal() const { return write_refusal_; }
 
  private:
   struct Cached {
@@ -82,6 +85,7 @@ class MapIndex {
   std::unordered_map<std::string, std::filesystem::path> folder_paths_;
   std::vector<std::string> pictures_;
   std::unordered_set<std::string> written_;
+  std::string write_refusal_;
   std::unordered_map<std::string, Cached> cache_;
 };
 

@@ -5,7 +5,7 @@ namespace zeblon::map {
 MapService::MapService(const MapAttachment& a)
     : display_(a.map),
       controller_(a.map, a.picture, a.settings, a.reception, a.stations, a.shell, a.controls, a.actions, a.infoOpener,
-                  a.cycle, a.waitPointer, a.ownFiles, a.receptionSettings, a.texts, a.port),
+                  a.cycle, a.waitPointer, a.ownFiles, a.receptionSettings, a.texts, a.settingsWriter, a.port),
       tools_(a.map, a.picture, controller_, a.settings, a.reception, a.shell, a.files, a.toolControls, a.settingsWriter,
              a.infoOpener, a.cycle, a.openDocument, a.toolPort) {}
 

@@ -49,7 +49,7 @@ struct MapAttachment {
   ToolPort& toolPort;
   const DocumentOpener& openDocument;                     // the desktop's opener, held as the window keeps it
   reception::InfoOpener& infoOpener;                      // the INFO panel the finder opens and the PIC box closes
-  SettingsWriter& settingsWriter;                         // the settings file the POI and TRK choices go to
+  SettingsWriter& settingsWriter;                         // the settings file the POI and TRK choices and QTH OK go to
   MapActions& actions;                                    // the picture viewer closed, the centring options cleared
   CycleControl& cycle;                                    // the main cycle: on after a drawing, paused by the tools
   WaitPointer& waitPointer;                               // off after a drawing

@@ -376,7 +376,14 @@ void MapTools::ShowPositionPicture() {
   const bool video = map::IsVideoName(name);
   c_.videoStart->setVisible(video);
   // The page of the picture, for a browser; the viewer itself shows the picture.
-  WriteFileAtomically(fs::path(AppFolder()) / "PIC.HTM", map::PicturePage(Utf8ToCp1252(path.string())));
+  // A page that cannot be written is said once, in a box that lets the cycle go on.
+  std::string refusal;
+  if (WriteFileAtomically(fs::path(AppFolder()) / "PIC.HTM", map::PicturePage(Utf8ToCp1252(path.string())), &refusal)) {
+    picture_page_refusal_.clear();
+  } else if (refusal != picture_page_refusal_) {
+    picture_page_refusal_ = refusal;
+    platform::ShowNote(refusal + " !", "ZEBLON", platform::MsgIcon::Exclamation, &v);
+  }
   picture_view_->setGeometry(0, 0, c_.viewerPage->width(), c_.viewerPage->height());
   picture_view_->clear();
   if (!video) {
@@ -483,7 +490,11 @@ void MapTools::ShowInGlobe() {
       map::PlacemarkAt(display_.state().CentreNorth, display_.state().CentreEast, display_.state().MapCentralMeridian,
                        centre_mode == 1, count, Trim(set.MoniOneCall), caption);
   const fs::path file = fs::path(AppFolder()) / "ZEBLON.KML";
-  if (!WriteFileAtomically(file, map::KmlText(k))) return;
+  std::string refusal;
+  if (!WriteFileAtomically(file, map::KmlText(k), &refusal)) {
+    platform::MsgBox(refusal + " !", "ZEBLON", platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    return;
+  }
   // A globe program that is missing is passed over without a word, as the web maps are.
   open_document_(file.string(), platform::Unopened::Skip);
 }
@@ -542,12 +553,14 @@ void MapTools::PoiOk() {
     const bool to_centre =
         c_.poiToCentre->isVisible() && s.SelectedNorth == s.CentreNorth && s.SelectedEast == s.CentreEast;
     double north = s.SelectedNorth, east = s.SelectedEast;
-    const bool saved = files_.pois.Ok(poi_edit_index_, text, to_centre, north, east);
+    std::string refusal;
+    const bool saved = files_.pois.Ok(poi_edit_index_, text, to_centre, north, east, &refusal);
     // The selected point keeps the position cut to whole metres, as the point's line was made from it.
     display_.SelectPoint(north, east);
     if (!saved) {
-      platform::MsgBox("POI NOT SAVED: POSITION OUT OF RANGE OR FILE NOT WRITABLE", "ZEBLON", platform::MsgButtons::Ok,
-                       platform::MsgIcon::Exclamation);
+      // Why: the file's writer says it ("CANNOT WRITE … (the file is read-only)"), else the position was refused.
+      platform::MsgBox("POI NOT SAVED: " + (refusal.empty() ? std::string("POSITION OUT OF RANGE") : refusal) + " !",
+                       "ZEBLON", platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     }
   }
   if (first_file) {
@@ -625,7 +638,9 @@ void MapTools::ChoosePoiFile(const std::string& chosen, bool enter) {
     current = name;
     files_.pois.Load(name);
   } else {
-    files_.pois.Create(name);
+    std::string refusal;
+    if (!files_.pois.Create(name, &refusal))
+      platform::MsgBox(refusal + " !", "ZEBLON", platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     current = name;
     combo.Clear();
     for (const std::string& n : files_.pois.List()) combo.AddItem(n);

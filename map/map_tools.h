@@ -187,6 +187,10 @@ class MapTools : public QObject, private MapPressTools, private MapPictureSteps 
   QMediaPlayer* player_ = nullptr;  // a video in the viewer
   QWidget* video_view_ = nullptr;
   int picture_index_ = 0;
+  // The refusal of the picture page's last write that was told ("" after a write
+  // that worked): the viewer writes the page anew at every redraw, and says a
+  // refusal once.
+  std::string picture_page_refusal_;
   long poi_edit_index_ = 0;
   std::string poi_edit_text_;
 };

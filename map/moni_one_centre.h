@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "map/map_display.h"
@@ -11,9 +12,10 @@ namespace zeblon::map {
 
 // The start-up: `call`'s log restored into the store (StationStore::RestoreAtStartUp),
 // the map centred on its newest position (ApplyMoniOneCentre) and that centre kept
-// as the newest position.
-void RestoreMoniOneLog(reception::StationStore& stations, MapDisplay& map, const std::filesystem::path& data_folder,
-                       std::string_view call);
+// as the newest position. Returns the writer's "CANNOT WRITE <log> (<reason>)"
+// where the log could not be written back, else "".
+std::string RestoreMoniOneLog(reception::StationStore& stations, MapDisplay& map,
+                              const std::filesystem::path& data_folder, std::string_view call);
 
 // The newest fields taken from the track's last record; a newest position other
 // than 0 becomes the map centre, and the centre is kept as the newest position.

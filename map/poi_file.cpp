@@ -138,18 +138,21 @@ void PoiStore::Load(const std::string& name) {
   lines_ = ReadLines(FileOf(name), static_cast<std::size_t>(-1));
 }
 
-void PoiStore::Create(const std::string& name) {
+bool PoiStore::Create(const std::string& name, std::string* error) {
   const fs::path file = FileOf(name);
   std::error_code ec;
+  bool made = true;
   if (!fs::exists(file, ec)) {
     fs::create_directories(folder_, ec);
-    WriteFileAtomically(file, "");
+    made = WriteFileAtomically(file, "", error);
   }
   name_ = name;
   lines_.clear();
+  return made;
 }
 
-bool PoiStore::Ok(long index, std::string_view text, bool to_centre, double& selected_north, double& selected_east) {
+bool PoiStore::Ok(long index, std::string_view text, bool to_centre, double& selected_north, double& selected_east,
+                  std::string* error) {
   if (name_.empty()) return false;
   if (index == 0) {
     if (!text.empty()) {
@@ -169,12 +172,12 @@ bool PoiStore::Ok(long index, std::string_view text, bool to_centre, double& sel
       old = old.substr(0, std::min<std::size_t>(20, old.size())) + Trim(text);
     }
   }
-  if (!Rewrite()) return false;
+  if (!Rewrite(error)) return false;
   lines_ = ReadLines(FileOf(name_), static_cast<std::size_t>(-1));
   return true;
 }
 
-bool PoiStore::Rewrite() {
+bool PoiStore::Rewrite(std::string* error) {
   std::string bytes;
   for (const std::string& line : lines_) {
     if (line.empty() || line[0] != kPointMark) continue;
@@ -182,7 +185,7 @@ bool PoiStore::Rewrite() {
     bytes += line;
     bytes += "\r\n";
   }
-  return WriteFileAtomically(FileOf(name_), bytes);
+  return WriteFileAtomically(FileOf(name_), bytes, error);
 }
 
 std::string ComboName(std::string_view text) { return Trim(UpperAscii(text)); }

@@ -70,8 +70,10 @@ class PoiStore {
   // Loads the named file whole (any length) and makes it current.
   void Load(const std::string& name);
   // Creates an empty file of that name when none exists (an existing one keeps its
-  // lines on disk) and makes it current with no points in memory.
-  void Create(const std::string& name);
+  // lines on disk) and makes it current with no points in memory. False when the
+  // file cannot be made, with the writer's "CANNOT WRITE <file> (<reason>)" in
+  // `error` when given.
+  bool Create(const std::string& name, std::string* error = nullptr);
 
   const std::string& name() const { return name_; }
   const std::vector<std::string>& lines() const { return lines_; }
@@ -82,12 +84,14 @@ class PoiStore {
   // (or adds none); a text of blanks has no text column and is dropped by the
   // rewrite. Then the file is rewritten with the lines that carry the mark and a
   // text, and read back. False when the point was refused (out of range: nothing
-  // changes) or the file could not be written (the lines in memory stay), and
-  // while no file is current (a file needs a name).
-  bool Ok(long index, std::string_view text, bool to_centre, double& selected_north, double& selected_east);
+  // changes) or the file could not be written (the lines in memory stay; `error`,
+  // when given, gets the writer's "CANNOT WRITE <file> (<reason>)"), and while no
+  // file is current (a file needs a name).
+  bool Ok(long index, std::string_view text, bool to_centre, double& selected_north, double& selected_east,
+          std::string* error = nullptr);
 
  private:
-  bool Rewrite();
+  bool Rewrite(std::string* error);
 
   std::filesystem::path folder_;
   std::string name_;

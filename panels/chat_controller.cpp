@@ -35,15 +35,16 @@ QString DosToQ(std::string_view text) {
 
 ChatController::ChatController(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved,
                                panels::ControlColumn& column, std::unique_ptr<internet::WebMessageQueue> web,
-                               reception::ReceptionState& reception, const links::TxIdentity& tx, CycleControl& cycle,
-                               MapActions& map, reception::InfoOpener& info, const Settings& settings,
-                               const ShellState& shell, panels::ChatInternetSupport& internet,
-                               links::RadioTransmit& radio, reception::ReceptionSettingsUpdate& receptionSettings,
-                               WindowTexts& texts)
+                               reception::ReceptionState& reception, reception::MonitorListView& rawList,
+                               const links::TxIdentity& tx, CycleControl& cycle, MapActions& map,
+                               reception::InfoOpener& info, const Settings& settings, const ShellState& shell,
+                               panels::ChatInternetSupport& internet, links::RadioTransmit& radio,
+                               reception::ReceptionSettingsUpdate& receptionSettings, WindowTexts& texts)
     : chat_(chat),
       saved_(saved),
       check7_(*column.Check7),
       reception_(reception),
+      raw_list_(rawList),
       tx_(tx),
       cycle_(cycle),
       map_(map),
@@ -120,7 +121,10 @@ bool ChatController::WebSendNoticeShown() const { return web_->ShowsNotice(); }
 bool ChatController::NoRadio() const { return InterfaceKindOf(settings_.InterfaceKind) == InterfaceKind::NoRadio; }
 
 // The chat's news are notes in the RAW list, as the radio link's own are (links/radio_link.h).
-void ChatController::Notice(const std::string& text) { links::AddLinkNotice(reception_.monitorLines, text); }
+void ChatController::Notice(const std::string& text) {
+  links::AddLinkNotice(reception_.monitorLines, text);
+  raw_list_.MonitorLinesChanged();
+}
 
 void ChatController::FocusInput() {
   if (NoRadio()) return;
@@ -152,7 +156,7 @@ void ChatController::Log(const std::string& line) {
       reception::AppendToLog(reception::ChatLogPath(dataFolder), reception::ChatLogLine(t, line));
   // A log whose name leads to a FIFO or a device is left alone, told the first time only.
   if (logged.leftAlone) {
-    reception::NoteLogLeftAlone(reception_, logged.notice);
+    if (reception::NoteLogLeftAlone(reception_, logged.notice)) raw_list_.MonitorLinesChanged();
   } else if (!logged.ok) {
     Notice("CANNOT WRITE THE CHAT LOG " + reception::ChatLogPath(dataFolder).string());
   }

@@ -48,7 +48,8 @@ class ChatController : public QObject,
   // `column`: the CHAT box Check7 and the SHOW SAVED and DELETE SAVED buttons
   // (Command24, Command25) beside it.
   // `reception`: the MONI ALL log a picked call is looked up in, the MONI 1
-  // call of the receive settings, and the RAW list the chat's notes go to; `tx`: the call the own messages go out
+  // call of the receive settings, and the RAW list's lines the chat's notes go to;
+  // `rawList`: the RAW list, filled anew with each note; `tx`: the call the own messages go out
   // under, the HF dual mode and whether the own call can be a licensed one; `info`: the INFO panel, opened on a picked
   // call's last record in the MONI ALL log. `settings`: the interface kind (the modem number); `shell`: the data
   // folder, which holds the chat log, and the screen's twips per pixel; `internet`: the internet boxes; `radio`: the
@@ -56,10 +57,10 @@ class ChatController : public QObject,
   // side answers by it); `texts`: the AUTO-A box's and the chat's tooltips.
   ChatController(panels::ChatFrame& chat, panels::SavedMessagesPanel& saved, panels::ControlColumn& column,
                  std::unique_ptr<internet::WebMessageQueue> web, reception::ReceptionState& reception,
-                 const links::TxIdentity& tx, CycleControl& cycle, MapActions& map, reception::InfoOpener& info,
-                 const Settings& settings, const ShellState& shell, panels::ChatInternetSupport& internet,
-                 links::RadioTransmit& radio, reception::ReceptionSettingsUpdate& receptionSettings,
-                 WindowTexts& texts);
+                 reception::MonitorListView& rawList, const links::TxIdentity& tx, CycleControl& cycle, MapActions& map,
+                 reception::InfoOpener& info, const Settings& settings, const ShellState& shell,
+                 panels::ChatInternetSupport& internet, links::RadioTransmit& radio,
+                 reception::ReceptionSettingsUpdate& receptionSettings, WindowTexts& texts);
   ~ChatController() override;
 
   panels::ChatQueue& Queue() { return queue_; }
@@ -126,7 +127,7 @@ class ChatController : public QObject,
   void HeldLineDropped(const std::string& line) override;
 
   bool NoRadio() const;
-  // A note for the user that needs no answer: a line in the RAW list.
+  // A note for the user that needs no answer: a line in the RAW list, shown at once.
   void Notice(const std::string& text);
   void FocusInput();
   void Log(const std::string& line);
@@ -137,6 +138,7 @@ class ChatController : public QObject,
   panels::SavedMessagesPanel& saved_;
   platform::CheckBox& check7_;
   reception::ReceptionState& reception_;
+  reception::MonitorListView& raw_list_;
   const links::TxIdentity& tx_;
   CycleControl& cycle_;
   MapActions& map_;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "map/moni_one_centre.h"
+#include "platform/message_box.h"
 #include "platform/qtext.h"
 #include "reception/aprs_decode.h"
 #include "reception/station_record.h"
@@ -57,7 +58,8 @@ class MoniOneSelect::LabelClicks : public QObject {
 MoniOneSelect::MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                              Settings& settings, const ShellState& shell, reception::ReceptionState& reception,
                              map::MapDisplay& map, MoniOneFrames& frames, CycleControl& cycle, MapActions& mapActions,
-                             reception::InfoOpener& infoOpener, reception::ReceptionSettingsUpdate& receptionSettings)
+                             reception::InfoOpener& infoOpener, reception::ReceptionSettingsUpdate& receptionSettings,
+                             SettingsWriter& writer)
     : column_(column),
       info_(info),
       record_line_(recordLine),
@@ -71,6 +73,7 @@ MoniOneSelect::MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::L
       map_actions_(mapActions),
       info_opener_(infoOpener),
       reception_settings_(receptionSettings),
+      writer_(writer),
       label_clicks_(std::make_unique<LabelClicks>(MoniOneLabels(), column.Label12, infoOpener)) {
   column_.Combo9->OnClick = [this] { pick_.Clicked(column_.Combo9->Text()); };
 }
@@ -89,10 +92,14 @@ void MoniOneSelect::SelectMoniOneStation(const std::string& call) {
   reception_settings_.UpdateReceptionSettings();
   // The track from the call's whole log (created when missing) and the later
   // reports of the call heard meanwhile; the log is written back with them.
-  reception_.stations.SelectWatched(shell_.DataFolder, call, column_.Check22->Value() == 1);
+  std::string unwritten;
+  reception_.stations.SelectWatched(shell_.DataFolder, call, column_.Check22->Value() == 1, &unwritten);
+  if (!unwritten.empty())
+    platform::ShowNote(unwritten + " !", "ZEBLON  MONI 1 LOG", platform::MsgIcon::Exclamation,
+                       column_.Combo9->window());
   map::TakeMoniOneNewestOrCentre(reception_.stations, map_);
   // The settings file keeps the call; only its CALL= line changes.
-  PatchSettingsFile(SettingsPath(shell_), {{"CALL", call}}, false);
+  writer_.WriteLines({{"CALL", call}}, false);
   const std::string& newest =
       reception_.stations.MoniOneTrack()[static_cast<std::size_t>(reception_.stations.MoniOneCount())];
   if (!info_.isHidden()) {

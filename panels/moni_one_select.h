@@ -22,6 +22,7 @@
 #include "settings/cycle_control.h"
 #include "settings/map_actions.h"
 #include "settings/settings.h"
+#include "settings/settings_writer.h"
 #include "settings/shell_state.h"
 
 class QEvent;
@@ -58,7 +59,7 @@ class MoniOneSelect : public links::MoniOneCallStep, public reception::MoniOneSe
   MoniOneSelect(ControlColumn& column, InfoPanel& info, platform::Label& recordLine, ChatFrame& chat,
                 Settings& settings, const ShellState& shell, reception::ReceptionState& reception, map::MapDisplay& map,
                 MoniOneFrames& frames, CycleControl& cycle, MapActions& mapActions, reception::InfoOpener& infoOpener,
-                reception::ReceptionSettingsUpdate& receptionSettings);
+                reception::ReceptionSettingsUpdate& receptionSettings, SettingsWriter& writer);
   ~MoniOneSelect() override;
 
   // The internet side, which learns of a new station (its polls anew); it is made
@@ -67,7 +68,9 @@ class MoniOneSelect : public links::MoniOneCallStep, public reception::MoniOneSe
 
   // Makes `call` (upper case, not empty) the station, restores its log into the
   // track with the later reports heard meanwhile, stores the call in the settings
-  // file and lets the map follow it.
+  // file and lets the map follow it. A log or a settings file that cannot be
+  // written is said in a box that lets the cycle go on (the selection may come
+  // at a tick).
   void SelectMoniOneStation(const std::string& call) override;
   // Combo9's key handler: every key pauses the main cycle; Enter (13) takes the
   // combo's call.
@@ -107,6 +110,7 @@ class MoniOneSelect : public links::MoniOneCallStep, public reception::MoniOneSe
   MapActions& map_actions_;
   reception::InfoOpener& info_opener_;
   reception::ReceptionSettingsUpdate& reception_settings_;
+  SettingsWriter& writer_;
   MoniOneComboPick pick_;
   std::unique_ptr<LabelClicks> label_clicks_;
 };

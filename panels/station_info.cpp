@@ -167,12 +167,13 @@ InfoQuestion MoniOneQuestion(std::string_view call) {
 
 bool DeleteTrackPositions(ReceptionState& st, bool older, std::string* error) {
   const std::filesystem::path log = reception::MoniOneLogPath(st.settings().dataFolder, st.settings().moniOneCall);
-  int writeError = 0;
-  const bool ok = older ? st.stations.DeleteOlder(st.info.Index(), log, writeError)
-                        : st.stations.DeleteNewer(st.info.Index(), log, writeError);
-  reception::NoteLogWrite(st, ok, writeError);
+  std::string refusal;
+  const bool ok = older ? st.stations.DeleteOlder(st.info.Index(), log, refusal)
+                        : st.stations.DeleteNewer(st.info.Index(), log, refusal);
+  // The user is told at once, by the caller; the RAW list keeps what the
+  // receive passes' rewrites of the log tell.
   if (!ok) {
-    if (error != nullptr) *error = "CANNOT WRITE " + log.string() + " !";
+    if (error != nullptr) *error = refusal + " !";
     return false;
   }
   st.info.StepTo(st.stations.MoniOneCount());

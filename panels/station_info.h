@@ -73,7 +73,7 @@ InfoQuestion MoniOneQuestion(std::string_view call);
 // panel's slot, rewrites the station's log file whole through a temporary file
 // and reads it back into the track; the panel's slot becomes the newest. When the
 // file cannot be written the track and the file stay as they were and false is
-// returned (`error` names the file).
+// returned (`error`: "CANNOT WRITE <file> (<reason>) !").
 bool DeleteTrackPositions(reception::ReceptionState& st, bool older, std::string* error = nullptr);
 
 // What the retransmitted report needs besides the record.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace zeblon::reception {
@@ -87,7 +88,9 @@ bool LogAppender::NoticesSaySomethingWent() {
   for (;;) {
     const ssize_t n = ::read(notices_, buffer, sizeof buffer);
     if (n > 0) {
-      any = true;  // a name went from a watched folder (or the folder itself): every open file is looked at
+      // A name went from a watched folder or came into it (or the folder itself
+      // went): every open file is looked at.
+      any = true;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -124,8 +127,10 @@ platform::AppendOpen LogAppender::FdFor(const std::filesystem::path& path) {
       noNotices_ = true;
     } else {
       const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-      watched =
-          ::inotify_add_watch(notices_, folder.c_str(), IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
+      // A name that comes in (IN_MOVED_TO) may take an open file's name: a file
+      // renamed over it, from this folder or another.
+      constexpr std::uint32_t kGoneOrReplaced = IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+      watched = ::inotify_add_watch(notices_, folder.c_str(), kGoneOrReplaced) >= 0;
     }
   }
   const platform::AppendOpen opened = OpenForAppending(path);

@@ -1,11 +1,15 @@
 // Log files that the receive pass appends to, kept open from pass to pass: each
 // append is written to the file at once (no buffer of our own), so what was
 // appended is in the file when the call returns. A file that was deleted or
-// moved away while open is opened anew by its path before the next append.
+// moved away while open, or whose name another file took (moved in over it from
+// this folder or any other), is opened anew by its path before the next append:
+// the lines go to the file that has the name now, or, where that is no plain
+// file, nowhere (told as below).
 //
 // Whether a file went is learnt from the kernel's notices on the files' folders
-// (one read for every batch of appends); only after a notice, or where no
-// notice can be had, is each file looked at itself.
+// (a name that goes, a name that comes, the folder itself moved or deleted; one
+// read for every batch of appends); only after a notice, or where no notice can
+// be had, is each file looked at itself.
 //
 // An append is whole lines or nothing: when the disk fills in the middle of a
 // line, the file is cut back to the end of the last whole line written, so the

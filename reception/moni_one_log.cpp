@@ -31,9 +31,9 @@ std::string MoniOneLogText(std::span<const std::string> records) {
   return text;
 }
 
-bool WriteMoniOneLog(const fs::path& path, std::span<const std::string> records) {
+bool WriteMoniOneLog(const fs::path& path, std::span<const std::string> records, std::string* error) {
   // Replaced whole: a crash in the middle leaves the old log, never a cut one.
-  return platform::WriteFileAtomically(path, MoniOneLogText(records));
+  return platform::WriteFileAtomically(path, MoniOneLogText(records), error);
 }
 
 MoniOneLogFile OpenMoniOneLog(const fs::path& path) {
@@ -57,7 +57,7 @@ MoniOneLogFile RestoreMoniOneLog(const fs::path& path) {
   if (!log.read) return log;
   const std::size_t before = RecordsBeforeLastGap(log.records, kStartUpGapDays);
   log.records.erase(log.records.begin(), log.records.begin() + static_cast<std::ptrdiff_t>(before));
-  log.rewritten = WriteMoniOneLog(path, log.records);
+  log.rewritten = WriteMoniOneLog(path, log.records, &log.writeError);
   // The store holds what the file holds.
   std::string bytes;
   if (log.rewritten && ReadWholeFile(path, bytes)) log.records = MoniOneRecordsOf(bytes);

@@ -43,13 +43,17 @@ std::size_t RecordsBeforeLastGap(std::span<const std::string> records, long days
 // CR LF; blank records are left out.
 std::string MoniOneLogText(std::span<const std::string> records);
 
-// Writes the log anew (temporary file, then rename). False when it failed.
-bool WriteMoniOneLog(const std::filesystem::path& path, std::span<const std::string> records);
+// Writes the log anew (temporary file, then rename). False when it failed, with
+// the writer's "CANNOT WRITE <path> (<reason>)" in `error` when given
+// (platform::WriteFileAtomically).
+bool WriteMoniOneLog(const std::filesystem::path& path, std::span<const std::string> records,
+                     std::string* error = nullptr);
 
 struct MoniOneLogFile {
   std::vector<std::string> records;  // each padded to 120, oldest first
   bool read = false;                 // the file could be read
   bool rewritten = false;            // the file was written back
+  std::string writeError{};          // a rewrite refused: the writer's "CANNOT WRITE <path> (<reason>)"
   bool folderMissing = false;        // the LOG folder had to be created
 };
 

@@ -69,25 +69,45 @@ void RecordEmergency(ReceptionState& st, const ReceptionPorts& ports, const Reco
     ports.monitorList.MonitorLinesChanged();
 }
 
-void AppendToReportLogs(ReceptionState& st, const std::string& record) {
+void AppendToReportLogs(ReceptionState& st, const ReceptionPorts& ports, const std::string& record) {
   if (!st.settings().logsOn) return;
   const auto folder = LogFolder(st.settings().dataFolder);
+  bool told = false;
   const LogAppend shortLog = AppendToLog(FindFileInFolder(folder, "_LOG_.TXT"), ShortLogLine(record) + "\r\n");
   if (shortLog.leftAlone)
-    NoteLogLeftAlone(st, shortLog.notice);
+    told = NoteLogLeftAlone(st, shortLog.notice);
   else if (!shortLog.ok)
-    NoteLogWrite(st, false, shortLog.error);
+    told = NoteLogWrite(st, false, shortLog.error);
   const LogAppend longLog = AppendToLog(FindFileInFolder(folder, "_LOGL_.TXT"), record + "\r\n");
   // A log left alone has failed nothing: the other one alone says whether the writes work again.
   if (longLog.leftAlone)
-    NoteLogLeftAlone(st, longLog.notice);
+    told = NoteLogLeftAlone(st, longLog.notice) || told;
   else if (!longLog.ok || shortLog.ok || shortLog.leftAlone)
-    NoteLogWrite(st, longLog.ok, longLog.error);
+    told = NoteLogWrite(st, longLog.ok, longLog.error) || told;
+  if (told) ports.monitorList.MonitorLinesChanged();
 }
 
 bool NoteLogLeftAlone(ReceptionState& st, const std::string& notice) {
   if (notice.empty()) return false;
   AddToMonitorLines(st.monitorLines, "\n*** " + notice + " ***\n");
+  return true;
+}
+
+bool NoteMoniOneLogWrite(ReceptionState& st, const std::filesystem::path& log, bool ok, const std::string& error) {
+  const bool toldForThisLog = !st.moniOneLogRefusal.empty() && st.moniOneLogRefused == log;
+  if (ok) {
+    st.moniOneLogRefusal.clear();
+    st.moniOneLogRefused.clear();
+    if (!toldForThisLog) return false;
+    AddToMonitorLines(st.monitorLines, "\n*** THE MONI 1 LOG " + log.string() + " IS WRITTEN AGAIN ***\n");
+    return true;
+  }
+  ++st.failedLogWrites;
+  const std::string refusal = error.empty() ? "CANNOT WRITE " + log.string() : error;  // no reason known
+  if (toldForThisLog && st.moniOneLogRefusal == refusal) return false;
+  st.moniOneLogRefusal = refusal;
+  st.moniOneLogRefused = log;
+  AddToMonitorLines(st.monitorLines, "\n*** " + refusal + " ***\n");
   return true;
 }
 
@@ -208,7 +228,7 @@ void ReceivePass::WriteOutLogs() {
     logs_[files[i]].path.clear();
     failed = true;
   }
-  if (!failed && logsWritten) told = NoteLogWrite(st_, true, 0);
+  if (!failed && logsWritten) told = NoteLogWrite(st_, true, 0) || told;
   for (PendingLog& log : logs_) log.bytes.clear();
   if (failed) appender_.CloseFiles();
   if (told) ports_.monitorList.MonitorLinesChanged();
@@ -458,11 +478,11 @@ void MoniOneAlarmAndFollow(const ReceptionState& st, const ReceptionPorts& ports
   ports.map.ClosePictureViewer();
 }
 
-bool RewriteMoniOneLog(ReceptionState& st) {
-  const bool ok =
-      WriteMoniOneLog(MoniOneLogPath(st.settings().dataFolder, st.settings().moniOneCall), st.stations.TrackRecords());
-  const int error = errno;
-  NoteLogWrite(st, ok, error);
+bool RewriteMoniOneLog(ReceptionState& st, const ReceptionPorts& ports) {
+  const std::filesystem::path log = MoniOneLogPath(st.settings().dataFolder, st.settings().moniOneCall);
+  std::string error;
+  const bool ok = WriteMoniOneLog(log, st.stations.TrackRecords(), &error);
+  if (NoteMoniOneLogWrite(st, log, ok, error)) ports.monitorList.MonitorLinesChanged();
   return ok;
 }
 
@@ -471,7 +491,7 @@ void ReceivePass::MoniOneStage(const FrameValues& v, const RecordParts& parts, i
   // Append: the values of the stored record without the emergency and object marks
   // (the store takes the newest fields from it).
   st_.stations.AddWatched(parts.Build(true), s.smartLog, s.moniOneTrackLimit);
-  RewriteMoniOneLog(st_);
+  RewriteMoniOneLog(st_, ports_);
   MoniOneAlarmAndFollow(st_, ports_, v.callText.str(), parts.date, parts.time);
   if (s.toneOn) ports_.window.Beep();
   level = std::max(level, kLevelMoniOne);

@@ -52,15 +52,17 @@ void RecordEmergency(ReceptionState& state, const ReceptionPorts& ports, const R
                      const std::string& northText, const std::string& eastText, double northKm, double eastKm,
                      bool internet);
 
-// The _LOG_.TXT and _LOGL_.TXT lines of a stored record, when logging is on.
-void AppendToReportLogs(ReceptionState& state, const std::string& record);
+// The _LOG_.TXT and _LOGL_.TXT lines of a stored record, when logging is on;
+// what the RAW list is told of them is shown at once.
+void AppendToReportLogs(ReceptionState& state, const ReceptionPorts& ports, const std::string& record);
 
 // A text for a label, every "&" doubled (a single one would mark a shortcut).
 std::string LabelText(std::string_view text);
 
-// Rewrites the MONI 1 log from the track; false (and a failed write counted) when
-// it cannot be written.
-bool RewriteMoniOneLog(ReceptionState& state);
+// Rewrites the MONI 1 log from the track; false when it cannot be written. Its
+// refusal, or its being written again, is told in the RAW list
+// (NoteMoniOneLogWrite) and shown at once.
+bool RewriteMoniOneLog(ReceptionState& state, const ReceptionPorts& ports);
 
 // The step of every pass (radio or web) after a report of the watched station
 // (`call`, its local `date` YYMMDD and `time` HHMM): the MONI 1 distance alarm

@@ -48,6 +48,11 @@ struct ReceptionState {
   // (NoteLogWrite says both in the RAW list).
   bool logWritesFailing = false;
   int logWriteError = 0;
+  // The MONI 1 log, rewritten whole at each report of the watched station, has
+  // its own: the writer's text of the refusal told in the RAW list and the log
+  // it was told for, empty while the log is written (NoteMoniOneLogWrite).
+  std::string moniOneLogRefusal;
+  std::filesystem::path moniOneLogRefused;
   int malformedFrames = 0;
   MalformedReason lastMalformedReason = MalformedReason::None;  // of the last dropped frame
 
@@ -69,6 +74,14 @@ bool NoteLogWrite(ReceptionState& state, bool ok, int error);
 // name (platform/append_file.h); the state of the other writes is not touched.
 // True when the RAW list got a line.
 bool NoteLogLeftAlone(ReceptionState& state, const std::string& notice);
+// The outcome of a rewrite of the MONI 1 log `log` (`error` the writer's "CANNOT
+// WRITE <log> (<reason>)" of a refusal, platform::WriteFileAtomically): a
+// failure is counted, and the RAW list is told the refusal once ("*** CANNOT
+// WRITE <log> (the file is read-only) ***"), again only for another reason or
+// another log; once that log is written again, "*** THE MONI 1 LOG <log> IS
+// WRITTEN AGAIN ***". The appended logs' state is not touched. True when the
+// RAW list got a line.
+bool NoteMoniOneLogWrite(ReceptionState& state, const std::filesystem::path& log, bool ok, const std::string& error);
 // The RAW list's line for the log writes failing (with the errno of the first
 // failure) or working again.
 std::string LogWriteNotice(bool failing, int error);

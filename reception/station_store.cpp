@@ -1,7 +1,6 @@
 #include "reception/station_store.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -323,14 +322,15 @@ int StationStore::TakeFromMoniAll(std::string_view call, bool internetSupport) {
   return taken;
 }
 
-bool StationStore::SelectWatched(const fs::path& dataFolder, std::string_view call, bool internetSupport) {
+bool StationStore::SelectWatched(const fs::path& dataFolder, std::string_view call, bool internetSupport,
+                                 std::string* writeError) {
   const fs::path logPath = MoniOneLogPath(dataFolder, call);
   MoniOneLogFile log = OpenMoniOneLog(logPath);
   FillTrack(std::move(log.records));
   TakeFromMoniAll(call, internetSupport);
   Changed();
   if (!log.read) return false;
-  return WriteMoniOneLog(logPath, TrackRecords());
+  return WriteMoniOneLog(logPath, TrackRecords(), writeError);
 }
 
 MoniOneLogFile StationStore::RestoreAtStartUp(const fs::path& dataFolder, std::string_view call) {
@@ -341,7 +341,7 @@ MoniOneLogFile StationStore::RestoreAtStartUp(const fs::path& dataFolder, std::s
   return log;
 }
 
-bool StationStore::DeleteTrack(bool older, int index, const fs::path& log, int& error) {
+bool StationStore::DeleteTrack(bool older, int index, const fs::path& log, std::string& error) {
   const int count = std::clamp(trackCount_, 0, static_cast<int>(track_.size()) - 1);
   index = std::clamp(index, std::min(1, count), count);
   std::vector<std::string> kept;
@@ -355,9 +355,7 @@ bool StationStore::DeleteTrack(bool older, int index, const fs::path& log, int& 
   for (std::size_t i = 0; i < kept.size(); ++i) track_[i + 1] = kept[i];
   for (std::size_t i = kept.size() + 1; i <= static_cast<std::size_t>(count); ++i) track_[i] = BlankRecord();
   trackCount_ = static_cast<int>(kept.size());
-  const bool ok = WriteMoniOneLog(log, TrackRecords());
-  error = errno;
-  if (!ok) {
+  if (!WriteMoniOneLog(log, TrackRecords(), &error)) {
     std::copy(before.begin(), before.end(), track_.begin());
     trackCount_ = count;
     return false;
@@ -378,11 +376,11 @@ bool StationStore::DeleteTrack(bool older, int index, const fs::path& log, int& 
   return true;
 }
 
-bool StationStore::DeleteOlder(int index, const fs::path& log, int& error) {
+bool StationStore::DeleteOlder(int index, const fs::path& log, std::string& error) {
   return DeleteTrack(true, index, log, error);
 }
 
-bool StationStore::DeleteNewer(int index, const fs::path& log, int& error) {
+bool StationStore::DeleteNewer(int index, const fs::path& log, std::string& error) {
   return DeleteTrack(false, index, log, error);
 }
 

@@ -109,8 +109,11 @@ class StationStore {
   // record of the call's log in `dataFolder` (a missing log is created empty),
   // then the later reports of the call in MONI ALL (MergeMoniAll), and the log is
   // rewritten with the whole track. No report is dropped for its age. A log that
-  // cannot be read is not rewritten. True when the log was read and written back.
-  bool SelectWatched(const std::filesystem::path& dataFolder, std::string_view call, bool internetSupport);
+  // cannot be read is not rewritten. True when the log was read and written back;
+  // a rewrite refused gives the writer's "CANNOT WRITE <log> (<reason>)" in
+  // `writeError` when given.
+  bool SelectWatched(const std::filesystem::path& dataFolder, std::string_view call, bool internetSupport,
+                     std::string* writeError = nullptr);
   // The start-up's load of `call`'s log (RestoreMoniOneLog: cut before its last
   // gap of more than kStartUpGapDays and rewritten); the newest fields are those
   // of the last record (empty without one).
@@ -118,9 +121,9 @@ class StationStore {
   // Deletes the positions of the track older (DeleteOlder) or newer than slot
   // `index` (held within the track), rewrites `log` whole and reads the track
   // back from it. When the file cannot be written the track stays as it was,
-  // false is returned and `error` gets the errno.
-  bool DeleteOlder(int index, const std::filesystem::path& log, int& error);
-  bool DeleteNewer(int index, const std::filesystem::path& log, int& error);
+  // false is returned and `error` gets the writer's "CANNOT WRITE <log> (<reason>)".
+  bool DeleteOlder(int index, const std::filesystem::path& log, std::string& error);
+  bool DeleteNewer(int index, const std::filesystem::path& log, std::string& error);
   // Appends to the track every MONI ALL record of `call` (slots 0 … count,
   // oldest first) whose date and time (RecordView::Stamp) are later, as text, than
   // the track's newest record, so that the track stays in time order. An internet
@@ -150,7 +153,7 @@ class StationStore {
   void FillTrack(std::vector<std::string> records);
   int TakeFromMoniAll(std::string_view call, bool internetSupport);
   void ThinTrack(int trackLimit, ThinCycles cycles);
-  bool DeleteTrack(bool older, int index, const std::filesystem::path& log, int& error);
+  bool DeleteTrack(bool older, int index, const std::filesystem::path& log, std::string& error);
 
   std::vector<std::string> moniAll_;
   int moniAllCount_ = 0;

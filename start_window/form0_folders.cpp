@@ -81,7 +81,9 @@ void Form0::TrimMoniOneLog() {
   const int passes = SpeedTest ? SpeedTest() : SpeedTestPasses();
   // The very file the main window restores the track from, always a plain name in
   // the LOG folder: a call holding "/" or ".." reaches no other file.
-  TrimMoniOneLogFile(reception::MoniOneLogPath(data_folder_, call), SmartLogLineLimit(passes));
+  const SmartLogResult r = TrimMoniOneLogFile(reception::MoniOneLogPath(data_folder_, call), SmartLogLineLimit(passes));
+  // A log it could not read or write is said, and START goes on with the log as it is.
+  if (!r.error.empty()) MsgBox(r.error + " !", "ZEBLON  SMART LOG", MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void Form0::PaintStartPicture() {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "platform/append_file.h"
 #include "settings/settings.h"
 #include "settings/text_files.h"
 #include "reception/moni_one_log.h"
@@ -19,10 +18,14 @@ double MonotonicSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Load: the records of the file, every other line skipped.
-bool LoadLog(const fs::path& file, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!ReadWholeFile(file, bytes)) return false;
+// Load: the records of the file, every other line skipped. A file that cannot
+// be read gives `error` "CANNOT READ <file> (<reason>)".
+bool LoadLog(const fs::path& file, std::vector<std::string>& lines, std::string& error) {
+  std::string bytes, why;
+  if (!ReadWholeFile(file, bytes, &why)) {
+    error = "CANNOT READ " + file.string() + " (" + why + ")";
+    return false;
+  }
   lines.clear();
   for (std::string& l : SplitLines(bytes)) {
     if (IsMoniOneLogRecord(l)) lines.push_back(std::move(l));
@@ -95,9 +98,10 @@ SmartLogResult TrimMoniOneLogFile(const fs::path& log_file, double line_limit) {
   if (line_limit < kSmartLogMinLineLimit) line_limit = kSmartLogMinLineLimit;
   std::error_code ec;
   fs::create_directories(log_file.parent_path(), ec);
-  if (!fs::exists(log_file, ec) && !platform::MakeFileWhereMissing(log_file)) return r;
+  // A missing log is made empty, by the writer that says why it cannot be.
   std::vector<std::string> lines;
-  if (!LoadLog(log_file, lines)) return r;
+  if (!fs::exists(log_file, ec) && !reception::WriteMoniOneLog(log_file, lines, &r.error)) return r;
+  if (!LoadLog(log_file, lines, r.error)) return r;
   r.ran = true;
   r.linesRead = static_cast<int>(lines.size());
 
@@ -105,7 +109,8 @@ SmartLogResult TrimMoniOneLogFile(const fs::path& log_file, double line_limit) {
   if (static_cast<double>(lines.size()) > line_limit) {
     r.gapStage = true;
     lines = DropBeforeLastGaps(lines);
-    reception::WriteMoniOneLog(log_file, lines);
+    // A log that cannot be written is left as it is: the sweeps would re-read it unchanged.
+    if (!reception::WriteMoniOneLog(log_file, lines, &r.error)) return r;
   }
 
   // Stage 2: the sweeps.
@@ -115,11 +120,11 @@ SmartLogResult TrimMoniOneLogFile(const fs::path& log_file, double line_limit) {
   } kPasses[] = {{0.01, 3.0 / 4}, {0.05, 2.0 / 3}, {0.1, 1.0 / 2}, {0.2, 1.0 / 3}, {0.5, 1.0 / 4}};
   double factor = 1;
   for (;;) {
-    if (!LoadLog(log_file, lines)) break;
+    if (!LoadLog(log_file, lines, r.error)) return r;
     for (const auto& p : kPasses) {
       if (static_cast<double>(lines.size()) > line_limit) ThinPass(lines, factor * p.threshold, p.fraction);
     }
-    reception::WriteMoniOneLog(log_file, lines);
+    if (!reception::WriteMoniOneLog(log_file, lines, &r.error)) return r;
     ++r.sweeps;
     if (static_cast<double>(lines.size()) <= line_limit || r.sweeps >= kSmartLogMaxSweeps) break;
     factor *= 2;

@@ -34,11 +34,14 @@ double SmartLogLineLimit(int passes);
 bool IsMoniOneLogRecord(const std::string& line);
 
 struct SmartLogResult {
-  bool ran = false;       // the file could be opened (or created)
+  bool ran = false;       // the file could be read (or was created)
   int linesRead = 0;      // records held at the first load
   int linesKept = 0;      // records in the rewritten file
   bool gapStage = false;  // the gap stage ran
   int sweeps = 0;         // thinning sweeps run
+  // What stopped the trimming: "CANNOT READ <file> (<reason>)", or the writer's
+  // "CANNOT WRITE <file> (<reason>)" (the file is then as it was); "" when none.
+  std::string error{};
 };
 
 // Stage 1 on lines held in memory: drops every stretch before a gap of more than
@@ -50,7 +53,8 @@ std::vector<std::string> DropBeforeLastGaps(const std::vector<std::string>& line
 // northing and easting are below `threshold_km`.
 void ThinPass(std::vector<std::string>& lines, double threshold_km, double fraction);
 
-// The whole trimming of the file `log_file` to `line_limit` lines.
+// The whole trimming of the file `log_file` to `line_limit` lines. A missing
+// file is made, empty. A file that cannot be read, or a write refused, ends it.
 SmartLogResult TrimMoniOneLogFile(const std::filesystem::path& log_file, double line_limit);
 
 }  // namespace zeblon

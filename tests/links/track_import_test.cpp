@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -208,6 +210,11 @@ TEST_F(TrackImportTest, AFailedMergeKeepsTheTrackFile) {
   EXPECT_EQ(r.failed, std::vector<std::string>{"20250601.VEC"});
   EXPECT_TRUE(fs::exists(app_ / "U33" / "VEC" / "20250601.VEC"));
   EXPECT_EQ(Read(app_ / "U33" / "TRK" / "20250601.TRK"), std::vector<std::string>{b1});
+  // Told, with the writer's reason.
+  const fs::path trk = app_ / "U33" / "TRK" / "20250601.TRK";
+  EXPECT_EQ(r.notes, std::vector<std::string>{"TRACK FILE " + (app_ / "U33" / "VEC" / "20250601.VEC").string() +
+                                              " NOT MERGED: CANNOT WRITE " + trk.string() + " (" +
+                                              std::strerror(EISDIR) + "). IT IS KEPT."});
 }
 
 TEST_F(TrackImportTest, AnUnreadableTrackFileKeepsTheVecFile) {
@@ -221,6 +228,26 @@ TEST_F(TrackImportTest, AnUnreadableTrackFileKeepsTheVecFile) {
   EXPECT_TRUE(fs::exists(app_ / "U33" / "VEC" / "20250601.VEC"));
   EXPECT_TRUE(fs::is_directory(app_ / "U33" / "TRK" / "20250601.TRK"));
   EXPECT_FALSE(fs::exists(app_ / "U33" / "X.INT"));
+  ASSERT_EQ(r.notes.size(), 1u);
+  EXPECT_EQ(r.notes[0], "TRACK FILE " + (app_ / "U33" / "VEC" / "20250601.VEC").string() + " NOT MERGED: CANNOT READ " +
+                            (app_ / "U33" / "TRK" / "20250601.TRK").string() + " (" + std::strerror(EISDIR) +
+                            "). IT IS KEPT.");
+}
+
+// A way log that cannot be rewritten (read-only, whoever runs the test) is told
+// once, however many files would have gone into it; the track files are merged.
+TEST_F(TrackImportTest, AWayLogThatCannotBeWrittenIsToldOnceAndTheMergeGoesOn) {
+  const fs::path map = app_ / "drive_c" / "MAP" / "U33", way = map / "QTHWAY.TXT";
+  fs::create_directories(map);
+  Write(way, {"old"});
+  fs::permissions(way, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Write(app_ / "U33" / "VEC" / "20250601.VEC", {a1, a2, a3});
+  Write(app_ / "U33" / "VEC" / "20250602.VEC", {a1});
+  const TrackImportResult r = ImportVecTrackFiles(app_);
+  EXPECT_EQ(r.imported, 2);
+  EXPECT_EQ(Read(way), std::vector<std::string>{"old"});
+  EXPECT_EQ(r.notes,
+            std::vector<std::string>{"TRACK IMPORT: CANNOT WRITE " + way.string() + " (the file is read-only)."});
 }
 
 TEST_F(TrackImportTest, WayLogWhereTheMapFolderExists) {

@@ -422,9 +422,11 @@ TEST_F(ChatWindowTest, AMessageDroppedFromAFullQueueIsToldInTheRawList) {
   const std::size_t typed = 8 + panels::ChatQueue::kHeldLimit + 1;
   for (std::size_t i = 0; i < typed; ++i) Type(*form, "AB9CD", "m" + std::to_string(i + 1));
   EXPECT_EQ(form->ForTests().Chat().Queue().Held().size(), panels::ChatQueue::kHeldLimit);
+  // Shown in the list at once, without a frame heard.
   std::vector<std::string> told;
-  for (const std::string& line : form->Reception().monitorLines.lines)
-    if (line.find("CHAT MESSAGE DROPPED FROM THE QUEUE") != std::string::npos) told.push_back(line);
+  const auto* list = Find<::platform::ListBox>(*form, "List1");
+  for (int i = 0; i < list->ListCount(); ++i)
+    if (list->List(i).find("CHAT MESSAGE DROPPED FROM THE QUEUE") != std::string::npos) told.push_back(list->List(i));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("AB1CD-9  :AB9CD    :m1{01"), std::string::npos) << told[0];
   form->CloseByUser();
@@ -432,7 +434,7 @@ TEST_F(ChatWindowTest, AMessageDroppedFromAFullQueueIsToldInTheRawList) {
 
 // A chat log that is a FIFO without a reader: opening the chat window and typing
 // lines never waits on it, the lines are queued, nothing goes into the FIFO,
-// and the RAW list tells it once, with what it is.
+// and the RAW list tells it once, with what it is, shown at once.
 TEST_F(ChatWindowTest, AChatLogThatIsAFifoIsLeftAloneAndToldOnce) {
   fs::create_directories(folder_ / "U33" / "LOG");
   const fs::path fifo = folder_ / "U33" / "LOG" / "_CHATLOG.TXT";
@@ -443,7 +445,9 @@ TEST_F(ChatWindowTest, AChatLogThatIsAFifoIsLeftAloneAndToldOnce) {
   for (int i = 1; i <= 3; ++i) Type(*form, "AB9CD", "m" + std::to_string(i));
   EXPECT_EQ(form->ForTests().Chat().Queue().At(7).text, "AB1CD-9  :AB9CD    :m3{03");
   int told = 0, fifoTold = 0;
-  for (const std::string& line : form->Reception().monitorLines.lines) {
+  const auto* list = Find<::platform::ListBox>(*form, "List1");
+  for (int i = 0; i < list->ListCount(); ++i) {
+    const std::string line = list->List(i);
     told += line.find("CANNOT BE WRITTEN") != std::string::npos;
     fifoTold += line.find("_CHATLOG.TXT CANNOT BE WRITTEN (") != std::string::npos &&
                 line.find("_CHATLOG.TXT is a FIFO, not a plain file)") != std::string::npos;

@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -622,6 +624,29 @@ TEST_F(Form1Test, AnUnwritableSettingsFileGivesAClearMessage) {
   }
 }
 
+// The map index cannot be written (a file of another's in its folder's place in
+// the temporary folder): the map is drawn from its folders all the same, the
+// index's refusal is said once, in a box that lets the cycle go on, although
+// every drawing builds the index anew, and the file is left as it is.
+TEST_F(Form1Test, AMapIndexThatCannotBeWrittenIsSaidOnce) {
+  const fs::path index = map::MapService::IndexFolder(folder_.string(), folder_.string());
+  Write(index.filename(), "not a folder");
+  fs::rename(folder_ / index.filename(), index);
+  auto form = StartMainWindow();
+  for (int i = 0; i < 3; ++i) form->DrawMap();
+  EXPECT_EQ(form->ForTests().Map().state().MapDrawnOnce, 1);
+  ASSERT_EQ(platform::MessageLog().size(), 1u);
+  EXPECT_EQ(platform::MessageLog()[0].title, "ZEBLON  MAP INDEX");
+  EXPECT_EQ(platform::MessageLog()[0].text,
+            "CANNOT WRITE " + (index / "ALLMDIRS.DIR").string() + " (" + std::strerror(ENOTDIR) + ") !");
+  EXPECT_FALSE(platform::MessageLog()[0].modal);
+  form->CloseByUser();
+  std::string kept;
+  ReadWholeFile(index, kept);
+  EXPECT_EQ(kept, "not a folder");
+  fs::remove(index);
+}
+
 TEST_F(Form1Test, ACloseFromCodeOnlyStopsTheTimers) {
   auto form = StartMainWindow();
   fs::create_directories(folder_ / "MAPS" / "M0050TOPO");
@@ -781,6 +806,56 @@ TEST_F(Form1Test, PickingAStationInTheCallComboLoadsItsLogAndStoresTheCall) {
   const fs::path evil = reception::MoniOneLogPath(folder_ / "U33", "../../EVIL");
   EXPECT_EQ(evil.parent_path(), folder_ / "U33" / "LOG");
   EXPECT_TRUE(fs::exists(evil));
+}
+
+// QTH OK and a MONI 1 station taken in the call combo each replace a line of the
+// settings file: one made read-only while the program runs is said at once, in a
+// box that lets the cycle go on, not first at the close; the file stays as it is.
+// A MONI 1 log that cannot be written back is said the same way.
+TEST_F(Form1Test, QthOkAndTheMoniOneSelectionSayAtOnceWhatCannotBeWritten) {
+  const fs::path ini = folder_ / "ZEBLON.INI", log = folder_ / "U33" / "LOG" / "XY1ABC.TXT";
+  auto take = [](Form1& form, const std::string& call) {
+    auto* combo9 = Find<platform::ComboBox>(form, "Combo9");
+    combo9->SetText(call);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(combo9->lineEdit(), &enter);
+  };
+  const struct {
+    const char* what;
+    std::function<void(Form1&)> act;
+    fs::path readOnly;
+    std::string title;
+  } cases[] = {
+      {"QTH OK", [](Form1& form) { Find<platform::CommandButton>(form, "Command21")->click(); }, ini,
+       "ZEBLON  SETTINGS"},
+      {"a MONI 1 station taken", [&](Form1& form) { take(form, "XY1ABC"); }, ini, "ZEBLON  SETTINGS"},
+      {"a MONI 1 station whose log is read-only", [&](Form1& form) { take(form, "XY1ABC"); }, log,
+       "ZEBLON  MONI 1 LOG"},
+  };
+  const std::string stored = Ini();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_ / "U33" / "LOG");
+    Write("ZEBLON.INI", stored);
+    Write("U33/LOG/XY1ABC.TXT", StoredRecord("240101 1000", "XY1ABC", "first") + "\r\n");
+    auto form = StartMainWindow();
+    std::string before;
+    ReadWholeFile(c.readOnly, before);
+    fs::permissions(c.readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    platform::ClearMessageLog();
+    c.act(*form);
+    ASSERT_EQ(platform::MessageLog().size(), 1u);
+    const platform::MessageRecord& m = platform::MessageLog()[0];
+    EXPECT_EQ(m.title, c.title);
+    EXPECT_EQ(m.text, "CANNOT WRITE " + c.readOnly.string() + " (the file is read-only) !");
+    EXPECT_FALSE(m.modal);
+    std::string after;
+    ReadWholeFile(c.readOnly, after);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(form->ForTests().Timer1()->isActive());
+    form->close();
+    fs::permissions(c.readOnly, fs::perms::owner_read | fs::perms::owner_write);
+  }
 }
 
 // Choosing a station, in each of the window's three ways, keeps every report of its

@@ -10,6 +10,8 @@
 // decode_aprs reads the heard station's report from it.
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <regex>
 
@@ -397,7 +399,9 @@ TEST_F(InfoPanelTest, DeletingOlderAndNewerPositionsOfTheWatchedStation) {
     p.Command19->click();
   }
   ASSERT_EQ(platform::MessageLog().size(), 2u);
-  EXPECT_EQ(platform::MessageLog()[1].text.rfind("CANNOT WRITE ", 0), 0u) << platform::MessageLog()[1].text;
+  const fs::path log = reception::MoniOneLogPath(st.settings().dataFolder, "QW7TK-9");
+  EXPECT_EQ(platform::MessageLog()[1].title, "ZEBLON  MONI 1 LOG");
+  EXPECT_EQ(platform::MessageLog()[1].text, "CANNOT WRITE " + log.string() + " (" + std::strerror(EFBIG) + ") !");
   EXPECT_EQ(st.stations.MoniOneCount(), 2);
   EXPECT_EQ(st.stations.MoniOneTrack(), kept);
   EXPECT_EQ(LogLines("QW7TK-9").size(), 2u);

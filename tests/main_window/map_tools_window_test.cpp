@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -727,6 +729,82 @@ TEST_F(MapToolsWindowTest, PoiComboEnterCreatesOrLoadsAndLeavingStoresTheName) {
   QApplication::sendEvent(combo, &out);
   EXPECT_EQ(combo->Text(), "HUTS");
   EXPECT_NE(Read(folder_ / "ZEBLON.INI").find("POIF=HUTS\r\n"), std::string::npos);
+}
+
+// Files the map tools write that cannot be written, whoever runs the test: each
+// is said with the writer's reason where the user acts, and stays as it was. A
+// POI changed in a read-only file, a new POI file whose link leads into a folder
+// that is gone, the globe file (F4, then handed to no program), and the picture
+// page, which the viewer writes at every redraw and says once, in a box that
+// lets the cycle go on.
+TEST_F(MapToolsWindowTest, FilesTheToolsCannotWriteAreSaidWithTheWritersReason) {
+  const auto readOnly = [](const fs::path& f) {
+    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
+  const auto said = [](const fs::path& f, const std::string& why) {
+    return "CANNOT WRITE " + f.string() + " (" + why + ") !";
+  };
+  // A POI.
+  const fs::path huts = folder_ / "U33" / "POI" / "HUTS.POI";
+  const std::string stored = Read(huts);
+  readOnly(huts);
+  auto* editor = OpenPoiEditorAtTheCentre();
+  ASSERT_TRUE(editor->isVisible());
+  platform::ClearMessageLog();
+  editor->Text4->SetText("Old hut, new roof");
+  editor->Command26->click();  // OK
+  ASSERT_EQ(platform::MessageLog().size(), 1u);
+  EXPECT_EQ(platform::MessageLog()[0].text, "POI NOT SAVED: " + said(huts, "the file is read-only"));
+  EXPECT_EQ(Read(huts), stored);
+
+  // A new POI file.
+  const fs::path walks = folder_ / "U33" / "POI" / "WALKS.POI";
+  fs::create_symlink(folder_ / "GONE" / "walks.poi", walks);
+  auto* combo = Find<platform::ComboBox>(*form_, "Combo2");
+  combo->SetText("WALKS");
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  platform::ClearMessageLog();
+  QApplication::sendEvent(combo->lineEdit() != nullptr ? static_cast<QWidget*>(combo->lineEdit()) : combo, &key);
+  ASSERT_EQ(platform::MessageLog().size(), 1u);
+  EXPECT_EQ(platform::MessageLog()[0].text, said(walks, std::strerror(ENOENT)));
+  EXPECT_FALSE(fs::exists(folder_ / "GONE"));
+
+  // The globe file.
+  const fs::path kml = folder_ / "ZEBLON.KML";
+  Write("ZEBLON.KML", "old");
+  readOnly(kml);
+  platform::ClearMessageLog();
+  form_->Form_KeyDown(115);  // F4
+  ASSERT_EQ(platform::MessageLog().size(), 1u);
+  EXPECT_EQ(platform::MessageLog()[0].text, said(kml, "the file is read-only"));
+  EXPECT_EQ(Read(kml), "old");
+  PumpUntil([] { return false; }, 300);
+  EXPECT_FALSE(fs::exists(record_));  // nothing handed over
+
+  // The picture page.
+  const fs::path page = folder_ / "PIC.HTM";
+  Write("PIC.HTM", "old");
+  readOnly(page);
+  platform::ClearMessageLog();
+  Find<platform::CheckBox>(*form_, "Check12")->click();  // PIC
+  Mouse(picture_, QEvent::MouseMove, Qt::NoButton, Centre());
+  Mouse(picture_, QEvent::MouseButtonPress, Qt::RightButton, Centre());
+  Mouse(picture_, QEvent::MouseButtonRelease, Qt::RightButton, Centre());
+  auto* viewer = Find<panels::PictureViewer>(*form_, "Frame8");
+  ASSERT_TRUE(viewer->isVisible());
+  for (int i = 0; i < 3; ++i) form_->DrawMap();
+  ASSERT_EQ(platform::MessageLog().size(), 1u);
+  EXPECT_EQ(platform::MessageLog()[0].text, said(page, "the file is read-only"));
+  EXPECT_FALSE(platform::MessageLog()[0].modal);
+  EXPECT_EQ(Read(page), "old");
+  ASSERT_FALSE(service_->tools().pictureView()->pixmap().isNull());  // the viewer shows the picture all the same
+  // Written again, then refused again: said again.
+  fs::permissions(page, fs::perms::owner_read | fs::perms::owner_write);
+  form_->DrawMap();
+  EXPECT_NE(Read(page).find("65810401.JPG"), std::string::npos);
+  readOnly(page);
+  form_->DrawMap();
+  EXPECT_EQ(platform::MessageLog().size(), 2u);
 }
 
 // No POI file yet: the first point goes into a file with a name, which the combo

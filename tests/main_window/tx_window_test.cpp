@@ -776,37 +776,62 @@ TEST_F(TxWindowTest, GpsFixFromADropFileShowsTheReadoutAndWritesTheTrack) {
   EXPECT_TRUE(form->ForTests().Label39()->isHidden());
 }
 
+// The close ends a recorded route: the way file gets its STOP line, the two
+// position files are written anew. A position file made read-only is said at
+// the close with the writer's reason and stays as it was; the others are written.
 TEST_F(TxWindowTest, NavigationRecordingEndsWithTheStopLineAtShutdown) {
   if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
-  testing_support::PtyPair line(folder_, "COM3", "RECEIVER");  // COM3 is the program folder's link
-  ASSERT_TRUE(line.ok());
-  // A GPS receiver with SAVE and a navigation folder that holds files: the route is recorded.
-  Ini("4", "NMEA=3 SAVE\r\nNBAUD=4800\r\n");
-  Write("drive_c/MAP/U33/NOTES.TXT", "routes\r\n");
-  auto form = Start();
-  ASSERT_EQ(form->Navigation().NavigationRecording, 1);
-  form->ForTests().GpsStep().Read();  // opens the port; nothing yet
-  ASSERT_TRUE(form->ForTests().RadioLink().GpsPortOpen());
-  using links::testing::Nmea;
-  const std::string sent = Nmea("GPGLL,5920.00,N,01803.50,E,123519,A") + Nmea("GPGLL,5920.01,N,01803.50,E,123520,A");
-  ASSERT_TRUE(line.Write(sent));
-  for (int i = 0;
-       i < 100 && form->ForTests().RadioLink().GpsPort().InBufferCount() < static_cast<long long>(sent.size()); ++i) {
-    form->ForTests().RadioLink().GpsPort().WaitForInput(20);
-  }
-  form->ForTests().GpsStep().Read();
-  ASSERT_EQ(form->ForTests().Gps().GpsFixMoved, 1);
   const fs::path nav = folder_ / "drive_c" / "MAP" / "U33";
-  const std::string record = form->Navigation().NavigationRecord;
-  // 59.3335 N 18.05833 E: cs2cs EPSG:4326 EPSG:32633 gives 673966.567 E 6581183.511 N.
-  EXPECT_EQ(record.substr(0, 9), "6581  673");
-  EXPECT_EQ(Read("drive_c/MAP/U33/QTHWAY.TXT"), record + "||");
-  form->CloseByUser();
-  const std::string stop = links::NavigationStopLine(record);
-  EXPECT_EQ(Read("drive_c/MAP/U33/QTHWAY.TXT"), record + "||\r\n" + stop + "\r\n");
-  EXPECT_EQ(Read("drive_c/MAP/U33/QTHACT.TXT"), stop + "\r\n");
-  EXPECT_EQ(Read("drive_c/MAP/U33/QTHACTPR.TXT"),
-            "\xFE" + form->Navigation().GpsNorthText + form->Navigation().GpsEastText + "\r\n");
+  const struct {
+    const char* what;
+    const char* readOnly;  // a position file made read-only, or none
+  } cases[] = {{"every file written", nullptr}, {"QTHACT.TXT read-only", "QTHACT.TXT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_ / "drive_c");
+    platform::ClearMessageLog();
+    testing_support::PtyPair line(folder_, "COM3", "RECEIVER");  // COM3 is the program folder's link
+    ASSERT_TRUE(line.ok());
+    // A GPS receiver with SAVE and a navigation folder that holds files: the route is recorded.
+    Ini("4", "NMEA=3 SAVE\r\nNBAUD=4800\r\n");
+    Write("drive_c/MAP/U33/NOTES.TXT", "routes\r\n");
+    if (c.readOnly != nullptr) {
+      Write(fs::path("drive_c/MAP/U33") / c.readOnly, "before\r\n");
+      fs::permissions(nav / c.readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    auto form = Start();
+    ASSERT_EQ(form->Navigation().NavigationRecording, 1);
+    form->ForTests().GpsStep().Read();  // opens the port; nothing yet
+    ASSERT_TRUE(form->ForTests().RadioLink().GpsPortOpen());
+    using links::testing::Nmea;
+    const std::string sent = Nmea("GPGLL,5920.00,N,01803.50,E,123519,A") + Nmea("GPGLL,5920.01,N,01803.50,E,123520,A");
+    ASSERT_TRUE(line.Write(sent));
+    for (int i = 0;
+         i < 100 && form->ForTests().RadioLink().GpsPort().InBufferCount() < static_cast<long long>(sent.size()); ++i) {
+      form->ForTests().RadioLink().GpsPort().WaitForInput(20);
+    }
+    form->ForTests().GpsStep().Read();
+    ASSERT_EQ(form->ForTests().Gps().GpsFixMoved, 1);
+    const std::string record = form->Navigation().NavigationRecord;
+    // 59.3335 N 18.05833 E: cs2cs EPSG:4326 EPSG:32633 gives 673966.567 E 6581183.511 N.
+    EXPECT_EQ(record.substr(0, 9), "6581  673");
+    EXPECT_EQ(Read("drive_c/MAP/U33/QTHWAY.TXT"), record + "||");
+    platform::ClearMessageLog();
+    form->CloseByUser();
+    const std::string stop = links::NavigationStopLine(record);
+    EXPECT_EQ(Read("drive_c/MAP/U33/QTHWAY.TXT"), record + "||\r\n" + stop + "\r\n");
+    EXPECT_EQ(Read("drive_c/MAP/U33/QTHACT.TXT"), c.readOnly != nullptr ? "before\r\n" : stop + "\r\n");
+    EXPECT_EQ(Read("drive_c/MAP/U33/QTHACTPR.TXT"),
+              "\xFE" + form->Navigation().GpsNorthText + form->Navigation().GpsEastText + "\r\n");
+    if (c.readOnly == nullptr) {
+      EXPECT_TRUE(platform::MessageLog().empty());
+      continue;
+    }
+    ASSERT_EQ(platform::MessageLog().size(), 1u);
+    EXPECT_EQ(platform::MessageLog()[0].title, "ZEBLON  NAVIGATION");
+    EXPECT_EQ(platform::MessageLog()[0].text,
+              "CANNOT WRITE " + (nav / c.readOnly).string() + " (the file is read-only) !");
+  }
 }
 
 // A FIFO in the way log's place, navigation recording on: the RAW list tells it

@@ -3,7 +3,9 @@
 // stops the reception: an APRS-IS server that does not verify the login is told
 // in the RAW list and in a box that is not modal, and the frames heard while it
 // is open are stored and logged. Log lines that a killed program left torn are
-// ended before the first new line. A log that is a FIFO is left alone.
+// ended before the first new line. A log that is a FIFO is left alone, told
+// with the frame that met it; a log renamed over from another folder is followed.
+// A watched station's log that cannot be written is told once, with its reason.
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -29,6 +32,7 @@
 #include "platform/qtext.h"
 #include "reception/station_record.h"
 #include "tests/links/aprs_is_server.h"
+#include "tests/support/find.h"
 #include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/pty_pair.h"
@@ -85,6 +89,23 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
     return Stored(call);
   }
   std::string Log(const std::string& name) { return Read(fs::path("U33") / "LOG" / name); }
+  // A FIFO that nothing was written into (it has no reader but the look itself).
+  static bool NothingWrittenInto(const fs::path& fifo) {
+    if (!fs::is_fifo(fifo)) return false;
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (reader < 0) return false;
+    char got[16];
+    const bool nothing = ::read(reader, got, sizeof got) <= 0;
+    ::close(reader);
+    return nothing;
+  }
+  // The lines the RAW list (List1) shows that hold `text`.
+  int ShownInList(const std::string& text) const {
+    const auto* list = testing_support::Find<platform::ListBox>(*form_, "List1");
+    int n = 0;
+    for (int i = 0; i < list->ListCount(); ++i) n += list->List(i).find(text) != std::string::npos;
+    return n;
+  }
   // The lines of the RAW list that hold `text`.
   int InRawList(const std::string& text) const {
     const reception::MonitorLines& m = form_->Reception().monitorLines;
@@ -414,15 +435,7 @@ TEST_F(UnattendedStationTest, LogsThatAreFifosAreLeftAloneWhileEveryFrameIsStore
     shown = shown || form_->ForTests().Chat().Queue().At(i).text.find("are you there 15{15") != std::string::npos;
   EXPECT_TRUE(shown);
   // Nothing went into them.
-  for (const fs::path& fifo : {raw, chatLog}) {
-    SCOPED_TRACE(fifo.string());
-    EXPECT_TRUE(fs::is_fifo(fifo));
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    char got[16];
-    EXPECT_LE(::read(reader, got, sizeof got), 0);
-    ::close(reader);
-  }
+  for (const fs::path& fifo : {raw, chatLog}) EXPECT_TRUE(NothingWrittenInto(fifo)) << fifo;
   form_->ForTests().CycleSteps().radio.TitleFieldsAndAgeing();
   const std::string title = platform::FromQ(form_->windowTitle());
   EXPECT_EQ(title.find("DISK FULL"), std::string::npos) << title;
@@ -434,6 +447,118 @@ TEST_F(UnattendedStationTest, LogsThatAreFifosAreLeftAloneWhileEveryFrameIsStore
   EXPECT_TRUE(Stored("QW5ZY"));
   EXPECT_NE(Log("_LOGRAW_.TXT").find("QW5ZY"), std::string::npos);
   form_.reset();
+}
+
+// A copy of the report log put back while the program runs: renamed over the
+// open log from another folder, it takes the next frames' lines. A FIFO renamed
+// over it the same way is told in the RAW list with the frame that met it, once,
+// and nothing is written into it; once a file is back, the lines go there.
+TEST_F(UnattendedStationTest, ALogRenamedOverFromAnotherFolderTakesTheNextLines) {
+  Start();
+  ASSERT_TRUE(Hear("AB1CD"));
+  const fs::path logs = form_->Reception().settings().dataFolder / "LOG", elsewhere = folder_ / "RESTORED";
+  const fs::path shortLog = logs / "_LOG_.TXT";
+  fs::create_directories(elsewhere);
+  // Everything the pass of a frame does is done once the pass is over.
+  auto hearWhole = [&](const std::string& call) {
+    const bool stored = Hear(call);
+    PumpUntil([] { return false; }, 300);
+    return stored;
+  };
+
+  // A plain file.
+  Write(fs::path("RESTORED") / "_LOG_.TXT", "restored line\r\n");
+  fs::rename(elsewhere / "_LOG_.TXT", shortLog);
+  for (const char* call : {"AB2CD", "AB3CD"}) ASSERT_TRUE(hearWhole(call));
+  std::string text = Log("_LOG_.TXT");
+  EXPECT_EQ(text.rfind("restored line\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("AB2CD"), std::string::npos) << text;
+  EXPECT_NE(text.find("AB3CD"), std::string::npos) << text;
+  EXPECT_EQ(text.find("AB1CD"), std::string::npos) << text;
+
+  // A FIFO: told in the list with the frame that met it, and never again.
+  ASSERT_EQ(::mkfifo((elsewhere / "_LOG_.TXT").c_str(), 0644), 0);
+  fs::rename(elsewhere / "_LOG_.TXT", shortLog);
+  const std::string notice =
+      "*** " + shortLog.string() + " CANNOT BE WRITTEN (" + shortLog.string() + " is a FIFO, not a plain file) ***";
+  ASSERT_TRUE(hearWhole("AB4CD"));
+  EXPECT_EQ(ShownInList(notice), 1);
+  for (const char* call : {"AB5CD", "AB6CD"}) ASSERT_TRUE(hearWhole(call));
+  EXPECT_EQ(ShownInList(notice), 1);
+  EXPECT_EQ(InRawList("CANNOT BE WRITTEN"), 1);
+  EXPECT_EQ(InRawList("THE LOG FILES"), 0);
+  EXPECT_NE(Log("_LOGL_.TXT").find("AB6CD"), std::string::npos);
+  EXPECT_TRUE(NothingWrittenInto(shortLog));
+
+  // A file again, renamed over the FIFO.
+  Write(fs::path("RESTORED") / "_LOG_.TXT", "");
+  fs::rename(elsewhere / "_LOG_.TXT", shortLog);
+  ASSERT_TRUE(hearWhole("AB7CD"));
+  text = Log("_LOG_.TXT");
+  EXPECT_NE(text.find("AB7CD"), std::string::npos) << text;
+}
+
+// The watched station's log (MONI 1), rewritten at each of its reports, made a
+// FIFO or read-only: the RAW list tells it once, with the writer's reason, at
+// the start where the start-up's restore meets it or with the report that
+// meets it, and never says it is written again while it is not. Once it can be
+// written, the next report says so once and the log holds the whole track.
+TEST_F(UnattendedStationTest, AMoniOneLogThatCannotBeWrittenIsToldOnceWithItsReason) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> spoil, mend;
+    std::string why;
+    bool toldAtStart;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); },
+       [](const fs::path& log) { fs::remove(log); }, "a FIFO, not a plain file", false},
+      {"read-only",
+       [&](const fs::path& log) {
+         Write(fs::path("U33") / "LOG" / "AB1CD.TXT", "");
+         fs::permissions(log, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       [](const fs::path& log) { fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write); },
+       "the file is read-only", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path log = folder_ / "U33" / "LOG" / "AB1CD.TXT";
+    fs::remove_all(log);
+    c.spoil(log);
+    Start("CALL=AB1CD\r\n");
+    const std::string refusal = "*** CANNOT WRITE " + log.string() + " (" + c.why + ") ***";
+    const std::string again = "*** THE MONI 1 LOG " + log.string() + " IS WRITTEN AGAIN ***";
+    // A report of the watched station at another place each time, taken whole.
+    int reports = 0;
+    auto report = [&] {
+      ++reports;
+      const std::string payload = "!52" + std::to_string(10 + reports) + ".00N/01320.00E>watched";
+      EXPECT_TRUE(line_->Write("AB1CD>WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"));
+      PumpUntil([&] { return form_->HeardStations().MoniOneCount() == reports; }, 5000);
+      PumpUntil([] { return false; }, 300);
+      return form_->HeardStations().MoniOneCount() == reports;
+    };
+    EXPECT_EQ(ShownInList(refusal), c.toldAtStart ? 1 : 0);
+    ASSERT_TRUE(report());
+    EXPECT_EQ(ShownInList(refusal), 1);  // with the report that met it
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(report());
+    EXPECT_EQ(ShownInList(refusal), 1);
+    EXPECT_EQ(ShownInList("CANNOT WRITE"), 1);
+    EXPECT_EQ(ShownInList("WRITTEN AGAIN"), 0);
+    EXPECT_EQ(ShownInList("THE LOG FILES"), 0);
+
+    c.mend(log);
+    ASSERT_TRUE(report());
+    EXPECT_EQ(ShownInList(again), 1);
+    ASSERT_TRUE(report());
+    EXPECT_EQ(ShownInList("WRITTEN AGAIN"), 1);
+    EXPECT_EQ(ShownInList(refusal), 1);
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(log, text));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), reports) << text;
+    form_.reset();
+    platform::ClearMessageLog();
+  }
 }
 
 // A timer that ticks every 20 ms on the window's event loop and keeps the

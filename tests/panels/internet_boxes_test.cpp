@@ -52,6 +52,7 @@ class FakeWindow : public CycleControl,
   void ClearCentreOptions() override {}
   void CentreMapOn(double, double) override {}
   void Write() override {}
+  void WriteLines(const std::vector<std::pair<std::string, std::string>>&, bool) override {}
   void SelectMoniOneStation(const std::string&) override {}
   void TakeComboCall() override {}
   void RestoreWidths() override {}

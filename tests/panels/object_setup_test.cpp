@@ -118,6 +118,9 @@ class ObjectSetupTest : public ::testing::Test,
   void ClearCentreOptions() override { ++centrings; }
   void CentreMapOn(double, double) override { ADD_FAILURE() << "CentreMapOn"; }
   void Write() override { ++writes; }
+  void WriteLines(const std::vector<std::pair<std::string, std::string>>&, bool) override {
+    ADD_FAILURE() << "WriteLines";
+  }
   // The object's beacon made due; the position beacon is the TX switch's.
   void ResetObjectBeacon() override { ++dues; }
   void ResetPositionBeacon() override { ADD_FAILURE() << "ResetPositionBeacon"; }

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "reception/moni_one_log.h"
 #include "reception/receive_pass.h"
 #include "reception/station_record.h"
 #include "settings/text_files.h"
@@ -248,7 +251,8 @@ TEST_F(TrackDeletion, TheReadBackTakesEveryLineWhateverItsLength) {
 
 TEST_F(TrackDeletion, AFailedWriteLeavesTrackAndFileAsTheyWere) {
   s_.Track("QW7TK-9", 10);
-  ASSERT_TRUE(reception::RewriteMoniOneLog(s_.st));
+  const fs::path log = reception::MoniOneLogPath(folder_, "QW7TK-9");
+  ASSERT_TRUE(reception::WriteMoniOneLog(log, s_.st.stations.TrackRecords()));
   const auto lines = FileLines("QW7TK-9");
   const auto track = s_.st.stations.MoniOneTrack();
   s_.st.info.StepTo(4);
@@ -258,7 +262,8 @@ TEST_F(TrackDeletion, AFailedWriteLeavesTrackAndFileAsTheyWere) {
     ASSERT_TRUE(full.set());
     EXPECT_FALSE(DeleteTrackPositions(s_.st, true, &error));
   }
-  EXPECT_NE(error.find("CANNOT WRITE"), std::string::npos);
+  // The writer's reason, for the box the panel shows.
+  EXPECT_EQ(error, "CANNOT WRITE " + log.string() + " (" + std::strerror(EFBIG) + ") !");
   EXPECT_EQ(s_.st.stations.MoniOneCount(), 10);
   EXPECT_EQ(s_.st.stations.MoniOneTrack(), track);
   EXPECT_EQ(FileLines("QW7TK-9"), lines);

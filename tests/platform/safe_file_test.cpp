@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/support/file_faults.h"
+#include "tests/support/folder_for_user.h"
 
 namespace platform {
 namespace {
@@ -45,9 +46,10 @@ class SafeFile : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  std::vector<std::string> Names() const {
+  std::vector<std::string> Names() const { return NamesIn(dir_); }
+  static std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -200,12 +202,16 @@ TEST_F(SafeFile, AReplacedFileKeepsItsModeAndAReadOnlyOneIsLeftAlone) {
 // Root keeps a replaced file's owner and group. A user who may not give them
 // still writes a file of someone else's in a folder open to all (it becomes
 // the user's, with its mode kept), and a read-only file of the user's own is
-// refused to the user as well.
+// refused to the user as well. The user's folder lies where the user can reach
+// it, whatever folder the checkout lies in.
 TEST_F(SafeFile, TheOwnerIsKeptWhereItMayBeAndNeverStopsAWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
   constexpr uid_t kUser = 65534, kOther = 4242;
   constexpr gid_t kUserGroup = 65534, kOtherGroup = 4343;
-  const fs::path theirs = dir_ / "THEIRS.INI", own = dir_ / "OWN.INI", ro = dir_ / "RO.INI";
+  const zeblon::testing_support::FolderForUser shared("zeblon_safe_file_owner", kUser, kUserGroup);
+  if (!shared.made()) GTEST_SKIP() << "no folder the user can reach: " << shared.why();
+  const fs::path& dir = shared.path();
+  const fs::path theirs = dir / "THEIRS.INI", own = dir / "OWN.INI", ro = dir / "RO.INI";
   for (const fs::path& f : {theirs, own, ro}) std::ofstream(f) << "old";
   ASSERT_EQ(::chown(theirs.c_str(), kOther, kOtherGroup), 0);
   ASSERT_EQ(::chmod(theirs.c_str(), 0606), 0);
@@ -226,7 +232,7 @@ TEST_F(SafeFile, TheOwnerIsKeptWhereItMayBeAndNeverStopsAWrite) {
   EXPECT_EQ(Read(own), "root");
 
   // As the unprivileged user, in a folder every user may write.
-  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
   const pid_t child = ::fork();
   if (child == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(kUserGroup) != 0 || ::setuid(kUser) != 0) ::_exit(10);
@@ -248,7 +254,7 @@ TEST_F(SafeFile, TheOwnerIsKeptWhereItMayBeAndNeverStopsAWrite) {
   EXPECT_EQ(Read(own), "user");
   EXPECT_EQ(owner(ro), std::make_tuple(kUser, kUserGroup, 0444u));
   EXPECT_EQ(Read(ro), "old");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"OWN.INI", "RO.INI", "THEIRS.INI"}));
+  EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"OWN.INI", "RO.INI", "THEIRS.INI"}));
 }
 
 // Only a plain file is replaced, or made where nothing is. A target that is, or

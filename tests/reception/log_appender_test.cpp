@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "fakes.h"
@@ -74,6 +75,56 @@ TEST(LogAppender, AFileThatWentIsMadeAnew) {
     ASSERT_TRUE(appender.Append(b, "b2"));
     EXPECT_EQ(folder.read("B.TXT"), "b2");
     EXPECT_EQ(folder.read("A.TXT"), c.aAfter);
+  }
+}
+
+// Another file renamed over an open log (a restored copy put back) takes its
+// name: the next append goes into that file, from whichever folder it came.
+// A FIFO renamed over it is left alone, told the first time only.
+TEST(LogAppender, AFileRenamedOverAnOpenLogTakesItsLines) {
+  struct Case {
+    const char* what;
+    const char* from;  // the folder the new file is made in, below the data folder
+    bool fifo;
+  };
+  const Case cases[] = {
+      {"a plain file from another folder", "ELSEWHERE", false},
+      {"a plain file from the same folder", "LOG", false},
+      {"a FIFO from another folder", "ELSEWHERE", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDataFolder folder;
+    LogAppender appender;
+    const fs::path log = folder.log("B.TXT"), other = folder.log("A.TXT");
+    ASSERT_TRUE(appender.Append(log, "b1\r\n"));
+    ASSERT_TRUE(appender.Append(other, "a1\r\n"));
+    fs::create_directories(folder.path() / c.from);
+    const fs::path restored = folder.path() / c.from / "B.RESTORED";
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(restored.c_str(), 0644), 0);
+    } else {
+      std::ofstream(restored, std::ios::binary) << "restored\r\n";
+    }
+    fs::rename(restored, log);
+
+    LogAppender::Piece batch[] = {{&log, "b2\r\n"}, {&other, "a2\r\n"}};
+    appender.AppendAll(batch, 2);
+    EXPECT_TRUE(batch[1].ok);
+    EXPECT_EQ(folder.read("A.TXT"), "a1\r\na2\r\n");
+    if (!c.fifo) {
+      EXPECT_TRUE(batch[0].ok);
+      EXPECT_EQ(folder.read("B.TXT"), "restored\r\nb2\r\n");
+      continue;
+    }
+    EXPECT_TRUE(batch[0].leftAlone);
+    EXPECT_EQ(batch[0].notice, log.string() + " CANNOT BE WRITTEN (" + log.string() + " is a FIFO, not a plain file)");
+    EXPECT_FALSE(appender.Append(log, "b3\r\n"));
+    LogAppender::Piece again[] = {{&log, "b4\r\n"}};
+    appender.AppendAll(again, 1);
+    EXPECT_TRUE(again[0].leftAlone);
+    EXPECT_EQ(again[0].notice, "");
+    EXPECT_TRUE(fs::is_fifo(log));
   }
 }
 

@@ -155,5 +155,48 @@ TEST_F(MoniOneSelectionTest, ALogThatCannotBeReadIsLeftAsItIs) {
   EXPECT_TRUE(fs::is_directory(folder.log("SM5DEF.TXT") / "KEPT"));
 }
 
+// What the RAW list is told of the rewrites of the watched station's log: each
+// refusal once with the writer's reason, again for another reason or another
+// log; "written again" only after a refusal of that very log was told. The
+// appended logs' failure state is not touched.
+TEST(MoniOneLogNotices, EachRefusalIsToldOnceAndTheLogWrittenAgainOnlyAfterOne) {
+  ReceptionState st;
+  const fs::path a = "/data/LOG/SM5DEF.TXT", b = "/data/LOG/QW7TK.TXT";
+  const std::string readOnly = "CANNOT WRITE " + a.string() + " (the file is read-only)";
+  const std::string fifo = "CANNOT WRITE " + a.string() + " (a FIFO, not a plain file)";
+  const std::string full = "CANNOT WRITE " + b.string() + " (No space left on device)";
+  const struct {
+    const fs::path* log;
+    bool ok;
+    std::string error;
+    std::string told;  // the RAW list's new line, "" for none
+  } steps[] = {
+      {&a, true, "", ""},  // written: nothing to say
+      {&a, false, readOnly, "*** " + readOnly + " ***"},
+      {&a, false, readOnly, ""},
+      {&a, false, fifo, "*** " + fifo + " ***"},
+      {&a, true, "", "*** THE MONI 1 LOG " + a.string() + " IS WRITTEN AGAIN ***"},
+      {&a, true, "", ""},
+      {&a, false, readOnly, "*** " + readOnly + " ***"},
+      {&b, true, "", ""},  // another station's log is written: the refusal of the other is no more
+      {&b, false, full, "*** " + full + " ***"},
+      {&a, false, readOnly, "*** " + readOnly + " ***"},
+      {&b, true, "", ""},
+  };
+  int failed = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.log->string() + (s.ok ? " written" : " refused: " + s.error));
+    const int before = st.monitorLines.count;
+    EXPECT_EQ(NoteMoniOneLogWrite(st, *s.log, s.ok, s.error), !s.told.empty());
+    failed += s.ok ? 0 : 1;
+    std::vector<std::string> added;
+    for (int i = before; i <= st.monitorLines.count; ++i)
+      if (!st.monitorLines.lines[i].empty()) added.push_back(st.monitorLines.lines[i]);
+    EXPECT_EQ(added, s.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.told});
+  }
+  EXPECT_EQ(st.failedLogWrites, failed);
+  EXPECT_FALSE(st.logWritesFailing);
+}
+
 }  // namespace
 }  // namespace zeblon::reception

@@ -61,12 +61,12 @@ TEST(StationStoreChanges, EveryNamedChangeIsAnnouncedOnce) {
       {"RestoreAtStartUp", [&](StationStore& s) { s.RestoreAtStartUp(folder.path(), "QW7TK"); }},
       {"DeleteOlder",
        [&](StationStore& s) {
-         int error = 0;
+         std::string error;
          EXPECT_TRUE(s.DeleteOlder(2, log, error));
        }},
       {"DeleteNewer",
        [&](StationStore& s) {
-         int error = 0;
+         std::string error;
          EXPECT_TRUE(s.DeleteNewer(1, log, error));
        }},
   };
@@ -154,7 +154,7 @@ TEST_F(TrackDeletionTest, TheSlotIsHeldWithinTheTrackAndTheFileHoldsWhatIsKept) 
     std::vector<std::string> track;
     for (int i = 1; i <= 5; ++i) track.push_back(Report("QW7TK", i, 6580 + i));
     store.LoadTrack(track);
-    int error = 0;
+    std::string error;
     ASSERT_TRUE(c.older ? store.DeleteOlder(c.index, log, error) : store.DeleteNewer(c.index, log, error));
     EXPECT_EQ(Minutes(), c.kept) << c.older << " " << c.index;
     EXPECT_EQ(store.MoniOneTrack()[c.kept.size() + 1], BlankRecord());
@@ -166,7 +166,7 @@ TEST_F(TrackDeletionTest, AnEmptyTrackStaysEmptyAndItsLogIsEmptied) {
   store.LoadTrack({});
   std::ofstream(log, std::ios::binary) << "old\r\n";
   for (bool older : {true, false}) {
-    int error = 0;
+    std::string error;
     ASSERT_TRUE(older ? store.DeleteOlder(1, log, error) : store.DeleteNewer(1, log, error));
     EXPECT_EQ(store.MoniOneCount(), 0);
     EXPECT_EQ(folder.read("QW7TK.TXT"), "");
@@ -179,9 +179,9 @@ TEST_F(TrackDeletionTest, ALogThatCannotBeWrittenLeavesTheTrackAsItWas) {
   int announced = 0;
   store.OnChanged([&announced] { ++announced; });
   for (bool older : {true, false}) {
-    int error = 0;
+    std::string error;
     EXPECT_FALSE(older ? store.DeleteOlder(3, nowhere, error) : store.DeleteNewer(3, nowhere, error));
-    EXPECT_NE(error, 0);
+    EXPECT_EQ(error.rfind("CANNOT WRITE " + nowhere.string() + " (", 0), 0u) << error;
     EXPECT_EQ(Minutes(), before);
     EXPECT_EQ(store.MoniOneTrack()[6], BlankRecord());
   }

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <cstdio>
 #include <filesystem>
@@ -1281,6 +1282,55 @@ TEST_F(StartWindowTest, SmartLogStaysInTheLogFolder) {
   for (const auto& e : fs::directory_iterator(folder_ / "U33" / "LOG")) {
     EXPECT_EQ(e.path().parent_path(), folder_ / "U33" / "LOG");
     EXPECT_TRUE(e.is_regular_file()) << e.path();
+  }
+}
+
+// SMART LOG on a MONI 1 log it can neither trim nor replace: START says why in
+// one box, leaves the log as it is, and goes on to the main window.
+TEST_F(StartWindowTest, SmartLogSaysWhyItLeavesALogAsItIs) {
+  const fs::path log = folder_ / "U33" / "LOG" / "QW7AB.TXT";
+  std::string records;
+  for (int i = 0; i < 20; ++i) {
+    std::string r = "250101 1200 \xFE" + PositionText(6580000 + i) + PositionText(650000) + " QW7AB";
+    r.resize(100, ' ');
+    records += r + "/>  Car\r\n";
+  }
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string told;
+  } cases[] = {
+      {"read-only",
+       [&] {
+         WriteFileAtomically(log, records);
+         fs::permissions(log, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "CANNOT WRITE " + log.string() + " (the file is read-only) !"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); },
+       "CANNOT READ " + log.string() + " (a FIFO, not a plain file) !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewProgram();
+    platform::ClearMessageLog();
+    // NOAT=1: START leaves the read-only attribute of the stock folders' files as it is.
+    WriteFileAtomically(folder_ / "ZEBLON.INI",
+                        "TEMP=/tmp\r\nUSER=QW7TK\r\nMODEM=4\r\nCALL=QW7AB\r\nSLOG=1\r\nNOAT=1\r\n");
+    fs::remove_all(folder_ / "U33" / "LOG");
+    fs::create_directories(folder_ / "U33" / "LOG");
+    c.make();
+    ASSERT_TRUE(form0_->Form_Activate());
+    form0_->SpeedTest = [] { return 150; };  // a line limit of 3
+    form0_->Start();
+    ASSERT_EQ(platform::MessageLog().size(), 1u);
+    EXPECT_EQ(platform::MessageLog()[0].title, "ZEBLON  SMART LOG");
+    EXPECT_EQ(platform::MessageLog()[0].text, c.told);
+    EXPECT_TRUE(program_->MainWindow().isVisible());
+    if (fs::is_fifo(log)) continue;
+    std::string after;
+    ReadWholeFile(log, after);
+    EXPECT_EQ(after, records);
+    fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write);
   }
 }
 

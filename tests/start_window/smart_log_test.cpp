@@ -2,6 +2,7 @@
 #include "start_window/smart_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -132,6 +133,41 @@ TEST_F(SmartLogFileTest, AMissingLogAndFolderAreCreatedEmpty) {
   EXPECT_TRUE(r.ran);
   EXPECT_TRUE(fs::exists(file_));
   EXPECT_TRUE(Read().empty());
+}
+
+// A log that cannot be replaced (read-only, whoever runs the test) or read (a
+// FIFO): the trimming ends at once with the reason and the file as it was.
+TEST_F(SmartLogFileTest, ALogThatCannotBeReadOrReplacedEndsItWithTheReason) {
+  std::vector<std::string> lines = {Record("250101", 1, 1), Record("250105", 2, 2)};
+  for (int i = 0; i < 40; ++i) lines.push_back(Record("250301", 100 + i * 0.03, 5));
+  const struct {
+    const char* what;
+    bool fifo;
+    std::string error;
+  } cases[] = {
+      {"read-only", false, "CANNOT WRITE " + file_.string() + " (the file is read-only)"},
+      {"a FIFO", true, "CANNOT READ " + file_.string() + " (a FIFO, not a plain file)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    if (c.fifo) {
+      fs::create_directories(file_.parent_path());
+      ASSERT_EQ(::mkfifo(file_.c_str(), 0644), 0);
+    } else {
+      Write(lines);
+      fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const SmartLogResult r = TrimMoniOneLogFile(file_, 10);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.sweeps, 0);
+    EXPECT_EQ(r.linesKept, 0);
+    EXPECT_EQ(fs::is_fifo(file_), c.fifo);
+    if (c.fifo) continue;
+    std::vector<std::string> kept = Read();
+    if (!kept.empty() && kept.back().empty()) kept.pop_back();  // after the last line end
+    EXPECT_EQ(kept, lines);
+  }
 }
 
 TEST_F(SmartLogFileTest, GapsThenThinningDownToTheLimit) {
