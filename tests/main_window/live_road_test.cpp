@@ -83,12 +83,64 @@ bool RawListHas(Form1& main, const std::string& text) {
 
 std::string Title(const Form1& main) { return main.windowTitle().toStdString(); }
 
+// A report of `call` is in MONI ALL.
+bool Stored(Form1& main, const std::string& call) {
+  const reception::StationStore& st = main.HeardStations();
+  for (int k = 1; k <= st.MoniAllCount(); ++k)
+    if (reception::RecordView(st.MoniAll()[k]).Call() == call) return true;
+  return false;
+}
+
 class LiveRoadTest : public ProgramRoadTest {
  protected:
   void SetUp() override {
     for (const char* tool : {"direwolf", "gen_packets"})
       if (!platform::ProgramExists(tool)) GTEST_SKIP() << tool << " is not installed";
     ProgramRoadTest::SetUp();
+  }
+  // What a run of the program with the IGate on has of its own: a local APRS-IS
+  // server, direwolf on a free port with its folder, and the program.
+  struct GatedRun {
+    links::test::AprsIsLineServer server{links::test::AprsIsLineServer::Answer::Verified};
+    QTemporaryDir dir;
+    int port = testing_support::FreePort();
+    Direwolf engine{dir, port};
+    Program program;
+    // The packets (TNC2 lines) on the air, as direwolf hears them.
+    void Hear(const std::vector<std::string>& packets) {
+      std::string audio;
+      for (const std::string& p : packets) audio += testing_support::PacketAudio(dir, p);
+      engine.Feed(audio);
+    }
+  };
+  // The program after START with the packet engine of `kind` (0 or 3) at
+  // `enginePort`, logs on and the IGate on to the APRS-IS server at
+  // `serverPort`: once the engine link is up and, for kind 0, the login counts,
+  // and the engine has read the new client's commands. nullptr where that fails.
+  Form1* StartWithTheIGate(GatedRun& run, int kind) {
+    if (!run.server.Listening() || !run.engine.started()) {
+      ADD_FAILURE() << "no APRS-IS server or no direwolf: " << run.engine.output();
+      return nullptr;
+    }
+    Write("ZEBLON.INI",
+          "USER=SM5XYZ\r\nMODEM=" + std::to_string(kind) + "\r\nHOSTC=127.0.0.1\r\nHOSTP=" + std::to_string(run.port) +
+              "\r\nLOGS=1\r\nTEMP=\r\nIONA=0\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(run.server.Port()) +
+              "\r\nIGATE=1\r\n");
+    Form1& main = Open(run.program);
+    Start(main);
+    PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); }, 5000);
+    if (!main.ForTests().RadioLink().EngineUp()) {
+      ADD_FAILURE() << "the engine link is not up";
+      return nullptr;
+    }
+    const auto loggedIn = [&] { return main.windowTitle().toStdString().find("IGate connected") != std::string::npos; };
+    if (kind == 0) PumpUntil(loggedIn, 15000);
+    if (kind == 0 && !loggedIn()) {
+      ADD_FAILURE() << "the APRS-IS login does not count";
+      return nullptr;
+    }
+    PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
+    return &main;
   }
 };
 
@@ -281,35 +333,16 @@ TEST_F(LiveRoadTest, EngineFramesWithACrInThePayloadAreStoredAsGated) {
   for (const int kind : {0, 3}) {
     SCOPED_TRACE(kind);
     fs::remove_all(folder_ / "U33" / "LOG");  // the logs of this kind's run only
-    links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
-    ASSERT_TRUE(server.Listening());
-    QTemporaryDir dir;
-    const int port = testing_support::FreePort();
-    Direwolf engine(dir, port);
-    ASSERT_TRUE(engine.started()) << engine.output();
-    Write("ZEBLON.INI",
-          "USER=SM5XYZ\r\nMODEM=" + std::to_string(kind) + "\r\nHOSTC=127.0.0.1\r\nHOSTP=" + std::to_string(port) +
-              "\r\nLOGS=1\r\nTEMP=\r\nIONA=0\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) +
-              "\r\nIGATE=1\r\n");
-    Program program;
-    Form1& main = Open(program);
-    Start(main);
-    PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); }, 5000);
-    ASSERT_TRUE(main.ForTests().RadioLink().EngineUp());
-    if (kind == 0) {
-      PumpUntil([&] { return main.windowTitle().toStdString().find("IGate connected") != std::string::npos; }, 15000);
-      ASSERT_NE(main.windowTitle().toStdString().find("IGate connected"), std::string::npos);
-    }
-    PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
-    std::string audio;
-    for (const Frame& f : frames) audio += testing_support::PacketAudio(dir, f.packet);
-    engine.Feed(audio);
-    const auto stored = [&](const std::string& call) {
-      const reception::StationStore& st = main.HeardStations();
-      for (int k = 1; k <= st.MoniAllCount(); ++k)
-        if (reception::RecordView(st.MoniAll()[k]).Call() == call) return true;
-      return false;
-    };
+    GatedRun run;
+    Form1* started = StartWithTheIGate(run, kind);
+    ASSERT_NE(started, nullptr);
+    Form1& main = *started;
+    const Direwolf& engine = run.engine;
+    const links::test::AprsIsLineServer& server = run.server;
+    std::vector<std::string> packets;
+    for (const Frame& f : frames) packets.push_back(f.packet);
+    run.Hear(packets);
+    const auto stored = [&](const std::string& call) { return Stored(main, call); };
     PumpUntil([&] { return stored("QW1CLD") && stored("QW1CRE"); }, 20000);
     PumpUntil([] { return false; }, 1500);  // some ticks more: nothing is gated twice
     const std::string raw = Read("U33/LOG/_LOGRAW_.TXT");
@@ -343,7 +376,7 @@ TEST_F(LiveRoadTest, EngineFramesWithACrInThePayloadAreStoredAsGated) {
 // acknowledged, answered or gated.
 TEST_F(LiveRoadTest, AMonitorTextInAPayloadIsNoFrameOfItsOwn) {
   const std::string fake = "\r\r 1:Fm ";
-  const std::string packets[] = {
+  const std::vector<std::string> packets = {
       "QW1IJA>APRS,WIDE1-1:!5900.00N/01800.00E>inj 1" + fake +
           "QW9FAK To APRS <UI pid=F0 Len=30 >[00:00:00]\r!5800.00N/01700.00E>forged 1\r\r",
       "QW1IJB>APRS,WIDE1-1:>inj 2" + fake + "QW9FAM To SM5XYZ <UI pid=F0 Len=20 >[00:00:00]\r:SM5XYZ   :hello{78\r\r",
@@ -352,35 +385,14 @@ TEST_F(LiveRoadTest, AMonitorTextInAPayloadIsNoFrameOfItsOwn) {
   for (const int kind : {0, 3}) {
     SCOPED_TRACE(kind);
     fs::remove_all(folder_ / "U33" / "LOG");  // the logs of this kind's run only
-    links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
-    ASSERT_TRUE(server.Listening());
-    QTemporaryDir dir;
-    const int port = testing_support::FreePort();
-    Direwolf engine(dir, port);
-    ASSERT_TRUE(engine.started()) << engine.output();
-    Write("ZEBLON.INI",
-          "USER=SM5XYZ\r\nMODEM=" + std::to_string(kind) + "\r\nHOSTC=127.0.0.1\r\nHOSTP=" + std::to_string(port) +
-              "\r\nLOGS=1\r\nTEMP=\r\nIONA=0\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) +
-              "\r\nIGATE=1\r\n");
-    Program program;
-    Form1& main = Open(program);
-    Start(main);
-    PumpUntil([&] { return main.ForTests().RadioLink().EngineUp(); }, 5000);
-    ASSERT_TRUE(main.ForTests().RadioLink().EngineUp());
-    if (kind == 0) {
-      PumpUntil([&] { return Title(main).find("IGate connected") != std::string::npos; }, 15000);
-      ASSERT_NE(Title(main).find("IGate connected"), std::string::npos);
-    }
-    PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
-    std::string audio;
-    for (const std::string& p : packets) audio += testing_support::PacketAudio(dir, p);
-    engine.Feed(audio);
-    const auto stored = [&](const std::string& call) {
-      const reception::StationStore& st = main.HeardStations();
-      for (int k = 1; k <= st.MoniAllCount(); ++k)
-        if (reception::RecordView(st.MoniAll()[k]).Call() == call) return true;
-      return false;
-    };
+    GatedRun run;
+    Form1* started = StartWithTheIGate(run, kind);
+    ASSERT_NE(started, nullptr);
+    Form1& main = *started;
+    const Direwolf& engine = run.engine;
+    const links::test::AprsIsLineServer& server = run.server;
+    run.Hear(packets);
+    const auto stored = [&](const std::string& call) { return Stored(main, call); };
     PumpUntil([&] { return stored("QW1IJA") && stored("QW1IJC") && RawListHas(main, ">inj 2"); }, 20000);
     PumpUntil([] { return false; }, 2000);  // some ticks more: a retry or an answer would go out now
     const std::string raw = Read("U33/LOG/_LOGRAW_.TXT");
