@@ -7,6 +7,7 @@
 // pulled in the middle of a line) never stall the pass nor grow its memory,
 // and the next good line is stored.
 #include "links/serial_tnc_reader.h"
+#include "links/tx_setup.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -448,17 +449,26 @@ TEST_P(GatedSerialTncTest, TheFrameRightBehindJunkIsStoredAndGatedInTheTickThatR
 // What a hostile station on the channel sends, in one read of each serial kind:
 // frames that must not be gated (a third-party frame, a query, NOGATE) between
 // others, a payload that ends like a header, payloads empty, blank or beginning
-// with a NUL, a one-letter source, and a header printed apart from its payload.
+// with a NUL, a one-letter source, and a header printed apart from its payload;
+// and the station's own beacon printed back (the PK-232's in the comma form).
 // The store and the gate take the same frames: each frame the rules allow is
-// gated once, with its payload as it came; no other line is sent.
+// gated once, with its payload as it came; no other line is sent; the own
+// beacon is no report of the own call, and goes as TCPIP.
 TEST_P(GatedSerialTncTest, AHostileReadIsStoredAsItIsGated) {
   const int kind = GetParam();
   Open(static_cast<InterfaceKind>(kind));
+  // The station transmits as QW7TK-9 to APZEB through WIDE1-1; the PK-232 prints
+  // its own frames back in the comma form.
+  in.ownEchoHeader = OwnEchoHeaderFor("QW7TK-9", "WIDE1-1", "APZEB");
+  st.TakeSettings(file, in);
+  const std::string own = "!5937.00N/01807.00E>own beacon";
+  const std::string echo =
+      kind == 1 ? "QW7TK-9>APZEB,WIDE1-1 <UI>:\r\n" + own + "\r\n" : Print(kind, {"QW7TK-9", "APZEB", "WIDE1-1", own});
   const std::string nul(1, '\0');
   std::string read = Print(kind, {"SM2TPA", "APRS", "WIDE1-1", "}SM5ZZZ>APRS,TCPIP:!5939.00N/01809.00E>inner"}) +
                      Print(kind, {"SM2QRY", "APRS", "", "?APRS?"}) +
                      Print(kind, {"SM2NOG", "APRS", "NOGATE", "!5940.00N/01810.00E>nogate"}) +
-                     Print(kind, {"SM2AFT", "APRS", "", "!5941.00N/01811.00E>after"}) +
+                     Print(kind, {"SM2AFT", "APRS", "", "!5941.00N/01811.00E>after"}) + echo +
                      Print(kind, {"SM1HRD", "APRS", "", "!5932.00N/01800.00E>Ab <UI>:"}) +
                      Print(kind, {"SM1EMP", "APRS", "", ""}) + Print(kind, {"SM1BLK", "APRS", "", "   "}) +
                      Print(kind, {"SM1NUL", "APRS", "", nul + "!5933.00N/01803.00E>nul"}) +
@@ -474,9 +484,9 @@ TEST_P(GatedSerialTncTest, AHostileReadIsStoredAsItIsGated) {
   EXPECT_EQ(Stored(), (std::vector<std::string>{"SM5ZZZ via TCPIP", "SM2NOG via ", "SM2AFT via ", "SM1HRD via ",
                                                 "X via ", "SM2LOW via ", "SM2NXT via "}));
   EXPECT_EQ(
-      Gated(5),
+      Gated(6),
       (std::vector<std::string>{
-          "SM2AFT>APRS,qAR,QW7TK:!5941.00N/01811.00E>after",
+          "SM2AFT>APRS,qAR,QW7TK:!5941.00N/01811.00E>after", "QW7TK-9>APZEB,WIDE1-1,qAR,TCPIP:" + own,
           "SM1HRD>APRS,qAR,QW7TK:!5932.00N/01800.00E>Ab <UI>:", "X>APRS,SM1DIG,qAR,QW7TK:!5934.00N/01804.00E>onechar",
           "SM2LOW>apzzz,qAR,QW7TK:!5935.00N/01805.00E>low <UI>", "SM2NXT>APRS,qAR,QW7TK:!5936.00N/01806.00E>next"}));
   // A payload is never changed: the car stays a car (no heard mark in it).
