@@ -5,6 +5,7 @@
 
 #include "platform/serial_port.h"
 #include "platform/wait.h"
+#include "reception/frame_assembly.h"
 #include "reception/tnc_prompt.h"
 
 namespace zeblon::links {
@@ -43,10 +44,7 @@ std::string_view WithoutCr(std::string_view line) {
 // any line that ends in a UI marker, which the receive pass takes for a header
 // whatever its address holds (its payload line must stay with it).
 bool IsHeaderLine(std::string_view line) {
-  if (FrameHeaderStart(line, true) != std::string_view::npos) return true;
-  for (std::string_view marker : {" <UI>:", " [UI]:", " (UI):"})
-    if (EndsWith(line, marker)) return true;
-  return false;
+  return FrameHeaderStart(line, true) != std::string_view::npos || reception::EndsInUiMarker(line);
 }
 
 // Hands over one whole line (without its line end): a header line waits for the
@@ -115,7 +113,7 @@ FrameHeader FindFrameHeader(std::string_view line, bool atLineStart) {
     if (fm >= 2 && line.substr(fm - 2, 2) == "1:") fm -= 2;
     return {FrameHeader::Told, fm};
   }
-  for (std::string_view marker : {" <UI>:", " [UI]:", " (UI):"}) {
+  for (std::string_view marker : reception::kUiMarkers) {
     if (!EndsWith(line, marker)) continue;
     const std::size_t end = line.size() - marker.size();
     std::size_t start = end;

@@ -22,12 +22,16 @@ namespace {
 // True when a line (with its line end) ends in one of the UI markers: a header
 // line for the cut.
 bool EndsInMarker(std::string_view line) {
-  for (const std::string_view m : kMarkers)
-    if (line.size() >= m.size() && line.substr(line.size() - m.size()) == m) return true;
-  return false;
+  return line.size() >= 2 && line.substr(line.size() - 2) == "\r\n" && EndsInUiMarker(line.substr(0, line.size() - 2));
 }
 
 }  // namespace
+
+bool EndsInUiMarker(std::string_view line) {
+  for (const std::string_view m : kUiMarkers)
+    if (line.size() >= m.size() && line.substr(line.size() - m.size()) == m) return true;
+  return false;
+}
 
 std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& payloadLineNext) {
   // The line the buffer holds unfinished: the text's first line ends it.
@@ -291,7 +295,9 @@ bool IsOwnEcho(std::string_view frame, std::string_view ownEchoHeader) {
   if (frame.substr(0, ownEchoHeader.size()) == ownEchoHeader) return true;
   // The comma form of the same header: the destination behind the source, the path behind it.
   const std::size_t source = ownEchoHeader.find("*>");
-  if (source == std::string_view::npos) return false;
+  // Only a frame of the own source can be the echo (no copy for any other).
+  if (source == std::string_view::npos || frame.substr(0, source + 2) != ownEchoHeader.substr(0, source + 2))
+    return false;
   const std::string_view calls = ownEchoHeader.substr(source + 2);
   const std::size_t lastGt = calls.rfind('>');
   if (lastGt == std::string_view::npos) return false;  // no path: the one form

@@ -16,6 +16,15 @@ struct MonitorLines {
   int count = 0;  // index of the line being filled (0..400)
 };
 
+// The UI markers that end a frame's header line: " <UI>:", and the PK-232's
+// " [UI]:" and " (UI):" (all of one length).
+inline constexpr std::string_view kUiMarkers[] = {" <UI>:", " [UI]:", " (UI):"};
+inline constexpr std::size_t kUiMarkerLength = 6;
+
+// True when a line, without its line end, ends in a UI marker: a header line
+// for the receive buffer's cut.
+bool EndsInUiMarker(std::string_view line);
+
 // The heard mark of a text that joins the receive buffer: a "*" before the
 // first ">" of every header line that carries none (a frame heard directly).
 // The header lines are those the cut takes for headers: a line that ends in a

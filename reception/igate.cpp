@@ -43,8 +43,6 @@ std::string LineHead(std::string_view src, std::string_view dest, std::string_vi
   return head;
 }
 
-constexpr std::string_view kUiMarkers[] = {" <UI>:", " [UI]:", " (UI):"};
-
 }  // namespace
 
 std::optional<std::string> GateLine(InterfaceKind kind, std::string_view frameText, std::string_view txCall) {
@@ -54,15 +52,8 @@ std::optional<std::string> GateLine(InterfaceKind kind, std::string_view frameTe
   const std::size_t lineEnd = frameText.find("\r\n");
   if (lineEnd == npos) return std::nullopt;
   std::string_view header = frameText.substr(0, lineEnd);
-  bool marked = false;
-  for (const std::string_view m : kUiMarkers) {
-    if (header.size() >= m.size() && header.substr(header.size() - m.size()) == m) {
-      header.remove_suffix(m.size());
-      marked = true;
-      break;
-    }
-  }
-  if (!marked) return std::nullopt;
+  if (!EndsInUiMarker(header)) return std::nullopt;
+  header.remove_suffix(kUiMarkerLength);
   // The TNC's prompts ahead of the header are no part of it.
   header.remove_prefix(HeaderStart(header));
 
@@ -85,7 +76,8 @@ std::optional<std::string> GateLine(InterfaceKind kind, std::string_view frameTe
     // says that no station repeated the frame.
     if (address[sourceEnd] == '*') address.erase(sourceEnd, 1);
   } else {
-    address.erase(address.find('*') == std::string::npos ? address.size() : address.find('*'), 1);
+    const std::size_t star = address.find('*');
+    if (star != std::string::npos) address.erase(star, 1);
   }
   const std::size_t first = address.find('>');
   if (first == std::string::npos) return std::nullopt;
