@@ -16,10 +16,100 @@ bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // A character of an address part as the PK-232 prints it: calls chained by ">",
-// or the destination and path after the first ">" separated by ",".
+// or the destination and path after the first ">" separated by ",". A call is
+// read whole: a lower-case letter that touches it is part of it (and makes it
+// no call a radio frame carries), never a break ahead of it.
 bool InAddressPart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '*' || c == '>' || c == ',';
+  return IsUpper(c) || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '-' || c == '*' || c == '>' || c == ',';
+}
+
+// The PK-232's address part that ends at `end` of a line (where the frame's
+// type follows it).
+FrameHeader AddressEndingAt(std::string_view line, std::size_t end, bool atLineStart) {
+  std::size_t start = end;
+  while (start > 0 && InAddressPart(line[start - 1])) --start;
+  std::string_view address = line.substr(start, end - start);
+  std::size_t gt = address.find('>');
+  if (gt == std::string_view::npos) return {};
+  // A "," cannot stand in the source call: the address part begins after the
+  // last one ahead of the first ">".
+  const std::size_t comma = address.substr(0, gt).rfind(',');
+  if (comma != std::string_view::npos) {
+    start += comma + 1;
+    address.remove_prefix(comma + 1);
+    gt -= comma + 1;
+  }
+  if (gt == 0) return {};
+  // Whole only behind a character that cannot stand in it (or at a known line
+  // start), and, at a line's start too, with a source call no longer than a
+  // call can be: junk ahead might otherwise be the beginning of the source call.
+  if (start == 0 && !atLineStart) return {FrameHeader::Untold, 0};
+  if (address.find_first_of("-*>") > kLongestCall) return {FrameHeader::Untold, 0};
+  return {FrameHeader::Told, start};
+}
+
+// The header of a frame that is no UI frame with a text line, ending a line:
+// the PK-232's address part, a blank and the frame's type in brackets, a ":"
+// where a text line follows (a connected session's "<I R1 S2>:", "<RR R3>",
+// "[C]", a UI frame without information field "<UI>"); the SCS TNC's header
+// without "pid F0" ("fm SRC to DEST ctl RR3v", the PTC's behind "1:").
+struct OtherHeader {
+  FrameHeader header;
+  bool textLine = false;  // a text line belongs to it
+};
+
+OtherHeader FindOtherHeader(std::string_view line, bool atLineStart) {
+  OtherHeader h;
+  // The SCS TNC's: at a line's start.
+  std::string_view scs = line.substr(0, 2) == "1:" ? line.substr(2) : line;
+  if (scs.substr(0, 3) == "fm ") {
+    const std::size_t to = scs.find(" to ", 3);
+    if (to != std::string_view::npos && scs.find(" ctl ", to + 3) != std::string_view::npos && atLineStart)
+      h.header = {FrameHeader::Told, 0};
+    return h;
+  }
+  std::string_view rest = line;
+  h.textLine = !rest.empty() && rest.back() == ':';
+  if (h.textLine) rest.remove_suffix(1);
+  if (rest.empty()) return h;
+  const char close = rest.back();
+  const char open = close == '>' ? '<' : close == ']' ? '[' : close == ')' ? '(' : '\0';
+  if (open == '\0') return h;
+  const std::size_t at = rest.rfind(open);
+  if (at == std::string_view::npos || at == 0 || rest[at - 1] != ' ') return h;
+  // The type: a word of capitals, then its fields of capitals and digits, one
+  // blank between. The UI markers with a text line are a UI frame's header.
+  const std::string_view type = rest.substr(at + 1, rest.size() - at - 2);
+  if (type.empty() || !IsUpper(type.front()) || type.back() == ' ' || type.find("  ") != std::string_view::npos)
+    return h;
+  for (const char c : type)
+    if (!IsUpper(c) && !IsDigit(c) && c != ' ') return h;
+  if (type == "UI" && h.textLine) return h;
+  h.header = AddressEndingAt(line, at - 1, atLineStart);
+  return h;
+}
+
+// What a line (without its line end) ends in: a UI frame's header (the PK-232's
+// or the SCS TNC's), or the header of another frame, told or not.
+struct LineHeader {
+  FrameHeader header;
+  bool other = false;     // no UI frame with a text line
+  bool textLine = false;  // another frame's text line follows
+};
+
+LineHeader FindLineHeader(std::string_view line, bool atLineStart) {
+  LineHeader h;
+  h.header = FindFrameHeader(line, atLineStart);
+  if (h.header.kind != FrameHeader::None) return h;
+  const OtherHeader other = FindOtherHeader(line, atLineStart);
+  h.header = other.header;
+  h.other = true;
+  h.textLine = other.textLine;
+  return h;
 }
 
 // The last characters of an overlong line kept: enough for a header.
@@ -40,68 +130,108 @@ std::string_view WithoutCr(std::string_view line) {
   return line;
 }
 
-// True when the line is a frame's header line: one whose header is told, or
-// any line that ends in a UI marker, which the receive pass takes for a header
-// whatever its address holds (its payload line must stay with it).
-bool IsHeaderLine(std::string_view line) {
-  return FrameHeaderStart(line, true) != std::string_view::npos || reception::EndsInUiMarker(line);
+// True when a PK-232 header starts behind the TNC's prompts (and what ran in
+// ahead of them): every reader of the line reads them as no part of it.
+bool BehindPrompts(std::string_view line, const FrameHeader& h) {
+  return h.start > 0 && reception::HeaderStart(line) == h.start && !EndsWith(line, " pid F0");
 }
 
-// Hands over one whole line (without its line end): a header line waits for the
-// line after it, which is its payload line whatever it holds (as the receive
-// pass reads it), and goes with it.
-void HandLine(std::string& out, TncLineState& s, std::string_view line) {
-  if (!s.header.empty()) {
-    out += s.header;
-    s.header.clear();
-    out += line;
-    out += "\r\n";
-    return;
-  }
-  if (IsHeaderLine(line)) {
-    s.header.assign(line).append("\r\n");
-    return;
-  }
+// True when a told header starts the line, behind the TNC's prompts at most:
+// such a line is never the text line of the header before it. A header that
+// junk ran into within the line may be a payload's end ("...E>Ab <UI>:").
+bool StartsLine(std::string_view line, const FrameHeader& h) {
+  return h.kind == FrameHeader::Told && (h.start == 0 || BehindPrompts(line, h));
+}
+
+void Hand(std::string& out, std::string_view line) {
   out += line;
   out += "\r\n";
 }
 
-// A line that has come whole and not too long.
-void EndLine(std::string& out, TncLineState& s, std::string_view line) {
-  // The payload line of the header that waits: handed whole, never taken apart.
+// A line that is no header: the text line of the header that waits, or a line
+// of its own.
+void TakeTextLine(std::string& out, TncLineState& s, std::string_view line) {
   if (!s.header.empty()) {
-    HandLine(out, s, line);
+    // The UI frame whole: its header line, then its text line, whatever it holds.
+    out += s.header;
+    s.header.clear();
+    Hand(out, line);
+    return;
+  }
+  if (!s.otherHeader.empty()) {
+    // Another frame, shown as printed; its text line is left out where the
+    // receive pass would take it for a UI frame's header (and the next line
+    // for its payload).
+    out += s.otherHeader;
+    s.otherHeader.clear();
+    if (!reception::EndsInUiMarker(line)) Hand(out, line);
     return;
   }
   if (s.payloadLost) {
-    s.payloadLost = false;
-    if (!IsHeaderLine(line)) return;  // the payload of a header lost in junk
-  }
-  const FrameHeader h = FindFrameHeader(line, true);
-  if (h.kind == FrameHeader::Untold) {
-    s.payloadLost = true;  // junk ran into the header's call: the frame goes whole
+    s.payloadLost = false;  // the text line of a header lost in junk
     return;
   }
-  // Junk that ran into a header within the line stands on a line of its own;
-  // so does a prompt ahead of an SCS header, which is found only at a line's
-  // start. A PK-232 header that starts behind the TNC's prompts keeps them (and
-  // what ran in ahead of them): every reader of the line reads them as no part of it.
-  const bool pk232Prompt = h.start > 0 && reception::HeaderStart(line) == h.start && !EndsWith(line, " pid F0");
-  if (h.kind == FrameHeader::Told && h.start > 0 && !pk232Prompt) {
-    HandLine(out, s, line.substr(0, h.start));
-    line.remove_prefix(h.start);
+  // A line that the receive pass takes for a header whatever its address holds:
+  // it waits for the line after it, as a header does.
+  if (reception::EndsInUiMarker(line)) {
+    s.header.assign(line).append("\r\n");
+    return;
   }
-  HandLine(out, s, line);
+  Hand(out, line);
+}
+
+// A line that holds a header `h` (its start within the line) where no header
+// waits, or one that starts the line: such a header is never the text line of
+// the header that waits, which had none. Junk ahead of a told header goes on a
+// line of its own where `handJunk`; a header that cannot be told from the junk
+// goes with its text line.
+void TakeHeaderLine(std::string& out, TncLineState& s, std::string_view line, const LineHeader& h, bool handJunk) {
+  // A UI frame's header without text line is passed over: the receive pass would
+  // take the next header for its payload. Another frame's is shown as printed.
+  s.header.clear();
+  out += s.otherHeader;
+  s.otherHeader.clear();
+  s.payloadLost = h.header.kind == FrameHeader::Untold;
+  if (s.payloadLost) return;
+  if (h.header.start > 0) {
+    // Junk that ran into a header within the line stands on a line of its own;
+    // so does a prompt ahead of an SCS header, which is found only at a line's
+    // start. A PK-232 header that starts behind the TNC's prompts keeps them (and
+    // what ran in ahead of them): every reader of the line reads them as no part of it.
+    if (!BehindPrompts(line, h.header)) {
+      const std::string_view junk = line.substr(0, h.header.start);
+      // Junk that the receive pass would take for a header has no text line.
+      if (handJunk && !reception::EndsInUiMarker(junk)) Hand(out, junk);
+      line.remove_prefix(h.header.start);
+    }
+  }
+  if (!h.other) {
+    s.header.assign(line).append("\r\n");
+  } else if (h.textLine) {
+    s.otherHeader.assign(line).append("\r\n");
+  } else {
+    Hand(out, line);
+  }
+}
+
+// A line that has come whole and not too long.
+void EndLine(std::string& out, TncLineState& s, std::string_view line) {
+  const LineHeader h = FindLineHeader(line, true);
+  const bool waits = !s.header.empty() || !s.otherHeader.empty();
+  if (h.header.kind == FrameHeader::None || (waits && !StartsLine(line, h.header))) {
+    TakeTextLine(out, s, line);
+  } else {
+    TakeHeaderLine(out, s, line, h, true);
+  }
 }
 
 // The end of an overlong line: a frame header at its end stays.
 void EndOverlongLine(std::string& out, TncLineState& s) {
-  const std::string_view body = WithoutCr(s.tail);
-  const FrameHeader h = FindFrameHeader(body, false);
-  s.payloadLost = h.kind == FrameHeader::Untold;  // a header that cannot be told: its payload goes with it
-  if (h.kind == FrameHeader::Told) HandLine(out, s, body.substr(h.start));
+  const std::string tail = std::exchange(s.tail, {});
   s.overlong = false;
-  s.tail.clear();
+  const std::string_view body = WithoutCr(tail);
+  const LineHeader h = FindLineHeader(body, false);
+  if (h.header.kind != FrameHeader::None) TakeHeaderLine(out, s, body, h, false);
 }
 
 }  // namespace
@@ -113,30 +243,8 @@ FrameHeader FindFrameHeader(std::string_view line, bool atLineStart) {
     if (fm >= 2 && line.substr(fm - 2, 2) == "1:") fm -= 2;
     return {FrameHeader::Told, fm};
   }
-  for (std::string_view marker : reception::kUiMarkers) {
-    if (!EndsWith(line, marker)) continue;
-    const std::size_t end = line.size() - marker.size();
-    std::size_t start = end;
-    while (start > 0 && InAddressPart(line[start - 1])) --start;
-    std::string_view address = line.substr(start, end - start);
-    std::size_t gt = address.find('>');
-    if (gt == std::string_view::npos) return {};
-    // A "," cannot stand in the source call: the address part begins after the
-    // last one ahead of the first ">".
-    const std::size_t comma = address.substr(0, gt).rfind(',');
-    if (comma != std::string_view::npos) {
-      start += comma + 1;
-      address.remove_prefix(comma + 1);
-      gt -= comma + 1;
-    }
-    if (gt == 0) return {};
-    // Whole only behind a character that cannot stand in it (or at a known line
-    // start), and, at a line's start too, with a source call no longer than a
-    // call can be: junk ahead might otherwise be the beginning of the source call.
-    if (start == 0 && !atLineStart) return {FrameHeader::Untold, 0};
-    if (address.find_first_of("-*>") > kLongestCall) return {FrameHeader::Untold, 0};
-    return {FrameHeader::Told, start};
-  }
+  for (std::string_view marker : reception::kUiMarkers)
+    if (EndsWith(line, marker)) return AddressEndingAt(line, line.size() - marker.size(), atLineStart);
   return {};
 }
 
@@ -160,7 +268,7 @@ std::string TakeWholeLines(std::string_view text, TncLineState& s) {
       const bool tooLong = piece.size() > room || (s.line.size() == kLongestTncLine + 1 && s.line.back() != '\r');
       if (tooLong) {
         // Ended where it passes the length; the rest is thrown away up to its line end.
-        HandLine(out, s, std::string_view(s.line).substr(0, kLongestTncLine));
+        TakeTextLine(out, s, std::string_view(s.line).substr(0, kLongestTncLine));
         s.overlong = true;
         KeepLast(s.tail, s.line);
         KeepLast(s.tail, piece.substr(std::min(room, piece.size())));
@@ -187,6 +295,7 @@ std::string FlushLines(TncLineState& s) {
   else if (!s.line.empty())
     EndLine(out, s, WithoutCr(s.line));
   out += s.header;
+  out += s.otherHeader;
   s = TncLineState{};
   return out;
 }

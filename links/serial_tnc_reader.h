@@ -7,12 +7,17 @@
 // A line torn by the loss is ended there, so that it never runs into the first
 // line read after the port is opened again.
 //
-// The text is handed over in whole lines, and a frame's header line only
-// together with the line after it (its payload line): a read that ends in the
+// The text is handed over in whole lines, and a UI frame's header line only
+// together with the line after it (its text line): a read that ends in the
 // middle of a line or of a frame never cuts the frame, however the TNC's text
-// falls into reads. A header line is any line the receive pass takes for one
-// (a line ending in a UI marker, whatever its address holds), and an SCS
-// header.
+// falls into reads. A UI frame's header line is any line the receive pass takes
+// for one (a line ending in a UI marker, whatever its address holds), and an
+// SCS header. A line that is a header (of a UI frame or of another frame) is
+// never the text line of the header before it: a header whose next line is a
+// header had no text line, and is passed over. The header of another frame
+// (the PK-232's "<I R1 S2>:" of a connected session) is shown as printed with
+// its text line, which is left out where it ends in a UI marker: the pass
+// would take it for a header.
 //
 // No line the TNC sends grows without bound: a line longer than
 // kLongestTncLine characters is ended where it passes that length and the rest
@@ -48,7 +53,8 @@ struct TncLineState {
   bool overlong = false;     // the line passed kLongestTncLine: its beginning went, its rest is thrown away
   std::string tail;          // the last characters of the overlong line
   bool payloadLost = false;  // the next line is the payload of a header lost in junk
-  std::string header;        // a frame header line with its line end, waiting for its payload line
+  std::string header;        // a UI frame's header line with its line end, waiting for its text line
+  std::string otherHeader;   // another frame's header line with its line end, waiting for its text line
 };
 
 // The text of one read as whole lines, each ended by CR LF and held to
@@ -67,9 +73,10 @@ std::string FlushLines(TncLineState& state);
 inline constexpr std::size_t kLongestCall = 6;
 
 // The frame header that ends a line (without its line end): the PK-232's
-// "SRC>DIGI>DEST <UI>:" (also "[UI]", "(UI)"), whose address part is upper-case
-// letters, digits, "-", "*", ">" and ","; the SCS TNC's "fm SRC to DEST ... pid F0"
-// (the PTC's "1:" ahead of it).
+// "SRC>DIGI>DEST <UI>:" (also "[UI]", "(UI)"), whose address part is letters,
+// digits, "-", "*", ">" and "," (a call is read whole: a lower-case letter that
+// touches it is part of it); the SCS TNC's "fm SRC to DEST ... pid F0" (the
+// PTC's "1:" ahead of it).
 struct FrameHeader {
   enum Kind {
     None,   // the line ends otherwise

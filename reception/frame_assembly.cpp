@@ -33,7 +33,11 @@ bool EndsInUiMarker(std::string_view line) {
   return false;
 }
 
-std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& payloadLineNext) {
+namespace {
+
+// Where the heard marks go into a text (each before the character at its place),
+// in order.
+std::vector<std::size_t> HeardMarkPlaces(std::string_view text, std::string_view buffered, bool& payloadLineNext) {
   // The line the buffer holds unfinished: the text's first line ends it.
   const std::size_t lastLf = buffered.rfind('\n');
   std::string_view begun = lastLf == std::string_view::npos ? buffered : buffered.substr(lastLf + 1);
@@ -64,6 +68,10 @@ std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& 
     begun = {};
     start = lf + 1;
   }
+  return places;
+}
+
+std::string PutHeardMarks(std::string&& text, const std::vector<std::size_t>& places) {
   if (places.empty()) return std::move(text);
   std::string out;
   out.reserve(text.size() + places.size());
@@ -75,6 +83,23 @@ std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& 
   }
   out.append(text, from, std::string::npos);
   return out;
+}
+
+}  // namespace
+
+std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& payloadLineNext) {
+  const std::vector<std::size_t> places = HeardMarkPlaces(text, buffered, payloadLineNext);
+  return PutHeardMarks(std::move(text), places);
+}
+
+std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& payloadLineNext,
+                           std::vector<std::size_t>& lineStarts) {
+  const std::vector<std::size_t> places = HeardMarkPlaces(text, buffered, payloadLineNext);
+  // A line start moves by the marks put ahead of it (one put at the line start
+  // itself begins the line).
+  for (std::size_t& at : lineStarts)
+    at += static_cast<std::size_t>(std::lower_bound(places.begin(), places.end(), at) - places.begin());
+  return PutHeardMarks(std::move(text), places);
 }
 
 std::string ApplyHeardMark(std::string_view text) {
@@ -168,6 +193,7 @@ FramePlace FindFrame(std::string_view buffer, std::size_t at) {
 
 FrameCut CutFrame(std::string& buffer) {
   FrameCut cut;
+  const std::size_t before = buffer.size();
   const FramePlace place = FindFrame(buffer, 0);
   switch (place.kind) {
     case FramePlace::Kind::None:
@@ -186,6 +212,7 @@ FrameCut CutFrame(std::string& buffer) {
       buffer.erase(0, place.end);
       break;
   }
+  cut.dropped = before - buffer.size();
   return cut;
 }
 

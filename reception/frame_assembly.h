@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reception/aprs_decode.h"
 
@@ -34,6 +35,10 @@ bool EndsInUiMarker(std::string_view line);
 // carries from text to text that a header's payload line is still to come.
 // Takes over the text (no copy when nothing is marked).
 std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& payloadLineNext);
+// The same, moving `lineStarts` (places in the text where lines begin, in order)
+// with the marks put ahead of them.
+std::string ApplyHeardMark(std::string&& text, std::string_view buffered, bool& payloadLineNext,
+                           std::vector<std::size_t>& lineStarts);
 // The same for a text of whole frames alone, from a line start.
 std::string ApplyHeardMark(std::string_view text);
 
@@ -50,6 +55,11 @@ struct FrameCut {
     Frame        // frameText holds header line, CR LF, payload, CR
   } kind = Kind::None;
   std::string frameText;
+  // How many characters went from the buffer's front; a frame began at
+  // `dropped` less its text's length.
+  std::size_t dropped = 0;
+  // A connected session's frame (ReceptionState::CutReceiveBuffer).
+  bool connected = false;
 };
 
 // Cuts the next frame from the front of the buffer (the buffer is shortened

@@ -150,7 +150,8 @@ namespace {
 // ctl CONTROL pid F0" CR LF payload CR LF; on the PTC also behind its port
 // number, "1:fm "), handing `take` each frame's text (from its header line's
 // start, the port number included, to its payload's line end) and its
-// MonitorFrame appended to `out`. Lines of other forms are passed over.
+// MonitorFrame appended to `out`, with its control field. Lines of other forms
+// are passed over.
 template <typename Take>
 void WalkScsFrames(std::string_view t, bool ptc, Take take) {
   // A first "fm " within the first nine characters begins the first header (what
@@ -208,43 +209,62 @@ void WalkScsFrames(std::string_view t, bool ptc, Take take) {
     }
     // A bare CR or LF ends the payload (the frame stays one header line and one payload line).
     const std::string_view payloadText = t.substr(payload, end - payload);
+    // The control field is the TNC's own, the last before "pid F0", whatever the addresses hold.
+    const std::string_view control = between(line.rfind(" ctl ") + 5, line.size() - kPid.size());
     take(t.substr(start, end + 2 - start), line.substr(src, to - src), dest, digiText,
-         payloadText.substr(0, payloadText.find_first_of("\r\n")));
+         payloadText.substr(0, payloadText.find_first_of("\r\n")), control);
     at = end + 1;  // the LF that ends the payload line begins the next line
   }
 }
 
 }  // namespace
 
+namespace {
+
+void AppendScsFrame(std::string& out, std::string_view source, std::string_view dest, std::string_view digiText,
+                    std::string_view payload) {
+  out += source;
+  if (!digiText.empty()) {
+    std::string digis(digiText);
+    std::replace(digis.begin(), digis.end(), ' ', '>');
+    digis += '>';
+    if (digis.find('*') == std::string::npos) out += '*';
+    out += '>';
+    out += digis;
+  } else {
+    out += '>';
+  }
+  out += dest;
+  out += " <UI>:\r\n";
+  out += payload;
+  out += "\r\n";
+}
+
+}  // namespace
+
 std::string ConvertScsFrames(std::string_view text, bool ptc) {
   std::string out;
-  WalkScsFrames(text, ptc,
-                [&out](std::string_view, std::string_view source, std::string_view dest, std::string_view digiText,
-                       std::string_view payload) {
-                  out += source;
-                  if (!digiText.empty()) {
-                    std::string digis(digiText);
-                    std::replace(digis.begin(), digis.end(), ' ', '>');
-                    digis += '>';
-                    if (digis.find('*') == std::string::npos) out += '*';
-                    out += '>';
-                    out += digis;
-                  } else {
-                    out += '>';
-                  }
-                  out += dest;
-                  out += " <UI>:\r\n";
-                  out += payload;
-                  out += "\r\n";
-                });
+  WalkScsFrames(
+      text, ptc,
+      [&out](std::string_view, std::string_view source, std::string_view dest, std::string_view digiText,
+             std::string_view payload, std::string_view) { AppendScsFrame(out, source, dest, digiText, payload); });
   return out;
+}
+
+void AppendScsFrames(std::string& out, std::string_view text, bool ptc, std::vector<std::size_t>& connected) {
+  WalkScsFrames(text, ptc,
+                [&](std::string_view, std::string_view source, std::string_view dest, std::string_view digiText,
+                    std::string_view payload, std::string_view control) {
+                  if (control.substr(0, 2) != "UI") connected.push_back(out.size());
+                  AppendScsFrame(out, source, dest, digiText, payload);
+                });
 }
 
 std::vector<std::string_view> ScsFrameTexts(std::string_view text, bool ptc) {
   std::vector<std::string_view> frames;
   WalkScsFrames(text, ptc,
                 [&frames](std::string_view frame, std::string_view, std::string_view, std::string_view,
-                          std::string_view) { frames.push_back(frame); });
+                          std::string_view, std::string_view) { frames.push_back(frame); });
   return frames;
 }
 
@@ -323,7 +343,8 @@ TurnRead ScsSource::ReadTurn() {
   // The port is read again once every frame read before has gone to the pass.
   if (waiting_.Empty()) ReadPort();
   if (receiveBuffer_.size() >= kTurnShare) return r;
-  while (r.text.size() < kTurnShare && !waiting_.Empty()) r.text += ConvertScsFrames(waiting_.TakeOldest(), ptc_);
+  while (r.text.size() < kTurnShare && !waiting_.Empty())
+    AppendScsFrames(r.text, waiting_.TakeOldest(), ptc_, r.connectedFrames);
   return r;
 }
 

@@ -25,6 +25,9 @@ struct TurnRead {
   };
   std::string text;  // in MonitorFrame form
   Leave leave = Leave::No;
+  // Where the frames of a connected session (the SCS TNC's I frames) begin in
+  // `text`: converted as UI frames, stored as those are, never gated.
+  std::vector<std::size_t> connectedFrames{};
 };
 
 // One interface kind's reader: reads once per turn.
@@ -90,8 +93,12 @@ std::size_t LeadingScsHeader(std::string_view text);
 // CR LF payload CR LF, for the PTC with a port prefix "1:") of a text; lines
 // ahead of a header are passed over, what remains after the frames is dropped.
 // A payload ends at its first CR or LF: a line feed in it never starts a line
-// of the receive buffer.
+// of the receive buffer. A frame is converted as a UI frame whatever its control
+// field says (a connected session's "ctl I03^" too).
 std::string ConvertScsFrames(std::string_view text, bool ptc);
+// The same, appending to `out`; where each frame of a connected session (its
+// control field is no "UI") begins in `out` goes into `connected`.
+void AppendScsFrames(std::string& out, std::string_view text, bool ptc, std::vector<std::size_t>& connected);
 
 // The texts of the frames that ConvertScsFrames converts, in order, each from
 // its header line's start (the PTC's port number included) to its payload's

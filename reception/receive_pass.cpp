@@ -170,6 +170,33 @@ void ReceptionState::ClearMoniAll() {
   monitorLines = MonitorLines{};
 }
 
+void ReceptionState::JoinReceiveBuffer(std::string_view text, const std::vector<std::size_t>& connectedInText) {
+  for (const std::size_t at : connectedInText) connectedFrames.push_back(receiveBuffer.size() + at);
+  receiveBuffer += text;
+}
+
+FrameCut ReceptionState::CutReceiveBuffer() {
+  FrameCut cut = CutFrame(receiveBuffer);
+  const std::size_t frameStart = cut.dropped - cut.frameText.size();
+  std::size_t gone = 0;
+  for (; gone < connectedFrames.size() && connectedFrames[gone] < cut.dropped; ++gone)
+    if (cut.kind == FrameCut::Kind::Frame && connectedFrames[gone] == frameStart) cut.connected = true;
+  ForgetConnectedFrames(gone, cut.dropped);
+  return cut;
+}
+
+void ReceptionState::DropReceiveBufferFront(std::size_t n) {
+  receiveBuffer.erase(0, n);
+  std::size_t gone = 0;
+  while (gone < connectedFrames.size() && connectedFrames[gone] < n) ++gone;
+  ForgetConnectedFrames(gone, n);
+}
+
+void ReceptionState::ForgetConnectedFrames(std::size_t count, std::size_t dropped) {
+  connectedFrames.erase(connectedFrames.begin(), connectedFrames.begin() + static_cast<std::ptrdiff_t>(count));
+  for (std::size_t& at : connectedFrames) at -= dropped;
+}
+
 ReceivePass::ReceivePass(ReceptionState& state, const ReceptionPorts& ports, ChatPanel& chat,
                          const reception::SymbolTable& symbols)
     : st_(state), ports_(ports), chat_(chat), symbols_(symbols) {}
@@ -266,17 +293,21 @@ void ReceivePass::Turns(MonitorSource& source) {
     // An interface with nothing more to read ends the pass with a redraw, but
     // only once the frames that arrived whole before are taken.
     const bool dry = read.leave == TurnRead::Leave::WithRedraw;
-    if (dry) read.text.clear();
+    if (dry) {
+      read.text.clear();
+      read.connectedFrames.clear();
+    }
 
-    const std::string text = ApplyHeardMark(std::move(read.text), st_.receiveBuffer, st_.payloadLineNext);
+    const std::string text =
+        ApplyHeardMark(std::move(read.text), st_.receiveBuffer, st_.payloadLineNext, read.connectedFrames);
     if (!text.empty()) {
       AddToMonitorLines(st_.monitorLines, text);
-      st_.receiveBuffer += text;
+      st_.JoinReceiveBuffer(text, read.connectedFrames);
       ports_.monitorList.MonitorLinesChanged();
       if (st_.settings().logsOn) Log(kLogRaw, text);
     }
 
-    const FrameCut cut = CutFrame(st_.receiveBuffer);
+    const FrameCut cut = st_.CutReceiveBuffer();
     if (dry && cut.kind != FrameCut::Kind::Frame) {
       ports_.map.DrawMap();
       return;
@@ -286,7 +317,7 @@ void ReceivePass::Turns(MonitorSource& source) {
     if (cut.kind == FrameCut::Kind::Incomplete && st_.receiveBuffer.size() > kReceiveBufferCap) {
       // A frame start whose payload line never ends: without its line start the
       // next cut drops the header, and the text after it goes as text without a frame.
-      st_.receiveBuffer.erase(0, 1);
+      st_.DropReceiveBufferFront(1);
     }
     if (cut.kind == FrameCut::Kind::Incomplete && st_.receiveBuffer.size() > 400) {
       ports_.map.DrawMap();
@@ -296,7 +327,7 @@ void ReceivePass::Turns(MonitorSource& source) {
       ports_.cycle.StopCycle();
       bool ownEcho = false;
       try {
-        level = ProcessFrame(cut.frameText, &ownEcho);
+        level = ProcessFrame(cut.frameText, &ownEcho, cut.connected);
       } catch (const std::exception&) {
         // Whatever went wrong concerns this frame only.
         ++st_.malformedFrames;
@@ -310,7 +341,7 @@ void ReceivePass::Turns(MonitorSource& source) {
   }
 }
 
-int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho) {
+int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho, bool connected) {
   FrameValues& v = frame_;
   v.Reset();
   lastCall_.clear();
@@ -319,9 +350,10 @@ int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho) {
   // One rule for a source on every kind: what junk or noise made of a header,
   // or a call no radio frame carries, is neither stored nor gated.
   if (!IsRadioSourceCall(HeaderSource(frameText))) return kLevelNone;
-  // The frame the store takes goes to the gate as it is, before its payload is
-  // decoded; the own transmissions heard back too (the gate sends them as TCPIP).
-  if (gate_ != nullptr) gate_->Offer(frameText);
+  // The UI frame the store takes goes to the gate as it is, before its payload
+  // is decoded; the own transmissions heard back too (the gate sends them as
+  // TCPIP). A connected session's frame is no traffic for APRS-IS.
+  if (gate_ != nullptr && !connected) gate_->Offer(frameText);
   if (header == HeaderOutcome::OwnEcho) {
     if (ownEcho) *ownEcho = true;
     return kLevelNone;

@@ -85,8 +85,9 @@ class ReceivePass {
   // MONI 1); returns the frame's event level. Sets ownEcho when the frame was
   // the own transmission heard back. A frame whose header the store does not
   // read, or whose source is no call a radio frame carries, is neither stored
-  // nor gated.
-  int ProcessFrame(const std::string& frameText, bool* ownEcho = nullptr);
+  // nor gated. A frame of a connected session (`connected`: an SCS TNC's I
+  // frame) is stored as a UI frame is, and never gated.
+  int ProcessFrame(const std::string& frameText, bool* ownEcho = nullptr, bool connected = false);
 
   // Stores a decoded report (position in v.northing / v.easting): the record,
   // the emergency, the duplicate test, MONI ALL, the logs, the pruning, the

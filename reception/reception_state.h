@@ -30,11 +30,23 @@ struct ReceptionState {
   // The receive buffer ends within a header line's payload line, or right after
   // its header line: the next line that joins it is a payload line (ApplyHeardMark).
   bool payloadLineNext = false;
+  // Where the frames of a connected session begin in the receive buffer (the
+  // SCS TNC's I frames, converted and stored as UI frames are): the IGate never
+  // gets them. In order; moved with the buffer's front by the three below.
+  std::vector<std::size_t> connectedFrames;
   // The buffer as at the start: a line start, no frame begun.
   void ResetReceiveBuffer() {
     receiveBuffer.assign(1, '\n');
     payloadLineNext = false;
+    connectedFrames.clear();
   }
+  // A text joins the buffer, with where its connected session's frames begin in it.
+  void JoinReceiveBuffer(std::string_view text, const std::vector<std::size_t>& connectedInText);
+  // The next frame cut from the buffer's front (CutFrame), known as a connected
+  // session's frame where it is one.
+  FrameCut CutReceiveBuffer();
+  // `n` characters dropped from the buffer's front.
+  void DropReceiveBufferFront(std::size_t n);
   MonitorLines monitorLines;
   AlarmRecord alarm;
   InfoCursor info;  // the station INFO panel's place in the stores
@@ -60,6 +72,8 @@ struct ReceptionState {
   void ClearMoniAll();
 
  private:
+  void ForgetConnectedFrames(std::size_t count, std::size_t dropped);
+
   ReceptionSettings settings_;
 };
 

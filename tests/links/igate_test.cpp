@@ -361,6 +361,65 @@ TEST(IGateFormatters, TheOwnEchoInEitherForm) {
   }
 }
 
+// Only whole UI frames reach APRS-IS: a connected session's frames (which the
+// SCS TNCs' reading stores as UI frames), a source call that a lower-case letter
+// touches, a PK-232 header without text line and a connected frame's text line
+// that ends like a header cost no other frame, and are never gated themselves.
+TEST(IGateFormatters, OnlyWholeUiFramesAreStoredAsGated) {
+  // Each station at a place of its own, so that none is a repeat of another.
+  auto at = [](int n) { return "!59" + std::to_string(10 + n) + ".00N/01806.00E>"; };
+  auto scs = [](const std::string& port, const std::string& addr, const std::string& ctl, const std::string& text) {
+    return port + "fm " + addr + " ctl " + ctl + " pid F0\r\n" + text + "\r\n";
+  };
+  struct Store {
+    const char* what;
+    InterfaceKind kind;
+    std::vector<std::string> texts;
+    std::vector<std::string> stored;
+    Lines gated;
+  };
+  std::vector<Store> cases;
+  for (const auto& [kind, port] : {std::pair{InterfaceKind::ScsTnc, ""}, std::pair{InterfaceKind::ScsPtc, "1:"}}) {
+    // Frames without path get the heard mark, which moves the frames behind them.
+    cases.push_back({"scs connected frames",
+                     kind,
+                     {scs(port, "SM3USR to SM2BBS", "I03^", "Hello BBS, this is connected-session text") +
+                          scs(port, "SM3UI to APRS", "UI^", at(1) + "ui") +
+                          scs(port, "SM3USR to SM2BBS via SM2DIG*", "I14^", at(2) + "connected") +
+                          scs(port, "SM3UJ to APRS via WIDE1-1", "UIv", at(3) + "uj"),
+                      scs(port, "SM2BBS to SM3USR", "I21v", ":SM3USR  :message in a session{1") +
+                          scs(port, "SM3UK to APRS", "UI^", at(4) + "uk")},
+                     {"SM3UI", "SM3USR", "SM3UJ", "SM3UK"},
+                     {"SM3UI>APRS,qAR,EF2GH:" + at(1) + "ui\r\n", "SM3UJ>APRS,WIDE1-1,qAR,EF2GH:" + at(3) + "uj\r\n",
+                      "SM3UK>APRS,qAR,EF2GH:" + at(4) + "uk\r\n"}});
+  }
+  cases.push_back({"pk232 a call touched by a lower-case letter",
+                   InterfaceKind::Pk232,
+                   {"Oh0MI>APRS,WIDE1-1 <UI>:\r\n" + at(5) + "\r\nSM1aBC>APRS <UI>:\r\n" + at(5) +
+                    "\r\ncmd:Sm3xYZ-7>APRS <UI>:\r\n" + at(5) + "\r\nnoise SM1GUD>APRS <UI>:\r\n" + at(5) + "\r\n"},
+                   {"SM1GUD"},
+                   {"SM1GUD>APRS,qAR,EF2GH:" + at(5) + "\r\n"}});
+  cases.push_back({"pk232 headers without text line",
+                   InterfaceKind::Pk232,
+                   {"cmd:QW3EMP>APRS <UI>:\r\ncmd:QW3NX1>APRS,WIDE1-1 <UI>:\r\n" + at(5) + "\r\nQW3EMQ>APRS <UI>:\r\n",
+                    "QW3NX2>APRS <UI>:\r\n" + at(5) + "\r\n"},
+                   {"QW3NX1", "QW3NX2"},
+                   {"QW3NX1>APRS,WIDE1-1,qAR,EF2GH:" + at(5) + "\r\n", "QW3NX2>APRS,qAR,EF2GH:" + at(5) + "\r\n"}});
+  cases.push_back({"pk232 a connected frame's text line that ends like a header",
+                   InterfaceKind::Pk232,
+                   {"QW3CON>QW3PEE <I R1 S2>:\r\nsee you <UI>:\r\nQW3NX3>APRS <UI>:\r\n" + at(5) +
+                    "\r\nQW3CON>QW3PEE <RR R3>\r\nQW3NX4>APRS <UI>:\r\n" + at(5) + "\r\n"},
+                   {"QW3NX3", "QW3NX4"},
+                   {"QW3NX3>APRS,qAR,EF2GH:" + at(5) + "\r\n", "QW3NX4>APRS,qAR,EF2GH:" + at(5) + "\r\n"}});
+  for (const Store& c : cases) {
+    SCOPED_TRACE(c.what);
+    GatedPasses passes(c.kind, "EF2GH");
+    for (const std::string& t : c.texts) passes.Hand(t);
+    EXPECT_EQ(passes.StoredCalls(), c.stored);
+    EXPECT_EQ(passes.Take(), c.gated);
+  }
+}
+
 TEST(IGateFormatters, NoOwnCallNoLines) {
   EXPECT_FALSE(GateLine(InterfaceKind::Pk232, "AB1CD*>APRS <UI>:\r\n!5230.00N/01320.00E>\r", "  "));
   EXPECT_TRUE(Gated(InterfaceKind::Pk232, {"AB1CD>APRS <UI>:\r\n!5230.00N/01320.00E>\r\n"}, "  ").empty());

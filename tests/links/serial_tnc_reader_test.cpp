@@ -423,7 +423,7 @@ TEST_P(GatedSerialTncTest, TheFrameRightBehindJunkIsStoredAndGatedInTheTickThatR
   };
   const Case cases[] = {
       {"a junk line of 1500 characters", junk(1500) + "\r\n"},
-      {"a junk run of 1500 characters into the header", junk(1500)},
+      {"a junk run of 1500 characters into the header, ending in a break", junk(1499) + "."},
       {"a short junk line", "noise\r\n"},
       {"a short junk run into the header", "noise "},
       {"40 junk lines", lines},
@@ -785,6 +785,11 @@ TEST(SerialTncReader, FrameHeadersAtTheEndOfALineAreFound) {
       {"JUNK,AB1CD>APRS,WIDE1-1 <UI>:", 5, 5},
       {"xx AB1CD>APRS, <UI>:", 3, 3},
       {"xx ,>APRS <UI>:", none, none},
+      // A call is read whole: a lower-case letter that touches it is part of it.
+      {"Oh0MI>APRS,WIDE1-1 <UI>:", none, 0},
+      {"cmd:Sm3xYZ-7>APRS <UI>:", 4, 4},
+      {"xx SM1aBC>APRS <UI>:", 3, 3},
+      {"xxSM1ABC>APRS <UI>:", none, none},
       {"zzzzfm AB1CD to APRS via WIDE1-1* ctl UI^ pid F0", 4, 4},
       {"zz1:fm AB1CD to APRS ctl UI^ pid F0", 2, 2},
       {"fm AB1CD to APRS ctl UI^ pid F0", 0, 0},
@@ -805,9 +810,10 @@ TEST(SerialTncReader, FrameHeadersAtTheEndOfALineAreFound) {
 
 // What each read hands over: whole lines held to the longest length, a header
 // line only with its payload line, a header that junk ran into on a line of its
-// own, and a header that cannot be told from the junk thrown away with its payload.
+// own, a header that cannot be told from the junk thrown away with its payload;
+// a header is never the text line of the header before it, which had none.
 TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
-  const std::string longest(kLongestTncLine, 'x');
+  const std::string longest(kLongestTncLine, '.');
   const std::string frame = "AB1CD>APRS <UI>:\r\n!5230.00N/01320.00E>\r\n";
   const std::string qrm = std::string(kLongestTncLine + 600, 'Q');  // junk of the characters of a call
   struct Case {
@@ -823,13 +829,34 @@ TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
        {"", "", frame},
        "next\r\n"},
       // The line after a header is its payload line, as the receive pass reads
-      // it, whatever it holds: it goes with the header, never on its own.
-      {"a header's payload line goes with it, though it looks like a header",
-       {"A1>B <UI>:\r\nC2>D <UI>:\r\n", "!x\r\n"},
-       {"A1>B <UI>:\r\nC2>D <UI>:\r\n", "!x\r\n"}},
-      {"a header's payload line that looks like a header comes in the next read",
-       {"fm A1 to B ctl UI^ pid F0\r\n", "fm C2 to D ctl UI^ pid F0\r\n!x\r\n"},
-       {"", "fm A1 to B ctl UI^ pid F0\r\nfm C2 to D ctl UI^ pid F0\r\n!x\r\n"}},
+      // it, whatever it holds, but for a header: a frame without text line is
+      // passed over, since the pass would take the next header for its payload.
+      {"a header's payload line goes with it, though it ends like a header",
+       {"A1>B <UI>:\r\n", "see you <UI>:\r\n"},
+       {"", "A1>B <UI>:\r\nsee you <UI>:\r\n"}},
+      {"a header followed by a header had no text line",
+       {"cmd:QW3EMP>APRS <UI>:\r\ncmd:QW3NX1>APRS,WIDE1-1 <UI>:\r\n", "!x\r\n"},
+       {"", "cmd:QW3NX1>APRS,WIDE1-1 <UI>:\r\n!x\r\n"}},
+      {"an SCS header followed by a header in the next read had no text line",
+       {"fm A1 to B ctl UI^ pid F0\r\n", "1:fm C2 to D ctl UI^ pid F0\r\n!x\r\n"},
+       {"", "1:fm C2 to D ctl UI^ pid F0\r\n!x\r\n"}},
+      {"an SCS frame without information field is no text line",
+       {"fm A1 to B ctl UI^ pid F0\r\nfm C2 to D ctl RR1v\r\n!x\r\n"},
+       {"fm C2 to D ctl RR1v\r\n!x\r\n"}},
+      // Another frame's header holds its text line and is shown with it; the
+      // pass takes no frame of either.
+      {"a connected session's frame goes with its text line",
+       {"QW3CON>QW3PEE <I R1 S2>:\r\n", "Hello BBS\r\n" + frame},
+       {"", "QW3CON>QW3PEE <I R1 S2>:\r\nHello BBS\r\n" + frame}},
+      {"a connected session's text line that ends like a UI header is left out",
+       {"cmd:QW3CON>QW3PEE <I R1 S2>:\r\nsee you <UI>:\r\n" + frame},
+       {"cmd:QW3CON>QW3PEE <I R1 S2>:\r\n" + frame}},
+      {"a frame without text line ahead of a header",
+       {"QW3CON>QW3PEE <RR R3>\r\nQW3UI>APRS <UI>\r\n" + frame + "QW3CON>QW3PEE [I R1 S2]:\r\n" + frame},
+       {"QW3CON>QW3PEE <RR R3>\r\nQW3UI>APRS <UI>\r\n" + frame + "QW3CON>QW3PEE [I R1 S2]:\r\n" + frame}},
+      {"a call is read whole",
+       {"Oh0MI>APRS,WIDE1-1 <UI>:\r\n!x\r\nnoise Sm3xYZ-7>APRS <UI>:\r\n!y\r\n"},
+       {"Oh0MI>APRS,WIDE1-1 <UI>:\r\n!x\r\nnoise \r\nSm3xYZ-7>APRS <UI>:\r\n!y\r\n"}},
       {"a header whose address the reader does not tell waits for its payload line",
        {"SM2LOW>apzzz <UI>:\r\n", ">low\r\n"},
        {"", "SM2LOW>apzzz <UI>:\r\n>low\r\n"}},
