@@ -351,6 +351,78 @@ TEST_F(UnattendedStationTest, TheScsTncsStoreAndGateEveryFrameOfABurstAndASteady
   }
 }
 
+// What a channel with connected sessions and odd stations gives each serial TNC,
+// the IGate on: only whole UI frames go to APRS-IS, each once. The SCS TNCs'
+// connected-session frames (a line of text, a position) are stored as UI frames
+// are and never gated; the PK-232's sources that a lower-case letter touches are
+// neither stored nor gated under any call, and the frames behind a header without
+// text line (behind a prompt, and across reads) and behind a connected frame
+// whose text line ends like a header are stored and gated; no gated line
+// carries a header as its payload.
+TEST_F(UnattendedStationTest, OnlyWholeUiFramesGoToAprsIs) {
+  auto at = [](int n) { return "!59" + std::to_string(10 + n) + ".00N/01806.00E>"; };
+  struct Feed {
+    int kind;
+    std::vector<std::string> writes;  // what the TNC prints, write by write
+    std::vector<std::string> stored;  // MONI ALL's calls
+    std::vector<std::string> gated;
+  };
+  auto scs = [](const std::string& port, const std::string& addr, const std::string& ctl, const std::string& text) {
+    return port + "fm " + addr + " ctl " + ctl + " pid F0\r\n" + text + "\r\n";
+  };
+  std::vector<Feed> feeds;
+  for (const int kind : {5, 6}) {
+    const std::string port = kind == 6 ? "1:" : "";
+    const std::string ui = kind == 5 ? "QW5UI" : "QW6UI", end = kind == 5 ? "QW5END" : "QW6END";
+    feeds.push_back({kind,
+                     {scs(port, "SM3USR to SM2BBS", "I03^", "Hello BBS, this is connected-session text") +
+                          scs(port, ui + " to APRS via WIDE1-1", "UI^", at(1) + "between") +
+                          scs(port, "SM3USR to SM2BBS via SM2DIG*", "I14^", at(2) + "in a session"),
+                      scs(port, "SM2BBS to SM3USR", "I21v", "Hello again") + scs(port, end + " to APRS", "UI^", at(3))},
+                     {ui, "SM3USR", end},
+                     {ui + ">APRS,WIDE1-1,qAR,QW7TK:" + at(1) + "between", end + ">APRS,qAR,QW7TK:" + at(3)}});
+  }
+  feeds.push_back(
+      {1,
+       {"Oh0MI>APRS,WIDE1-1 <UI>:\r\n" + at(4) + "\r\nSM1aBC>APRS <UI>:\r\n" + at(4) +
+            "\r\ncmd:Sm3xYZ-7>APRS <UI>:\r\n" + at(4) +
+            "\r\ncmd:QW3EMP>APRS <UI>:\r\ncmd:QW3NX1>APRS,WIDE1-1 <UI>:\r\n" + at(5) + "\r\nQW3EMQ>APRS <UI>:\r\n",
+        "QW3NX2>APRS <UI>:\r\n" + at(6) + "\r\nQW3CON>QW3PEE <I R1 S2>:\r\nsee you <UI>:\r\n" +
+            "QW3NX3>APRS <UI>:\r\n" + at(7) + "\r\n"},
+       {"QW3NX1", "QW3NX2", "QW3NX3"},
+       {"QW3NX1>APRS,WIDE1-1,qAR,QW7TK:" + at(5), "QW3NX2>APRS,qAR,QW7TK:" + at(6), "QW3NX3>APRS,qAR,QW7TK:" + at(7)}});
+  for (const Feed& f : feeds) {
+    SCOPED_TRACE(f.kind);
+    links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+    const std::string tnc = f.kind == 1 ? "MODEM=1\r\nCOM=7\r\nTBAUD=9600\r\n"
+                                        : "MODEM=" + std::to_string(f.kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n";
+    Start("IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n", tnc);
+    ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
+    for (const std::string& w : f.writes) {
+      ASSERT_TRUE(line_->Write(w));
+      PumpUntil([] { return false; }, 700);
+    }
+    PumpUntil([&] { return Stored(f.stored.back()); }, 5000);
+    std::vector<std::string> gated;
+    links::test::PumpUntil(
+        [&] {
+          gated = server.Lines();
+          return gated.size() > f.gated.size();  // the login and the frames
+        },
+        5000);
+    PumpUntil([] { return false; }, 500);  // time for a line too many
+    gated = server.Lines();
+    if (!gated.empty()) gated.erase(gated.begin());  // the login
+    EXPECT_EQ(gated, f.gated);
+    std::vector<std::string> stored;
+    const reception::StationStore& heard = form_->HeardStations();
+    for (int i = 1; i <= heard.MoniAllCount(); ++i)
+      stored.emplace_back(reception::RecordView(heard.MoniAll()[i]).Call());
+    EXPECT_EQ(stored, f.stored);
+    form_.reset();
+  }
+}
+
 // The raw log and the chat log made FIFOs, without a reader, while an SCS TNC
 // feeds frames that give the raw log far more than a pipe holds: nothing waits
 // on them. Every frame is stored, logged in the other logs and gated, the RAW
