@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       break;
     }
-    case 1: monitor = ConvertAgwTcpText(text); break;  // one text of the packet engine's TCP link
+    case 1: monitor = ConvertAgwMonitorText(text); break;  // one text of the packet engine
     case 2: monitor = ConvertScsFrames(text, data[0] & 8); break;
     case 3: {
       auto read = TakePk232Read(text);
@@ -87,7 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     default: monitor = text; break;
   }
-  if (mode == 1) monitor += ConvertAgwMonitorText(text);
 
   struct Once : MonitorSource {
     std::string text;

@@ -109,7 +109,7 @@ void RadioReceiver::DecodeReceivedTraffic() {
       // Text that came before a loss of the link is still decoded; only nothing
       // left to take without a link leaves the pass. Its frames go to the gate
       // as every kind's do; the gate sends none of this kind.
-      reception::AgwRemoteSource remote([this] { return TakeEngineText(reception::MakesAgwTcpFrame); },
+      reception::AgwRemoteSource remote([this] { return TakeEngineText(reception::MakesAgwMonitorFrame); },
                                         [this] {
                                           return (engine_ != nullptr && engine_->DataPending()) ||
                                                  !engineTexts_.Empty() || st_.receiveBuffer.size() > 1;

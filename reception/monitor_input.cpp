@@ -32,13 +32,23 @@ std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view t, std::size
 
 namespace {
 
-// The places in an engine's monitor text that its conversion takes: the first
-// line (header), the text from its sixth character, its "To" there, and the
-// payload. Nothing where the text gives no frame.
+// An engine text from its port number on: the character ahead of the first
+// ":Fm " of its first line (the header line, up to its first CR); empty when that
+// holds none (or begins with it): a ":Fm " behind it is the payload's.
+std::string_view FromPortNumber(std::string_view text) {
+  const std::size_t fm = text.substr(0, text.find('\r')).find(":Fm ");
+  if (fm == std::string_view::npos || fm == 0) return {};
+  return text.substr(fm - 1);
+}
+
+// The places in an engine's monitor text (from its port number) that its
+// conversion takes: the first line (header), the text from its sixth character
+// (the source call's), the " To" that ends the source there, and the payload.
+// Nothing where the text gives no frame.
 struct AgwFramePlaces {
   std::string_view line;     // up to and including the first CR
   std::string_view from6;    // the first line from its sixth character, trimmed
-  std::size_t to = 0;        // "To" in from6
+  std::size_t to = 0;        // " To" in from6
   std::string_view payload;  // as SplitAgwMonitorText takes it
 };
 
@@ -51,7 +61,8 @@ std::optional<AgwFramePlaces> FindAgwFrame(std::string_view t) {
   p.line = t.substr(0, parts->header.size() + 1);
   if (p.line.size() < 6) return std::nullopt;
   p.from6 = TrimView(p.line.substr(5));
-  p.to = p.from6.find("To");
+  // The source is read whole: a "To" that a call's characters touch is part of it.
+  p.to = p.from6.find(" To");
   if (p.to == std::string_view::npos) return std::nullopt;
   // Only a UI frame's text becomes a frame: the receive buffer's cut takes no
   // other, and would read the payload line behind another's header as a header
@@ -68,7 +79,8 @@ std::optional<AgwFramePlaces> FindAgwFrame(std::string_view t) {
 // ConvertAgwMonitorText appending to `out`; false (and nothing appended) where
 // the conversion gives no frame. Works on views of the text, copying only what
 // goes into the frame.
-bool AppendAgwMonitorFrame(std::string& out, std::string_view t) {
+bool AppendAgwMonitorFrame(std::string& out, std::string_view text) {
+  const std::string_view t = FromPortNumber(text);
   const std::optional<AgwFramePlaces> places = FindAgwFrame(t);
   if (!places) return false;
   const std::string_view line = places->line, from6 = places->from6;
@@ -106,24 +118,7 @@ std::string ConvertAgwMonitorText(std::string_view t) {
   return frame;
 }
 
-bool MakesAgwMonitorFrame(std::string_view text) { return FindAgwFrame(text).has_value(); }
-
-namespace {
-
-// An engine TCP text from its port number on: the character ahead of the first
-// ":Fm " of its first line (the header line, up to its first CR); empty when that
-// holds none (or begins with it): a ":Fm " behind it is the payload's.
-std::string_view FromPortNumber(std::string_view text) {
-  const std::size_t fm = text.substr(0, text.find('\r')).find(":Fm ");
-  if (fm == std::string_view::npos || fm == 0) return {};
-  return text.substr(fm - 1);
-}
-
-}  // namespace
-
-std::string ConvertAgwTcpText(std::string_view text) { return ConvertAgwMonitorText(FromPortNumber(text)); }
-
-bool MakesAgwTcpFrame(std::string_view text) { return MakesAgwMonitorFrame(FromPortNumber(text)); }
+bool MakesAgwMonitorFrame(std::string_view text) { return FindAgwFrame(FromPortNumber(text)).has_value(); }
 
 std::optional<std::string> TakePk232Read(std::string text) {
   if (text == "K\r\n" || text.size() < 10) return std::nullopt;
@@ -296,7 +291,7 @@ TurnRead AgwRemoteSource::ReadTurn() {
     return r;
   }
   // Each text alone: one that makes no frame is dropped, the texts behind it are taken.
-  while (std::optional<std::string> text = getText_()) AppendAgwMonitorFrame(r.text, FromPortNumber(*text));
+  while (std::optional<std::string> text = getText_()) AppendAgwMonitorFrame(r.text, *text);
   return r;
 }
 

@@ -54,31 +54,25 @@ struct AgwMonitorParts {
 };
 std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view text, std::size_t from = 0);
 
-// One AGW Packet Engine monitor text (header line, CR, payload, CR CR) of a UI
-// frame as a MonitorFrame, with the payload of SplitAgwMonitorText up to its
-// first LF as well (a line feed in a payload never starts a line of the receive
-// buffer); the header fields are taken from the first line only. Empty where
-// the text makes no frame: a frame of another type (a connected session's),
-// whose payload line the cut could take for a header, or a header line that
-// holds a line feed.
+// Both engine kinds' reading of one monitor text of the engine (the data of one
+// of its frames: header line, CR, payload, CR CR) of a UI frame: from its port
+// number (the character ahead of the first ":Fm " of its header line, up to the
+// text's first CR) on, as a MonitorFrame, with the payload of
+// SplitAgwMonitorText up to its first LF as well (a line feed in a payload never
+// starts a line of the receive buffer); the header fields are taken from the
+// first line only, the source call whole up to " To". Each text is read within
+// itself, never joined to the next: whatever a payload holds, one text makes one
+// frame at most, the one its header line gives. Empty where the text makes no
+// frame: no ":Fm " in its header line, a frame of another type (a connected
+// session's), whose payload line the cut could take for a header, or a header
+// line that holds a line feed.
 std::string ConvertAgwMonitorText(std::string_view text);
 
-// True when an engine's monitor text becomes a frame of the AgwLocal adapter:
-// a UI frame's header line with its calls and an end (SplitAgwMonitorText).
-// Any other text (no payload, another frame type, a header line without its
-// calls) is dropped alone.
+// True when ConvertAgwMonitorText makes a frame of an engine's text: a UI
+// frame's header line with its calls and an end (SplitAgwMonitorText). Any
+// other text (no payload, another frame type, a header line without its calls)
+// is dropped alone.
 bool MakesAgwMonitorFrame(std::string_view text);
-
-// The AgwRemote adapter's reading of one text of the engine's TCP link (the data
-// of one host frame): the monitor text from its port number (the character
-// ahead of the first ":Fm " of its header line, up to the text's first CR) on,
-// converted alone (ConvertAgwMonitorText). Each text is read within itself,
-// never joined to the next: whatever a payload holds, one text makes one frame
-// at most, the one its header line gives. Empty where it makes none.
-std::string ConvertAgwTcpText(std::string_view text);
-
-// True when ConvertAgwTcpText makes a frame of the text.
-bool MakesAgwTcpFrame(std::string_view text);
 
 // The PK-232 adapter's handling of one read; nullopt: the pass leaves (the
 // converse-command echo, or too short a text).

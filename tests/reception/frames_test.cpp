@@ -34,8 +34,15 @@ TEST(MonitorInput, AgwMonitorTextBecomesAMonitorFrame) {
       // No end: no frame.
       {" 1:Fm SRC To APRS <UI pid=F0 Len=4 >[12:00:00]\rabc\r", ""},
       {" 1:Fm SRC To APRS <RR R2 >[12:00:00]\r\r", ""},
+      // The source call is read whole up to " To"; a text without ":Fm " ahead of
+      // it is no monitor text.
+      {" 1:Fm SToP To APRS <UI pid=F0 >[12:00:00]\rabc\r\r", "SToP*>APRS <UI>:\r\nabc\r\n"},
+      {"abcdeFGH To APRS <UI pid=F0 >[12:00:00]\rabc\r\r", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ConvertAgwMonitorText(c.text), c.frame) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ConvertAgwMonitorText(c.text), c.frame) << c.text;
+    EXPECT_EQ(MakesAgwMonitorFrame(c.text), !c.frame.empty()) << c.text;
+  }
 }
 
 // Each text of the engine's TCP link is the data of one of its frames: it is
@@ -68,8 +75,8 @@ TEST(MonitorInput, AnEngineTcpTextMakesOneFrameAtMost) {
       {"a payload that begins with LF", head + "\n!5800.00N/01700.00E>f\r\r", "SRC*>APRS <UI>:\r\n\r\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ConvertAgwTcpText(c.text), c.frame) << c.what;
-    EXPECT_EQ(MakesAgwTcpFrame(c.text), !c.frame.empty()) << c.what;
+    EXPECT_EQ(ConvertAgwMonitorText(c.text), c.frame) << c.what;
+    EXPECT_EQ(MakesAgwMonitorFrame(c.text), !c.frame.empty()) << c.what;
   }
 }
 
