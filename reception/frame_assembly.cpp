@@ -13,7 +13,16 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr std::string_view kMarkers[3] = {" (UI):\r\n", " <UI>:\r\n", " [UI]:\r\n"};
+// The first place from `at` and before `before` where the UI marker `m` ends a
+// line (CR LF right behind it); npos where none does. Only the buffer up to
+// `before` is searched.
+std::size_t FindMarkerLine(std::string_view buffer, std::string_view m, std::size_t at, std::size_t before) {
+  const std::size_t lineEnd = m.size() + 2;
+  const std::string_view in = before == std::string_view::npos ? buffer : buffer.substr(0, before + lineEnd - 1);
+  for (std::size_t p = in.find(m, at); p != std::string_view::npos && p < before; p = in.find(m, p + 1))
+    if (in.substr(p + m.size(), 2) == "\r\n") return p;
+  return std::string_view::npos;
+}
 
 }  // namespace
 
@@ -164,10 +173,8 @@ FramePlace FindFrame(std::string_view buffer, std::size_t at) {
   // The first of the markers: each is looked for only before the first found
   // so far, so a long buffer is not searched whole for markers it lacks.
   std::size_t marker = std::string::npos;
-  for (const int i : {1, 0, 2}) {  // the common " <UI>:" first
-    const std::string_view m = kMarkers[i];
-    const std::size_t limit = marker == std::string::npos ? buffer.size() : marker + m.size() - 1;
-    const std::size_t found = buffer.substr(0, limit).find(m, at);
+  for (const std::string_view m : kUiMarkers) {  // the common " <UI>:" first
+    const std::size_t found = FindMarkerLine(buffer, m, at, marker);
     if (found != std::string_view::npos) marker = std::min(marker, found);
   }
   if (marker == std::string::npos) return place;
@@ -179,7 +186,7 @@ FramePlace FindFrame(std::string_view buffer, std::size_t at) {
   }
   place.lineFeed = lf;
   // The header line ends with the marker's line feed; the payload line follows.
-  const std::size_t lf3 = buffer.find('\n', marker + kMarkers[0].size());
+  const std::size_t lf3 = buffer.find('\n', marker + kUiMarkerLength + 2);
   if (lf3 == std::string::npos) {
     place.kind = FramePlace::Kind::Incomplete;
     return place;
