@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QTime>
 #include <cstdlib>
-#include <system_error>
 
 #include "geodesy/text.h"
 #include "links/navigation_files.h"
@@ -378,16 +377,11 @@ void Form1::FullStartUp() {
   map_core_->SetScale(map_core_->state().MapScale);
   // The layout, then the MONI 1 track from its log.
   if (!isMinimized()) LayOut(true);
-  const std::string unwritten =
-      map::RestoreMoniOneLog(reception_.stations, *map_core_, shell_.DataFolder, settings_.MoniOneCall);
+  if (map::RestoreMoniOneLog(reception_, *map_core_, shell_.DataFolder, settings_.MoniOneCall))
+    raw_list_->MonitorLinesChanged();
   // The receive path's view of the settings, then the link.
   shell_.CycleInterval = 6000;
   UpdateReceptionSettings();
-  // A log the restore could not write back is told in the RAW list, as the passes' rewrites of it are.
-  if (!unwritten.empty() &&
-      reception::NoteMoniOneLogWrite(reception_, reception::MoniOneLogPath(shell_.DataFolder, settings_.MoniOneCall),
-                                     false, unwritten))
-    raw_list_->MonitorLinesChanged();
   RadioLink().BringUp();
   // The boxes the interface kind and the own call allow.
   const InterfaceKind kind = InterfaceKindOf(settings_.InterfaceKind);

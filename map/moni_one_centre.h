@@ -6,16 +6,18 @@
 #include <string_view>
 
 #include "map/map_display.h"
+#include "reception/reception_state.h"
 #include "reception/station_store.h"
 
 namespace zeblon::map {
 
 // The start-up: `call`'s log restored into the store (StationStore::RestoreAtStartUp),
 // the map centred on its newest position (ApplyMoniOneCentre) and that centre kept
-// as the newest position. Returns the writer's "CANNOT WRITE <log> (<reason>)"
-// where the log could not be written back, else "".
-std::string RestoreMoniOneLog(reception::StationStore& stations, MapDisplay& map,
-                              const std::filesystem::path& data_folder, std::string_view call);
+// as the newest position. A log the restore could not write back is told in the
+// RAW list as the passes' rewrites of it are (reception::NoteMoniOneLogWrite);
+// true when the RAW list got a line.
+bool RestoreMoniOneLog(reception::ReceptionState& reception, MapDisplay& map, const std::filesystem::path& data_folder,
+                       std::string_view call);
 
 // The newest fields taken from the track's last record; a newest position other
 // than 0 becomes the map centre, and the centre is kept as the newest position.
