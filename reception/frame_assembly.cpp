@@ -224,9 +224,15 @@ FrameCut CutFrame(std::string& buffer) {
 }
 
 std::string_view HeaderSource(std::string_view frameText) {
-  const std::string_view line = frameText.substr(0, frameText.find_first_of("\r\n"));
+  const std::string_view line = frameText.substr(0, frameText.find("\r\n"));
   const std::string_view header = line.substr(HeaderStart(line));
   return header.substr(0, scan::FindEither(header, '*', '>'));
+}
+
+std::string_view FrameSource(InterfaceKind kind, std::string_view frameText) {
+  if (kind == InterfaceKind::Pk232) return HeaderSource(frameText);
+  const std::string_view line = frameText.substr(0, frameText.find("\r\n"));
+  return line.substr(0, scan::FindEither(line, '*', '>'));
 }
 
 bool IsRadioSourceCall(std::string_view source) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reception/aprs_decode.h"
+#include "settings/interface_kind.h"
 
 namespace zeblon::reception {
 
@@ -67,9 +68,17 @@ struct FrameCut {
 // header without its line start is removed up to its marker).
 FrameCut CutFrame(std::string& receiveBuffer);
 
-// The source call of a frame's header line as the radio frame carries it: the
-// text behind the prompts (HeaderStart) up to the first "*" or ">".
+// The source call of a frame's header line (up to its CR LF) as the radio frame
+// carries it: the text behind the prompts (HeaderStart) up to the first "*" or
+// ">", whole: a CR alone within it is part of it.
 std::string_view HeaderSource(std::string_view frameText);
+
+// The source call of a frame that an interface of `kind` gave: behind the
+// prompts (HeaderSource) on the PK-232, the only one that prints them ahead of
+// a header; on every other kind the header line's own text up to the first "*"
+// or ">", whole: a source that holds a prompt's text there is that of a station
+// that sent it, no call a radio frame carries.
+std::string_view FrameSource(InterfaceKind kind, std::string_view frameText);
 
 // A source call as a frame heard on the radio carries it: one to six upper-case
 // letters and digits, and an SSID of 1 to 15 (or 0) after a "-".

@@ -349,7 +349,7 @@ int ReceivePass::ProcessFrame(const std::string& frameText, bool* ownEcho, bool 
   if (header == HeaderOutcome::Drop) return kLevelNone;
   // One rule for a source on every kind: what junk or noise made of a header,
   // or a call no radio frame carries, is neither stored nor gated.
-  if (!IsRadioSourceCall(HeaderSource(frameText))) return kLevelNone;
+  if (!IsRadioSourceCall(FrameSource(st_.settings().interfaceKind, frameText))) return kLevelNone;
   // The UI frame the store takes goes to the gate as it is, before its payload
   // is decoded; the own transmissions heard back too (the gate sends them as
   // TCPIP). A connected session's frame is no traffic for APRS-IS.

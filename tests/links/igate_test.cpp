@@ -392,7 +392,20 @@ TEST(IGateFormatters, OnlyWholeUiFramesAreStoredAsGated) {
                      {"SM3UI", "SM3USR", "SM3UJ", "SM3UK"},
                      {"SM3UI>APRS,qAR,EF2GH:" + at(1) + "ui\r\n", "SM3UJ>APRS,WIDE1-1,qAR,EF2GH:" + at(3) + "uj\r\n",
                       "SM3UK>APRS,qAR,EF2GH:" + at(4) + "uk\r\n"}});
+    // A source is read whole: a prompt's text or a CR within it is the station's own.
+    cases.push_back({"scs sources that hold a prompt or a CR",
+                     kind,
+                     {scs(port, "Ocmd:THER to APRS", "UI^", at(6)) + scs(port, "O\rTHER to APRS", "UI^", at(7)) +
+                      scs(port, "SM3OK to APRS", "UI^", at(8))},
+                     {"SM3OK"},
+                     {"SM3OK>APRS,qAR,EF2GH:" + at(8) + "\r\n"}});
   }
+  cases.push_back({"engine a source that holds a prompt",
+                   InterfaceKind::AgwLocal,
+                   {" 1:Fm Ocmd:THER To APRS <UI pid=F0 Len=19 >[12:00:00]\r" + at(6) + "\r\r",
+                    " 1:Fm SM3OK To APRS <UI pid=F0 Len=19 >[12:00:00]\r" + at(8) + "\r\r"},
+                   {"SM3OK"},
+                   {"SM3OK>APRS,qAR,EF2GH:" + at(8) + "\r\n"}});
   cases.push_back({"pk232 a call touched by a lower-case letter",
                    InterfaceKind::Pk232,
                    {"Oh0MI>APRS,WIDE1-1 <UI>:\r\n" + at(5) + "\r\nSM1aBC>APRS <UI>:\r\n" + at(5) +

@@ -430,6 +430,8 @@ TEST(FrameAssembly, HeaderSourceAndRadioCalls) {
       {"QW1CAB*>WIDE1-1>APRS <UI>:\r\n!x\r", "QW1CAB", true},
       {"cmd:cmd:QW1CAB-15*>APRS <UI>:\r\n!x\r", "QW1CAB-15", true},
       {"xx cmd:QW1CA-9>DIGI*>APRS <UI>:\r\n!x\r", "QW1CA-9", true},
+      // A CR alone is no line end: the source is read whole up to its "*" or ">".
+      {"O\rTHER*>APRS <UI>:\r\n!x\r", "O\rTHER", false},
       {"SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", "SM4PKJ", true},
       {"Q*>APRS <UI>:\r\n!x\r", "Q", true},
       {"QW1CAB-0*>APRS <UI>:\r\n!x\r", "QW1CAB-0", true},
@@ -446,6 +448,14 @@ TEST(FrameAssembly, HeaderSourceAndRadioCalls) {
   for (const Case& c : cases) {
     EXPECT_EQ(HeaderSource(c.frame), c.source) << c.frame;
     EXPECT_EQ(IsRadioSourceCall(HeaderSource(c.frame)), c.call) << c.frame;
+    EXPECT_EQ(FrameSource(InterfaceKind::Pk232, c.frame), c.source) << c.frame;
+  }
+  // Only the PK-232 prints prompts ahead of a header: on every other kind a
+  // source holding one is a station's own text, no call.
+  for (const InterfaceKind kind :
+       {InterfaceKind::AgwLocal, InterfaceKind::AgwRemote, InterfaceKind::ScsTnc, InterfaceKind::ScsPtc}) {
+    EXPECT_EQ(FrameSource(kind, "Ocmd:THER*>APRS <UI>:\r\n!x\r"), "Ocmd:THER");
+    EXPECT_EQ(FrameSource(kind, "SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r"), "SM4PKJ");
   }
 }
 
