@@ -9,9 +9,14 @@
 // - a frame the pass took and the gating rules allow that gives no line, or one
 //   the rules refuse that gives a line;
 // - a frame taken whose source is no call a radio frame carries;
-// - on the engine kinds, more frames than texts, or a frame whose source is not
-//   in the header line of its own text (a frame made of a payload);
-// - a station stored whose frame never reached the gate.
+// - a frame taken that is not, in the order the input gives them, a UI frame
+//   whose header has that frame's source as its whole source (on the engine
+//   kinds, in a text of its own: more frames than texts, or a frame made of a
+//   payload, is a finding): a frame of another type (a connected session's, a
+//   supervisory frame) taken for the gate, or a call cut short;
+// - a gated line of the PK-232 that carries a header as its payload;
+// - a station stored whose frame never reached the gate (or, on the SCS kinds,
+//   came in a connected session's frame, which the store takes as a UI frame).
 //
 // Input: the first byte chooses the kind, the second seeds the cuts; the rest
 // is what the interface delivers (for the engine kinds, texts separated by the
@@ -62,6 +67,105 @@ using zeblon::UsesPacketEngine;
 
 // Upper case as the store makes it (Windows-1252 letters too).
 std::string Upper(std::string_view s) { return UpperCase(s); }
+
+// What the interfaces print, read apart from the program's own readers.
+
+bool IsCallChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool IsAddressChar(char c) { return IsCallChar(c) || c == '-' || c == '*' || c == '>' || c == ','; }
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+bool EndsInUiMarker(std::string_view line) {
+  return EndsWith(line, " <UI>:") || EndsWith(line, " [UI]:") || EndsWith(line, " (UI):");
+}
+
+// The lines of a TNC's text, without their line ends.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t from = 0; from <= text.size();) {
+    std::size_t lf = text.find('\n', from);
+    if (lf == std::string_view::npos) lf = text.size();
+    std::string_view line = text.substr(from, lf - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    from = lf + 1;
+  }
+  return lines;
+}
+
+// The PK-232's line that ends in a UI frame's header whose whole source is
+// `source`: ">" (or "*>") follows the source, and nothing of an address stands
+// right ahead of it. What the rest of the address holds is the gating rules'
+// matter (a destination of any bytes but control bytes is the frame's own).
+bool Pk232UiHeader(std::string_view line, std::string_view source) {
+  if (!EndsInUiMarker(line)) return false;
+  const std::string_view address = line.substr(0, line.size() - 6);
+  for (std::size_t at = address.find(source); at != std::string_view::npos; at = address.find(source, at + 1)) {
+    const std::string_view rest = address.substr(at + source.size());
+    if (rest.substr(0, 1) != ">" && rest.substr(0, 2) != "*>") continue;
+    if (at == 0 || !IsAddressChar(address[at - 1])) return true;
+  }
+  return false;
+}
+
+// The SCS TNC's header line of a UI frame whose source is `source`: between its
+// last "fm " and the " to " behind it, the control field behind its last " ctl "
+// a UI frame's.
+bool ScsUiHeader(std::string_view line, std::string_view source) {
+  if (!EndsWith(line, " pid F0")) return false;
+  const std::size_t fm = line.rfind("fm ");
+  const std::size_t ctl = line.rfind(" ctl ");
+  if (fm == std::string_view::npos || ctl == std::string_view::npos) return false;
+  const std::size_t to = line.find(" to ", fm + 3);
+  return to != std::string_view::npos && line.substr(fm + 3, to - fm - 3) == source && line.substr(ctl + 5, 2) == "UI";
+}
+
+// The engine's monitor text of a UI frame whose source is `source`: its header
+// line (to the first CR) gives the source, blanks ahead of it, between ":Fm "
+// and " To", and the frame's type behind the first " <".
+bool EngineUiText(std::string_view text, std::string_view source) {
+  const std::string_view header = text.substr(0, text.find('\r'));
+  const std::size_t fm = header.find(":Fm ");
+  const std::size_t type = header.find(" <");
+  if (fm == std::string_view::npos || type == std::string_view::npos) return false;
+  std::size_t at = fm + 4;
+  while (at < header.size() && header[at] == ' ') ++at;
+  std::size_t word = type + 2;
+  while (word < header.size() && header[word] == ' ') ++word;
+  return header.substr(at, source.size()) == source && header.substr(at + source.size(), 3) == " To" &&
+         header.substr(word, 3) == "UI ";
+}
+
+// A line that is a frame's header as a TNC prints it, starting the line (behind
+// the PK-232's prompts): the PK-232's address part of calls, a blank and the
+// frame's type in brackets ("<UI>:", "<I R1 S2>:", "<RR R3>"); the SCS TNC's
+// "fm SRC to DEST ... ctl ...".
+bool IsHeaderLine(std::string_view line) {
+  const std::string_view scs = line.substr(0, 2) == "1:" ? line.substr(2) : line;
+  if (scs.substr(0, 3) == "fm " && scs.find("fm ", 1) == std::string_view::npos) {
+    const std::size_t to = scs.find(" to ");
+    if (to != std::string_view::npos && scs.find(" ctl ", to + 4) != std::string_view::npos) return true;
+  }
+  std::string_view h = line.substr(HeaderStart(line));
+  if (!h.empty() && h.back() == ':') h.remove_suffix(1);
+  if (h.empty()) return false;
+  const char close = h.back();
+  const char open = close == '>' ? '<' : close == ']' ? '[' : close == ')' ? '(' : '\0';
+  const std::size_t at = open == '\0' ? std::string_view::npos : h.rfind(open);
+  if (at == std::string_view::npos || at < 2 || h[at - 1] != ' ') return false;
+  // The type: words of capitals and digits, one blank between, the first a capital's.
+  const std::string_view type = h.substr(at + 1, h.size() - at - 2);
+  if (type.empty() || type[0] < 'A' || type[0] > 'Z' || type.back() == ' ' || type.find("  ") != std::string_view::npos)
+    return false;
+  for (const char c : type)
+    if (!(c == ' ' || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  const std::string_view address = h.substr(0, at - 1);
+  if (!std::all_of(address.begin(), address.end(), IsAddressChar)) return false;
+  const std::size_t gt = address.find('>');
+  const std::size_t call = address.find_first_of("-*>");
+  return gt != std::string_view::npos && call >= 1 && call <= 6 &&
+         address.substr(0, gt).find(',') == std::string_view::npos;
+}
 
 // The gating rules, read off the frame in the form the pass took it, written
 // apart from the gate's own code: the line the uplink must send, or "" for none.
@@ -192,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::size_t i = 0; i < p.taken.size(); ++i) {
     const std::string& frame = p.taken[i];
     g_about = "frame: " + frame + "\nline: " + p.lines[i].value_or("(none)");
-    CHECK(IsRadioSourceCall(HeaderSource(frame)));
+    CHECK(IsRadioSourceCall(FrameSource(kind, frame)));
     const Expected e = ExpectedOf(kind, frame);
     const std::optional<std::string>& line = p.lines[i];
     CHECK(line.has_value() == e.gated);
@@ -208,15 +312,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(head.size() >= gate.size() && head.compare(head.size() - gate.size(), gate.size(), gate) == 0);
   }
 
-  // The engine kinds: one text, one frame at most, its source in its own header line.
-  if (UsesPacketEngine(kind)) {
-    CHECK(p.taken.size() <= texts.size());
-    std::size_t t = 0;
-    for (const std::string& frame : p.taken) {
-      const std::string source(HeaderSource(frame));
-      while (t < texts.size() && texts[t].substr(0, texts[t].find('\r')).find(source) == std::string::npos) ++t;
-      CHECK(t < texts.size());
-      ++t;
+  // Every frame taken is, in the input's order, a UI frame whose header has the
+  // frame's source as its whole source; the engine kinds' each in a text of its own.
+  const std::vector<std::string_view> lines = UsesPacketEngine(kind) ? std::vector<std::string_view>{} : Lines(input);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < p.taken.size(); ++i) {
+    const std::string& frame = p.taken[i];
+    g_about = "frame: " + frame + "\nline: " + p.lines[i].value_or("(none)");
+    const std::string source(FrameSource(kind, frame));
+    if (UsesPacketEngine(kind)) {
+      while (next < texts.size() && !EngineUiText(texts[next], source)) ++next;
+      CHECK(next < texts.size());
+    } else {
+      // The SCS TNC's text lines in the PK-232's form read as its frames too (a
+      // connected session's text that holds a header behind a line end).
+      while (next < lines.size() &&
+             !((IsScs(kind) && ScsUiHeader(lines[next], source)) || Pk232UiHeader(lines[next], source)))
+        ++next;
+      CHECK(next < lines.size());
+    }
+    ++next;
+    // The PK-232's payload line, when it came whole, is no header.
+    if (kind == InterfaceKind::Pk232 && p.lines[i]) {
+      std::string_view payload = std::string_view(frame).substr(frame.find("\r\n") + 2);
+      if (!payload.empty() && payload.back() == '\r') payload.remove_suffix(1);
+      CHECK(payload.size() >= zeblon::links::kLongestTncLine || !IsHeaderLine(payload));
+    }
+  }
+
+  // The SCS kinds' frames of connected sessions: stored as UI frames are, never gated.
+  std::vector<std::string> connected;
+  if (IsScs(kind)) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      const std::size_t ctl = lines[l].rfind(" ctl ");
+      if (EndsWith(lines[l], " pid F0") && ctl != std::string_view::npos && lines[l].substr(ctl + 5, 2) != "UI")
+        connected.push_back(std::string(lines[l]) + "\r\n" + std::string(l + 1 < lines.size() ? lines[l + 1] : ""));
     }
   }
 
@@ -226,6 +356,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool found = false;
     // The record holds its call upper-cased, control bytes made "_" (a third-party frame's inner call too).
     for (const std::string& frame : p.taken) found = found || Upper(Printable(frame)).find(call) != std::string::npos;
+    for (const std::string& frame : connected) found = found || Upper(Printable(frame)).find(call) != std::string::npos;
+    g_about = "stored: " + call;
     CHECK(found);
   }
   return 0;

@@ -231,10 +231,29 @@ std::string ScsLines(const PacketParts& p, bool ptc) {
   return t + " ctl UI^ pid F0\r\n" + p.payload + "\r\n";
 }
 
+// A frame of another type between the same stations, as each interface prints
+// it: a connected session's I frame with the packet's payload as its text, or
+// a supervisory frame without text. `kind` as the target's first byte.
+std::string OtherFrame(const PacketParts& p, int kind, bool connected) {
+  switch (kind) {
+    case 0:
+    case 2:
+      return " 1:Fm " + p.source + " To " + p.dest +
+             (connected ? " <I R1 S2 pid=F0 Len=" + std::to_string(p.payload.size()) + " >[12:00:00]\r" + p.payload
+                        : " <RR R3 >[12:00:00]\r") +
+             "\r\r";
+    case 1: return p.source + ">" + p.dest + (connected ? " <I R1 S2>:\r\n" + p.payload : " <RR R3>") + "\r\n";
+    default:
+      return std::string(kind == 4 ? "1:" : "") + "fm " + p.source + " to " + p.dest +
+             (connected ? " ctl I21^ pid F0\r\n" + p.payload : " ctl RR3v") + "\r\n";
+  }
+}
+
 // The store-and-gate target's seeds: the packets in every kind's form, twenty a
-// seed, and the texts a hostile station sends (a monitor text or a header in a
-// payload, frames that must not be gated between others, headers apart from
-// their payloads).
+// seed, some of them as connected-session or supervisory frames, and the texts a
+// hostile station sends (a monitor text or a header in a payload, frames that
+// must not be gated between others, headers apart from their payloads, a header
+// without text line, a call that a lower-case letter touches).
 void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& folder) {
   std::vector<PacketParts> parts;
   for (const std::string& line : packets) {
@@ -244,6 +263,14 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
   for (std::size_t from = 0, n = 0; from < parts.size(); from += 20, ++n) {
     std::string engine, pk232, scs, ptc;
     for (std::size_t i = from; i < std::min(parts.size(), from + 20); ++i) {
+      if (i % 4 == 1 || i % 7 == 2) {
+        const bool connected = i % 4 == 1;
+        engine += (i == from ? "" : "\xFE") + OtherFrame(parts[i], 0, connected);
+        pk232 += OtherFrame(parts[i], 1, connected);
+        scs += OtherFrame(parts[i], 3, connected);
+        ptc += OtherFrame(parts[i], 4, connected);
+        continue;
+      }
       engine += (i == from ? "" : "\xFE") + EngineText(parts[i]);
       pk232 += Pk232Lines(parts[i], i % 3 == 0);
       scs += ScsLines(parts[i], false);
@@ -266,6 +293,17 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
           "SM2NG>APRS,NOGATE <UI>:\r\n" + pos + "\r\nSM2AFT>APRS <UI>:\r\n" + pos + "after\r\n");
   Put(folder / "pk232-lower-header",
       std::string("\1\5", 2) + "SM2LOW>apzzz <UI>:\r\n" + pos + "x <UI>:\r\nSM2NXT>APRS <UI>:\r\n" + pos + "\r\n");
+  Put(folder / "pk232-no-text-line",
+      std::string("\1\6", 2) + "cmd:QW3EMP>APRS <UI>:\r\ncmd:QW3NX1>APRS,WIDE1-1 <UI>:\r\n" + pos +
+          "\r\nQW3EMQ>APRS <UI>:\r\nQW3NX2>APRS <UI>:\r\n" + pos + "\r\nQW3CON>QW3PEE <I R1 S2>:\r\nsee you <UI>:\r\n" +
+          "QW3NX3>APRS <UI>:\r\n" + pos + "\r\n");
+  Put(folder / "pk232-lower-case-calls", std::string("\1\7", 2) + "Oh0MI>APRS,WIDE1-1 <UI>:\r\n" + pos +
+                                             "\r\nSM1aBC>APRS <UI>:\r\n" + pos + "\r\ncmd:Sm3xYZ-7>APRS <UI>:\r\n" +
+                                             pos + "\r\nnoise SM1GUD>APRS <UI>:\r\n" + pos + "\r\n");
+  Put(folder / "scs-connected",
+      std::string("\3\2", 2) + "fm SM3USR to SM2BBS ctl I03^ pid F0\r\nHello BBS\r\n" +
+          "fm SM3UI to APRS ctl UI^ pid F0\r\n" + pos + "\r\nfm SM3USR to SM2BBS via SM2DIG* ctl I14^ pid F0\r\n" +
+          pos + "\r\nfm SM2BBS to SM3USR ctl RR5v\r\nfm SM3UJ to APRS ctl UIv pid F0\r\n" + pos + "\r\n");
   Put(folder / "scs-payload-header", std::string("\3\1", 2) + "fm SM1HRD to APRS ctl UI^ pid F0\r\n" + pos +
                                          "Ab <UI>:\r\nfm SM1EMP to APRS ctl UI^ pid F0\r\n\r\n" +
                                          "fm X to APRS via SM1DIG* ctl UI^ pid F0\r\n" + std::string(1, '\0') + pos +
