@@ -94,16 +94,20 @@ std::vector<std::string_view> Lines(std::string_view text) {
 }
 
 // The PK-232's line that ends in a UI frame's header whose whole source is
-// `source`: ">" (or "*>") follows the source, and nothing of an address stands
-// right ahead of it. What the rest of the address holds is the gating rules'
-// matter (a destination of any bytes but control bytes is the frame's own).
+// `source`: "*" or ">" follows the source, and nothing of a call or a chain of
+// calls stands right ahead of it (a "," cannot stand in a source: it is a break
+// as a blank is). What the rest of the address holds is the gating rules' matter
+// (a destination of any bytes but control bytes is the frame's own); noise that
+// left a call of six characters or fewer cannot be told from a call.
 bool Pk232UiHeader(std::string_view line, std::string_view source) {
   if (!EndsInUiMarker(line)) return false;
   const std::string_view address = line.substr(0, line.size() - 6);
   for (std::size_t at = address.find(source); at != std::string_view::npos; at = address.find(source, at + 1)) {
-    const std::string_view rest = address.substr(at + source.size());
-    if (rest.substr(0, 1) != ">" && rest.substr(0, 2) != "*>") continue;
-    if (at == 0 || !IsAddressChar(address[at - 1])) return true;
+    const char behind = at + source.size() < address.size() ? address[at + source.size()] : '\0';
+    if (behind != '>' && behind != '*') continue;
+    if (at == 0 ||
+        !(IsCallChar(address[at - 1]) || address[at - 1] == '-' || address[at - 1] == '*' || address[at - 1] == '>'))
+      return true;
   }
   return false;
 }

@@ -223,16 +223,26 @@ FrameCut CutFrame(std::string& buffer) {
   return cut;
 }
 
+namespace {
+
+// A header's source: up to its first ">", without the heard mark "*" that ends
+// it (a "*" within it is part of it).
+std::string_view SourceAhead(std::string_view header) {
+  std::string_view source = header.substr(0, header.find('>'));
+  if (!source.empty() && source.back() == '*') source.remove_suffix(1);
+  return source;
+}
+
+}  // namespace
+
 std::string_view HeaderSource(std::string_view frameText) {
   const std::string_view line = frameText.substr(0, frameText.find("\r\n"));
-  const std::string_view header = line.substr(HeaderStart(line));
-  return header.substr(0, scan::FindEither(header, '*', '>'));
+  return SourceAhead(line.substr(HeaderStart(line)));
 }
 
 std::string_view FrameSource(InterfaceKind kind, std::string_view frameText) {
-  if (kind == InterfaceKind::Pk232) return HeaderSource(frameText);
-  const std::string_view line = frameText.substr(0, frameText.find("\r\n"));
-  return line.substr(0, scan::FindEither(line, '*', '>'));
+  if (!UsesPacketEngine(kind) && !IsScs(kind)) return HeaderSource(frameText);
+  return SourceAhead(frameText.substr(0, frameText.find("\r\n")));
 }
 
 bool IsRadioSourceCall(std::string_view source) {

@@ -69,15 +69,17 @@ struct FrameCut {
 FrameCut CutFrame(std::string& receiveBuffer);
 
 // The source call of a frame's header line (up to its CR LF) as the radio frame
-// carries it: the text behind the prompts (HeaderStart) up to the first "*" or
-// ">", whole: a CR alone within it is part of it.
+// carries it: the text behind the prompts (HeaderStart) up to the first ">",
+// without the heard mark "*" that ends it; read whole: a CR alone or a "*"
+// within it is part of it.
 std::string_view HeaderSource(std::string_view frameText);
 
 // The source call of a frame that an interface of `kind` gave: behind the
-// prompts (HeaderSource) on the PK-232, the only one that prints them ahead of
-// a header; on every other kind the header line's own text up to the first "*"
-// or ">", whole: a source that holds a prompt's text there is that of a station
-// that sent it, no call a radio frame carries.
+// prompts (HeaderSource) as the PK-232 prints them ahead of a header; on the
+// packet engine's and the SCS TNC's kinds, which print none there, the header
+// line's own source (as HeaderSource reads it, from the line's start): a source
+// that holds a prompt's text is that of a station that sent it, no call a radio
+// frame carries.
 std::string_view FrameSource(InterfaceKind kind, std::string_view frameText);
 
 // A source call as a frame heard on the radio carries it: one to six upper-case

@@ -392,11 +392,11 @@ TEST(IGateFormatters, OnlyWholeUiFramesAreStoredAsGated) {
                      {"SM3UI", "SM3USR", "SM3UJ", "SM3UK"},
                      {"SM3UI>APRS,qAR,EF2GH:" + at(1) + "ui\r\n", "SM3UJ>APRS,WIDE1-1,qAR,EF2GH:" + at(3) + "uj\r\n",
                       "SM3UK>APRS,qAR,EF2GH:" + at(4) + "uk\r\n"}});
-    // A source is read whole: a prompt's text or a CR within it is the station's own.
-    cases.push_back({"scs sources that hold a prompt or a CR",
+    // A source is read whole: a prompt's text, a CR or a "*" within it is the station's own.
+    cases.push_back({"scs sources that hold a prompt, a CR or a star",
                      kind,
                      {scs(port, "Ocmd:THER to APRS", "UI^", at(6)) + scs(port, "O\rTHER to APRS", "UI^", at(7)) +
-                      scs(port, "SM3OK to APRS", "UI^", at(8))},
+                      scs(port, "S***RC to APRS via WIDE1-1", "UI^", at(9)) + scs(port, "SM3OK to APRS", "UI^", at(8))},
                      {"SM3OK"},
                      {"SM3OK>APRS,qAR,EF2GH:" + at(8) + "\r\n"}});
   }

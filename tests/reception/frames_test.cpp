@@ -432,6 +432,8 @@ TEST(FrameAssembly, HeaderSourceAndRadioCalls) {
       {"xx cmd:QW1CA-9>DIGI*>APRS <UI>:\r\n!x\r", "QW1CA-9", true},
       // A CR alone is no line end: the source is read whole up to its "*" or ">".
       {"O\rTHER*>APRS <UI>:\r\n!x\r", "O\rTHER", false},
+      {"S***RC*>APRS <UI>:\r\n!x\r", "S***RC", false},
+      {"S*RC>APRS <UI>:\r\n!x\r", "S*RC", false},
       {"SM4PKJ>APRS,WIDE1-1*,WIDE2-1 <UI>:\r\n!x\r", "SM4PKJ", true},
       {"Q*>APRS <UI>:\r\n!x\r", "Q", true},
       {"QW1CAB-0*>APRS <UI>:\r\n!x\r", "QW1CAB-0", true},
