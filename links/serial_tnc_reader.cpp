@@ -200,8 +200,9 @@ void TakeHeaderLine(std::string& out, TncLineState& s, std::string_view line, co
     // what ran in ahead of them): every reader of the line reads them as no part of it.
     if (!BehindPrompts(line, h.header)) {
       const std::string_view junk = line.substr(0, h.header.start);
-      // Junk that the receive pass would take for a header has no text line.
-      if (handJunk && !reception::EndsInUiMarker(junk)) Hand(out, junk);
+      // Junk that the receive pass would take for a header (a UI marker's end, an
+      // SCS header's " pid F0") has no text line: the header behind it is none.
+      if (handJunk && !reception::EndsInUiMarker(junk) && !EndsWith(junk, " pid F0")) Hand(out, junk);
       line.remove_prefix(h.header.start);
     }
   }

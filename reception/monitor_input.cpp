@@ -64,6 +64,9 @@ std::optional<AgwFramePlaces> FindAgwFrame(std::string_view t) {
   // The source is read whole: a "To" that a call's characters touch is part of it.
   p.to = p.from6.find(" To");
   if (p.to == std::string_view::npos) return std::nullopt;
+  // A source that holds a ">" cannot be written ahead of the header's first ">":
+  // it would read as a shorter call heard via the rest.
+  if (p.from6.substr(0, p.to).find('>') != std::string_view::npos) return std::nullopt;
   // Only a UI frame's text becomes a frame: the receive buffer's cut takes no
   // other, and would read the payload line behind another's header as a header
   // line of its own when it looks like one. A header line is one line.
@@ -206,8 +209,12 @@ void WalkScsFrames(std::string_view t, bool ptc, Take take) {
     const std::string_view payloadText = t.substr(payload, end - payload);
     // The control field is the TNC's own, the last before "pid F0", whatever the addresses hold.
     const std::string_view control = between(line.rfind(" ctl ") + 5, line.size() - kPid.size());
-    take(t.substr(start, end + 2 - start), line.substr(src, to - src), dest, digiText,
-         payloadText.substr(0, payloadText.find_first_of("\r\n")), control);
+    const std::string_view source = line.substr(src, to - src);
+    // A source that holds a ">" cannot be written ahead of the header's first ">":
+    // it would read as a shorter call heard via the rest. Its frame is passed over.
+    if (source.find('>') == std::string_view::npos)
+      take(t.substr(start, end + 2 - start), source, dest, digiText,
+           payloadText.substr(0, payloadText.find_first_of("\r\n")), control);
     at = end + 1;  // the LF that ends the payload line begins the next line
   }
 }

@@ -38,6 +38,7 @@ TEST(MonitorInput, AgwMonitorTextBecomesAMonitorFrame) {
       // it is no monitor text.
       {" 1:Fm SToP To APRS <UI pid=F0 >[12:00:00]\rabc\r\r", "SToP*>APRS <UI>:\r\nabc\r\n"},
       {"abcdeFGH To APRS <UI pid=F0 >[12:00:00]\rabc\r\r", ""},
+      {" 1:Fm SM1HR>D To APRS <UI pid=F0 >[12:00:00]\rabc\r\r", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ConvertAgwMonitorText(c.text), c.frame) << c.text;
@@ -149,6 +150,9 @@ const std::vector<ScsCase>& ScsCases() {
        "XY9Z>APZ <UI>:\r\n>status\r\n"},
       {"a header without destination", "fm SRC to ctl UI pid F0\r\np\r\n", false, "SRC> <UI>:\r\np\r\n"},
       {"a header whose payload line has not ended", "fm SRC to APRS ctl UI pid F0\r\np", false, ""},
+      // It would read as the call SM1HR heard via D.
+      {"a source that holds a \">\"", "fm SM1HR>D to APRS ctl UI^ pid F0\r\np\r\nfm B to C ctl UI pid F0\r\nq\r\n",
+       false, "B>C <UI>:\r\nq\r\n"},
   };
   return cases;
 }
