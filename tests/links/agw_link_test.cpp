@@ -542,6 +542,42 @@ TEST(AgwTcpLink, EveryFrameThatArrivedBeforeALossIsHandedOver) {
   }
 }
 
+// The 0.8 s without events follows a frame the engine took, and only that: a
+// send while the link is not up (before it, during an attempt, after a loss)
+// hands nothing over and the program goes on at once.
+TEST(TransmitInfoField, TheWaitFollowsOnlyAFrameTheEngineTook) {
+  FakeEngine engine;
+  engine.answerRegistration = false;
+  AgwTcpLink link;
+  std::vector<float> waits;
+  TransmitLink t;
+  t.interfaceKind = 0;
+  t.engine = &link;
+  t.txCall = "N0CALL";
+  t.destination = "APZEB";
+  t.radioMode = "1200";
+  t.pause = [&](float s) { waits.push_back(s); };
+  const auto send = [&](const char* when, bool wentOut, std::size_t waited) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(TransmitInfoField(t, ">status"), wentOut);
+    EXPECT_EQ(waits.size(), waited);
+  };
+  send("before the link", false, 0);
+  ASSERT_EQ(link.ConnectInBackground("127.0.0.1", engine.port(), "N0CALL"), AgwTcpLink::ConnectResult::Pending);
+  ASSERT_TRUE(RunUntil([&] { return engine.Count('X') == 1; }));
+  send("registering", false, 0);
+  engine.Send(*BuildAgwFrame('X', 0, "N0CALL", "", "\x01"));
+  ASSERT_TRUE(RunUntil([&] { return link.DataPending(); }));
+  send("up", true, 1);
+  EXPECT_FLOAT_EQ(waits[0], 0.8f);
+  ASSERT_TRUE(RunUntil([&] { return engine.Count('V') == 1; }));
+  engine.DropClient();
+  QThread::msleep(20);  // the close has arrived, unseen by the event loop
+  for (int i = 0; i < 20; ++i) send("lost", false, 1);
+  EXPECT_FALSE(link.DataPending());
+  EXPECT_EQ(engine.Count('V'), 1);
+}
+
 TEST(TransmitInfoField, EngineKindsAndTheirRadioPort) {
   // The engine on this computer: port 1 for "1200", 0 for every other mode. The
   // engine on another computer: "300"/"300R" 0, "1200" 1, other modes keep the last.
