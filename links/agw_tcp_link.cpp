@@ -4,11 +4,21 @@
 #include <QEventLoop>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 #include "platform/paths.h"
 #include "platform/wait.h"
 #include "settings/text_files.h"
 
 namespace zeblon::links {
+namespace {
+
+// The phase clock's beat, and the most one beat counts: a longer gap between
+// two beats is time the event loop stood still (a pause, a long step).
+constexpr int kPhaseBeatMs = 100;
+constexpr qint64 kBeatCountsAtMostMs = 250;
+
+}  // namespace
 
 AgwTcpLink::AgwTcpLink(QObject* parent) : QObject(parent), socket_(std::make_unique<QTcpSocket>()) {
   connect(socket_.get(), &QTcpSocket::connected, this, [this] { OnConnected(); });
@@ -18,9 +28,9 @@ AgwTcpLink::AgwTcpLink(QObject* parent) : QObject(parent), socket_(std::make_uni
     // A look for arrivals that found none (ReadWhatWaits) is no loss.
     if (!(looking_ && e == QAbstractSocket::SocketTimeoutError)) OnSocketGone();
   });
-  phaseLimit_.setSingleShot(true);
-  phaseLimit_.setTimerType(Qt::PreciseTimer);
-  connect(&phaseLimit_, &QTimer::timeout, this, [this] { EndOverdueAttempt(); });
+  phaseBeat_.setInterval(kPhaseBeatMs);
+  phaseBeat_.setTimerType(Qt::PreciseTimer);
+  connect(&phaseBeat_, &QTimer::timeout, this, [this] { PhaseBeat(); });
   sinceDown_.start();
 }
 
@@ -34,8 +44,7 @@ void AgwTcpLink::StartAttempt() {
   reader_.Clear();
   connected_ = false;
   state_ = State::Connecting;
-  phase_.start();
-  StartPhaseLimit(limits_.connectMs);
+  StartPhase();
   socket_->connectToHost(QString::fromStdString(host_), static_cast<quint16>(port_));
 }
 
@@ -69,26 +78,53 @@ void AgwTcpLink::OnConnected() {
     return;
   }
   state_ = State::Registering;
-  phase_.start();
-  StartPhaseLimit(limits_.registerMs);
+  StartPhase();
 }
 
-void AgwTcpLink::StartPhaseLimit(int ms) {
-  // A little past the limit, so that the phase's own clock has run out when it fires.
-  phaseLimit_.start(ms + 1);
+void AgwTcpLink::StartPhase() {
+  phaseRan_ = 0;
+  sinceBeat_.start();
+  phaseBeat_.start();
+}
+
+void AgwTcpLink::PhaseBeat() {
+  phaseRan_ += std::min(sinceBeat_.restart(), kBeatCountsAtMostMs);
+  EndOverdueAttempt();
+}
+
+qint64 AgwTcpLink::PhaseElapsed() const { return phaseRan_ + std::min(sinceBeat_.elapsed(), kBeatCountsAtMostMs); }
+
+int AgwTcpLink::PhaseLimit() const {
+  switch (state_) {
+    case State::Connecting: return limits_.connectMs;
+    case State::Registering: return limits_.registerMs;
+    default: return -1;
+  }
 }
 
 void AgwTcpLink::EndOverdueAttempt() {
-  const int limit = state_ == State::Connecting    ? limits_.connectMs
-                    : state_ == State::Registering ? limits_.registerMs
-                                                   : -1;
-  if (limit < 0) return;
-  const qint64 elapsed = phase_.elapsed();
-  if (elapsed > limit) {
-    GoDown(false);
-  } else if (!phaseLimit_.isActive()) {
-    StartPhaseLimit(static_cast<int>(limit - elapsed));  // a timer that fired early
+  const int limit = PhaseLimit();
+  if (limit < 0 || PhaseElapsed() <= limit) return;
+  if (EngineActed()) return;
+  GoDown(false);
+}
+
+bool AgwTcpLink::EngineActed() {
+  const State before = state_;
+  if (state_ == State::Connecting) {
+    // A connection the engine took is made now (and registers); one still
+    // unanswered is given up by the look, as the limit would. A name still being
+    // looked up is not waited for.
+    if (socket_->state() == QAbstractSocket::ConnectingState) {
+      looking_ = true;
+      socket_->waitForConnected(1);
+      looking_ = false;
+    }
+  } else {
+    // The registration's answer, or the connection's end, read now.
+    ReadWhatWaits();
   }
+  return state_ != before;
 }
 
 void AgwTcpLink::OnReadyRead() {
@@ -119,7 +155,7 @@ void AgwTcpLink::OnReadyRead() {
       // sends our frames: the link comes up either way, a refusal is told.
       refused_ = f.data.empty() || f.data[0] != '\x01';
       state_ = State::Up;
-      phaseLimit_.stop();
+      phaseBeat_.stop();
       const auto monitor = BuildAgwFrame('m', FramePort(), txCall_, "APRS");
       if (!monitor || !Write(*monitor)) {
         GoDown(false);
@@ -165,7 +201,7 @@ void AgwTcpLink::GoDown(bool lost) {
   const bool was_up = state_ == State::Up;
   const bool attempt = state_ == State::Connecting || state_ == State::Registering;
   state_ = State::Down;
-  phaseLimit_.stop();
+  phaseBeat_.stop();
   sinceDown_.start();
   socket_->abort();
   reader_.Clear();
@@ -261,7 +297,7 @@ bool AgwTcpLink::SendUiFrame(const std::string& txCall, const std::string& desti
 
 void AgwTcpLink::Disconnect(float waitSeconds) {
   wanted_ = false;
-  phaseLimit_.stop();
+  phaseBeat_.stop();
   if (socket_->state() != QAbstractSocket::ConnectedState) {
     state_ = State::Down;  // an attempt given up is no failed attempt
     socket_->abort();

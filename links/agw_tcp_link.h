@@ -15,7 +15,10 @@
 // (AgwDataPending 0) and says so through the status hook, after every frame that
 // arrived before the loss has been handed over; Upkeep(), called by
 // the main cycle, connects and registers again without blocking. Every wait has
-// a time limit on a monotonic clock.
+// a time limit on a monotonic clock that counts only while the event loop turns:
+// a wait without events (the pause after a transmission) uses none of it, and
+// before a limit ends an attempt, what the engine did meanwhile is looked at, so
+// that a connection it took and answered is never dropped for the program's wait.
 #pragma once
 
 #include <QElapsedTimer>
@@ -65,6 +68,7 @@ class AgwTcpLink : public QObject {
     Pending       // ConnectInBackground: the attempt runs on, the answer comes later
   };
 
+  // The attempt's limits count the time the event loop turned (AgwTcpLink's phase clock).
   struct Limits {
     int connectMs = 5000;    // from the connect call to the connection
     int registerMs = 10000;  // from the registration to its answer
@@ -129,9 +133,21 @@ class AgwTcpLink : public QObject {
   // Takes in, without waiting, what has arrived and the event loop has not read.
   void ReadWhatWaits();
   void GoDown(bool lost);
-  // Ends the attempt when its phase has run past the phase's limit.
+  // Ends the attempt when its phase has run past the phase's limit and the
+  // engine has not answered meanwhile.
   void EndOverdueAttempt();
-  void StartPhaseLimit(int ms);
+  // The limit of the current attempt's phase; -1 outside an attempt.
+  int PhaseLimit() const;
+  // The phase clock: it starts with each phase of an attempt and counts the
+  // time between its beats, a beat's share at most, so that a time the event
+  // loop stood still counts as one beat's share.
+  void StartPhase();
+  void PhaseBeat();
+  qint64 PhaseElapsed() const;
+  // What the engine did while the program did not look, taken in at once (a
+  // millisecond at most): true when the attempt moved on (the connection made,
+  // registered, or gone).
+  bool EngineActed();
   bool Write(const std::string& bytes);
   // The port byte of the frames sent now: the mode's radio port, or the engine's
   // first port where it does not have that one.
@@ -162,9 +178,10 @@ class AgwTcpLink : public QObject {
   bool refused_ = false;
   // The missing port and the engine's count last told.
   std::optional<std::pair<std::uint8_t, int>> toldPortMissing_;
-  QElapsedTimer phase_;      // since the current attempt's phase began
+  qint64 phaseRan_ = 0;      // the current phase's time counted up to the last beat
+  QElapsedTimer sinceBeat_;  // since the last beat of the phase clock
+  QTimer phaseBeat_;         // the phase clock's beat, while an attempt runs
   QElapsedTimer sinceDown_;  // since the link went down
-  QTimer phaseLimit_;        // fires when the current attempt's phase is due to end
   int reconnections_ = 0;
 };
 

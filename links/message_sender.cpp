@@ -28,8 +28,8 @@ MessageSent SendAprsMessage(const MessageLink& link, const std::string& outgoing
       link.web(info);
       return MessageSent::ToWeb;
     case MessageRoad::RadioHfDual:
-      if (link.writeTnc) link.writeTnc(std::string(1, kEsc) + "%AU0\r");
-      if (link.pause) link.pause(0.1f);
+      // The TNC's time to switch, when the switch reached its port.
+      if (link.writeTnc && link.writeTnc(std::string(1, kEsc) + "%AU0\r") && link.pause) link.pause(0.1f);
       [[fallthrough]];
     case MessageRoad::Radio: return link.transmit && link.transmit(info) ? MessageSent::Yes : MessageSent::No;
     case MessageRoad::None: break;

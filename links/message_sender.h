@@ -11,7 +11,7 @@ namespace zeblon::links {
 
 enum class MessageRoad {
   Radio,        // the transmit step
-  RadioHfDual,  // the SCS TNC's HF-DUAL mode switched off first (ESC "%AU0" CR, 0.1 s)
+  RadioHfDual,  // the SCS TNC's HF-DUAL mode switched off first (ESC "%AU0" CR; 0.1 s once the port took it)
   Web,          // the web send page
   None          // nothing is sent (kind 2)
 };

@@ -27,11 +27,14 @@ bool TransmitInfoField(const TransmitLink& link, const std::string& infoField) {
       break;
     default: return false;  // no radio: nothing sent, no wait
   }
+  // The wait follows a frame handed to the link only: where nothing went out
+  // (the engine's link down, the port closed) the program goes on at once.
+  if (!sent) return false;
   if (link.pause)
     link.pause(0.8f);
   else
     platform::Pause(0.8f);
-  return sent;
+  return true;
 }
 
 }  // namespace zeblon::links

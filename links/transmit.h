@@ -1,6 +1,7 @@
 // The transmit step (TransmitInfoField): every own transmission builds only its
 // APRS information field and hands it here; the step sends it through the link
-// of the interface kind and then waits 0.8 s without letting events run.
+// of the interface kind and, when the link took it, waits 0.8 s without letting
+// events run.
 #pragma once
 
 #include <functional>
@@ -26,7 +27,7 @@ struct TransmitLink {
 
 // Sends `infoField`; false when nothing went out (no radio, the link down, a
 // call that does not fit the engine's frame, the port closed). The wait follows
-// every kind that has a radio, whether or not the sending worked.
+// only a frame handed to the engine or written to the TNC's port.
 bool TransmitInfoField(const TransmitLink& link, const std::string& infoField);
 
 }  // namespace zeblon::links

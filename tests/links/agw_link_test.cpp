@@ -23,6 +23,7 @@
 #include "links/agw_frame.h"
 #include "links/agw_tcp_link.h"
 #include "links/transmit.h"
+#include "platform/wait.h"
 #include "tests/support/agw_engine.h"
 
 namespace zeblon::links {
@@ -314,6 +315,54 @@ TEST(AgwTcpLink, ConnectHasATimeLimit) {
   EXPECT_LT(t.elapsed(), 3000);
 }
 
+// The program stands still without events (the 0.8 s after each of a pass's
+// transmissions) while an attempt runs: the wait uses none of the attempt's time,
+// and what the engine did meanwhile is taken before a limit ends the attempt. A
+// connection the engine took and answered is never dropped for the wait; an
+// engine that does nothing still runs out of time once the event loop turns.
+TEST(AgwTcpLink, AWaitWithoutEventsNeverEndsAnAttempt) {
+  struct Case {
+    const char* what;
+    int connectMs, registerMs;
+    bool waitAfterRegistration;  // else right after the connect call, before the connection is seen
+    bool engineAnswers;
+  };
+  for (const Case& c : {Case{"registration answered, short limit", 1000, 200, true, true},
+                        Case{"registration answered, long limit", 1000, 1000, true, true},
+                        Case{"connection taken, short limit", 200, 1000, false, true},
+                        Case{"connection taken, long limit", 1000, 1000, false, true},
+                        Case{"registration never answered", 1000, 1000, true, false}}) {
+    SCOPED_TRACE(c.what);
+    FakeEngine engine;
+    engine.answerRegistration = false;
+    AgwTcpLink link;
+    link.SetLimits({c.connectMs, c.registerMs, 60000});
+    int failures = 0;
+    link.SetAttemptFailedHook([&] { ++failures; });
+    ASSERT_EQ(link.ConnectInBackground("127.0.0.1", engine.port(), "N0CALL"), AgwTcpLink::ConnectResult::Pending);
+    if (c.waitAfterRegistration) {
+      ASSERT_TRUE(RunUntil([&] { return engine.Count('X') == 1; }));
+      if (c.engineAnswers) engine.Send(*BuildAgwFrame('X', 0, "N0CALL", "", "\x01"));
+    } else {
+      engine.answerRegistration = c.engineAnswers;
+    }
+    // Longer than either limit, without events.
+    platform::Pause(1.5f);
+    link.Upkeep();  // the main cycle's look when its tick comes
+    EXPECT_NE(link.state(), AgwTcpLink::State::Down);
+    EXPECT_EQ(failures, 0);
+    if (c.engineAnswers) {
+      EXPECT_TRUE(RunUntil([&] { return link.DataPending(); }));
+      EXPECT_TRUE(RunUntil([&] { return engine.Count('m') == 1; }));
+      EXPECT_EQ(engine.Count('X'), 1);  // the first connection, never dropped
+    } else {
+      EXPECT_TRUE(RunUntil([&] { return failures > 0; }, 3000));
+      EXPECT_EQ(link.state(), AgwTcpLink::State::Down);
+    }
+    EXPECT_EQ(failures, c.engineAnswers ? 0 : 1);
+  }
+}
+
 TEST(AgwTcpLink, OnlyMonitorFramesReachTheSink) {
   FakeEngine engine;
   AgwTcpLink link;
@@ -540,6 +589,42 @@ TEST(AgwTcpLink, EveryFrameThatArrivedBeforeALossIsHandedOver) {
     for (int i = 0; i < kFrames; ++i) EXPECT_EQ(texts[static_cast<std::size_t>(i)], AgwMonitorText(info(i)));
     EXPECT_EQ(status, std::vector<std::string>{kAgwLinkLost});
   }
+}
+
+// The 0.8 s without events follows a frame the engine took, and only that: a
+// send while the link is not up (before it, during an attempt, after a loss)
+// hands nothing over and the program goes on at once.
+TEST(TransmitInfoField, TheWaitFollowsOnlyAFrameTheEngineTook) {
+  FakeEngine engine;
+  engine.answerRegistration = false;
+  AgwTcpLink link;
+  std::vector<float> waits;
+  TransmitLink t;
+  t.interfaceKind = 0;
+  t.engine = &link;
+  t.txCall = "N0CALL";
+  t.destination = "APZEB";
+  t.radioMode = "1200";
+  t.pause = [&](float s) { waits.push_back(s); };
+  const auto send = [&](const char* when, bool wentOut, std::size_t waited) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(TransmitInfoField(t, ">status"), wentOut);
+    EXPECT_EQ(waits.size(), waited);
+  };
+  send("before the link", false, 0);
+  ASSERT_EQ(link.ConnectInBackground("127.0.0.1", engine.port(), "N0CALL"), AgwTcpLink::ConnectResult::Pending);
+  ASSERT_TRUE(RunUntil([&] { return engine.Count('X') == 1; }));
+  send("registering", false, 0);
+  engine.Send(*BuildAgwFrame('X', 0, "N0CALL", "", "\x01"));
+  ASSERT_TRUE(RunUntil([&] { return link.DataPending(); }));
+  send("up", true, 1);
+  EXPECT_FLOAT_EQ(waits[0], 0.8f);
+  ASSERT_TRUE(RunUntil([&] { return engine.Count('V') == 1; }));
+  engine.DropClient();
+  QThread::msleep(20);  // the close has arrived, unseen by the event loop
+  for (int i = 0; i < 20; ++i) send("lost", false, 1);
+  EXPECT_FALSE(link.DataPending());
+  EXPECT_EQ(engine.Count('V'), 1);
 }
 
 TEST(TransmitInfoField, EngineKindsAndTheirRadioPort) {

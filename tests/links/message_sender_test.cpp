@@ -56,6 +56,15 @@ TEST(MessageSender, WhatReachesTheLink) {
 
   l.transmit = [](const std::string&) { return false; };  // the link is down
   EXPECT_EQ(SendAprsMessage(l, ":AB1CD    :hi{01"), MessageSent::No);
+  // The TNC's port takes nothing: the HF-DUAL switch has no wait either.
+  events.clear();
+  l.interfaceKind = 5;
+  l.writeTnc = [&](const std::string& bytes) {
+    events.push_back("tnc " + bytes);
+    return false;
+  };
+  EXPECT_EQ(SendAprsMessage(l, ":AB1CD    :hi{01"), MessageSent::No);
+  EXPECT_EQ(events, (std::vector<std::string>{"tnc \x1b%AU0\r"}));
   l.interfaceKind = 2;
   EXPECT_EQ(SendAprsMessage(l, ":AB1CD    :hi{01"), MessageSent::No);
   l.interfaceKind = 4;

@@ -225,12 +225,17 @@ TEST(TransmitInfoField, SerialKindsEndInCrAloneAndWait) {
   none.pause = [&](float s) { waited += s; };
   EXPECT_FALSE(TransmitInfoField(none, "x"));
   EXPECT_EQ(waited, 0);
-  // The engine's kinds without a link up: nothing goes out, the wait still follows.
-  TransmitLink engine;
-  engine.interfaceKind = 3;
-  engine.pause = [&](float s) { waited += s; };
-  EXPECT_FALSE(TransmitInfoField(engine, "x"));
-  EXPECT_FLOAT_EQ(waited, 0.8f);
+  // Nothing handed to a link, no wait: the engine's kinds without their link, a
+  // TNC port that takes nothing.
+  for (int kind : {0, 3, 1, 5, 6}) {
+    SCOPED_TRACE(kind);
+    TransmitLink down;
+    down.interfaceKind = kind;
+    down.writeTnc = [](const std::string&) { return false; };
+    down.pause = [&](float s) { waited += s; };
+    EXPECT_FALSE(TransmitInfoField(down, "x"));
+    EXPECT_EQ(waited, 0);
+  }
 }
 
 }  // namespace

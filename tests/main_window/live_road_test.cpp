@@ -1,16 +1,21 @@
 // The live road offscreen: the start window, START with the packet engine on
 // this computer (direwolf on a free port), the main window's ticks while
 // direwolf hears packets, the logs in LOG, the user's close, nothing left
-// running; the watched station followed on the map as it moves. And the same
-// road with an engine of the test's own that sends bursts, lone frames and
-// floods as the test wants them.
+// running; the watched station followed on the map as it moves; direwolf
+// stopped and started again while automatic answers wait to be sent, with the
+// main cycle at its own pace and a frame a second heard. And the same road with
+// an engine of the test's own that sends bursts, lone frames and floods as the
+// test wants them.
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
 
 #include "app/program.h"
 #include "tests/support/form1_access.h"
@@ -19,6 +24,8 @@
 #include "links/live_radio_link.h"
 #include "map/map_service.h"
 #include "map/readouts.h"
+#include "panels/chat.h"
+#include "platform/wait.h"
 #include "platform/process.h"
 #include "reception/station_record.h"
 #include "start_window/form0.h"
@@ -101,10 +108,14 @@ class LiveRoadTest : public ProgramRoadTest {
   // What a run of the program with the IGate on has of its own: a local APRS-IS
   // server, direwolf on a free port with its folder, and the program.
   struct GatedRun {
+    GatedRun() = default;
+    // direwolf's audio as UDP datagrams to `audioUdpPort` (UdpAudioFeed).
+    explicit GatedRun(int audioUdpPort) : audioPort(audioUdpPort) {}
     links::test::AprsIsLineServer server{links::test::AprsIsLineServer::Answer::Verified};
     QTemporaryDir dir;
     int port = testing_support::FreePort();
-    Direwolf engine{dir, port};
+    int audioPort = 0;  // 0: direwolf's standard input
+    Direwolf engine{dir, port, {}, "null", QProcessEnvironment::systemEnvironment(), 1, audioPort};
     Program program;
     // The packets (TNC2 lines) on the air, as direwolf hears them.
     void Hear(const std::vector<std::string>& packets) {
@@ -141,6 +152,98 @@ class LiveRoadTest : public ProgramRoadTest {
     }
     PumpUntil([] { return false; }, 1200);  // the engine reads a new client's commands late
     return &main;
+  }
+
+  // The link is back at the main cycle's first look once the retry time has
+  // passed since the loss (or the last refused attempt): within a retry tick's
+  // double interval after it, and the registration.
+  static constexpr long long kRelinkMs =
+      links::AgwTcpLink::Limits{}.retryMs + 2 * links::CycleTick::kCycleInterval + 3000;
+  // The main cycle at its own pace, and the 0.8 s after a transmission in its
+  // real time, as on the operator's station.
+  static void RunAsTheOperatorsStation(Form1& main) {
+    main.ForTests().Tick().cycleInterval = links::CycleTick::kCycleInterval;
+    platform::SetWaitClock(nullptr);
+  }
+  // The automatic answers to the stations whose calls begin with `prefix` that
+  // wait to be sent again: never acknowledged, not given up.
+  static int PendingAnswers(Form1& main, const std::string& prefix) {
+    const panels::ChatQueue& q = main.ForTests().Chat().Queue();
+    int n = 0;
+    const auto count = [&](const panels::ChatLine& l) {
+      n += l.text.find("AA: ") != std::string::npos && l.text.find(":" + prefix) != std::string::npos &&
+           panels::IsPendingColour(l.colour);
+    };
+    for (int i = 0; i < 8; ++i) count(q.At(i));
+    for (const panels::ChatLine& l : q.Held()) count(l);
+    return n;
+  }
+  // A numbered message to the user from each of `stations` stations (`prefix`
+  // and a letter), heard in one burst: each is acknowledged and answered by
+  // itself, and nobody acknowledges an answer. True once every answer waits.
+  bool AnswersPending(GatedRun& run, Form1& main, const std::string& prefix, int stations) {
+    std::string burst;
+    for (int i = 0; i < stations; ++i) {
+      std::string audio = testing_support::PacketAudio(run.dir, prefix + static_cast<char>('A' + i) +
+                                                                    ">APRS,WIDE1-1::SM5XYZ   :hello " +
+                                                                    std::to_string(i) + "{" + std::to_string(i + 1));
+      audio.resize(audio.size() - 88200 + 8820);  // a tenth of a second between the messages
+      burst += audio;
+    }
+    burst.append(88200, '\0');  // then the channel is free for the acknowledgements
+    testing_support::UdpAudioFeed feed(run.audioPort, {burst}, 0);
+    PumpUntil([&] { return PendingAnswers(main, prefix) == stations; }, 60000);
+    return PendingAnswers(main, prefix) == stations;
+  }
+
+  using Clock = testing_support::UdpAudioFeed::Clock;
+  static long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
+  // Positions of `count` stations (`prefix` and two digits), one a second.
+  struct Fed {
+    std::vector<std::string> calls, payloads, audio;
+    std::vector<Clock::time_point> sentAt;
+    std::vector<std::optional<Clock::time_point>> storedAt;  // when the test saw it stored
+    std::optional<Clock::time_point> linkUp;                 // when the test saw the engine link up
+  };
+  static Fed PositionsToFeed(const QTemporaryDir& dir, const std::string& prefix, int count) {
+    Fed f;
+    for (int i = 0; i < count; ++i) {
+      const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+      f.calls.push_back(prefix + n);
+      f.payloads.push_back("!59" + n + ".00N/01800.00E>fed " + n);
+      f.audio.push_back(testing_support::PacketAudio(dir, f.calls.back() + ">APRS,WIDE1-1:" + f.payloads.back()));
+    }
+    return f;
+  }
+  // The operator's station with 20 answers pending and direwolf started again
+  // 2 s after it stopped, on the engine link of `kind` (0 or 3).
+  void BackWithinSecondsWithAnswersPending(int kind);
+  // Feeds them, one a second from now on, while the program runs; ends when
+  // every frame fed `sureAfterMs` after `ready` or later is stored (or after
+  // the feed and a minute more), with the times the test saw.
+  void Feed(GatedRun& run, Form1& main, Fed& f, Clock::time_point ready, int sureAfterMs) {
+    f.storedAt.assign(f.calls.size(), std::nullopt);
+    // The link's return clears the title's notice of the loss at once.
+    const auto up = [&] {
+      if (!f.linkUp && main.ForTests().RadioLink().EngineUp()) f.linkUp = Clock::now();
+    };
+    const QMetaObject::Connection told = QObject::connect(&main, &QWidget::windowTitleChanged, up);
+    testing_support::UdpAudioFeed feed(run.audioPort, f.audio, 1000);
+    const auto look = [&] {
+      const Clock::time_point now = Clock::now();
+      up();
+      for (std::size_t i = 0; i < f.calls.size(); ++i)
+        if (!f.storedAt[i] && Stored(main, f.calls[i])) f.storedAt[i] = now;
+      f.sentAt = feed.SentAt();
+      if (f.sentAt.size() < f.calls.size()) return false;
+      for (std::size_t i = 0; i < f.calls.size(); ++i)
+        if (Ms(f.sentAt[i] - ready) >= sureAfterMs && !f.storedAt[i]) return false;
+      return true;
+    };
+    PumpUntil(look, static_cast<int>(f.calls.size()) * 1000 + 60000);
+    PumpUntil([] { return false; }, 1500);  // the IGate's lines reach the server
+    look();
+    QObject::disconnect(told);
   }
 };
 
@@ -526,6 +629,121 @@ TEST_F(LiveRoadTest, NothingIsSentByItselfUnderAnInvalidCall) {
     main.CloseByUser();
     ASSERT_TRUE(main.ShutdownDone());
   }
+}
+
+// An operator whose station answers messages by itself: 20 answers wait to be
+// sent again, never acknowledged, when direwolf is stopped and started again 2 s
+// later, with a frame a second heard from then on. No wait follows a send that
+// found the link down, and no wait drops a connection direwolf took: the link is
+// back within seconds of the engine, every frame fed from 20 s after the engine
+// was ready is stored and, on kind 0, gated once (kind 3 gates none).
+void LiveRoadTest::BackWithinSecondsWithAnswersPending(int kind) {
+  constexpr int kFrames = 30;
+  constexpr int kSureAfterMs = 20000;
+  GatedRun run(testing_support::FreePort());
+  Form1* started = StartWithTheIGate(run, kind);
+  ASSERT_NE(started, nullptr);
+  Form1& main = *started;
+  RunAsTheOperatorsStation(main);
+  ASSERT_TRUE(AnswersPending(run, main, "QW4A", 20)) << PendingAnswers(main, "QW4A") << run.engine.output();
+  Fed fed = PositionsToFeed(run.dir, "QW5F", kFrames);
+
+  run.engine.Stop();
+  const Clock::time_point stopped = Clock::now();
+  PumpUntil([] { return false; }, 2000);
+  ASSERT_TRUE(run.engine.Start()) << run.engine.output();
+  const Clock::time_point ready = Clock::now();
+  Feed(run, main, fed, ready, kSureAfterMs);
+
+  ASSERT_EQ(fed.sentAt.size(), static_cast<std::size_t>(kFrames));
+  ASSERT_TRUE(fed.linkUp.has_value());
+  EXPECT_LT(Ms(*fed.linkUp - stopped), kRelinkMs);  // the loss is seen at once
+  std::optional<long long> first;
+  int lost = 0, lostLate = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    SCOPED_TRACE(fed.calls[i]);
+    const bool late = Ms(fed.sentAt[i] - ready) >= kSureAfterMs;
+    if (fed.storedAt[i]) {
+      first = std::min(first.value_or(Ms(*fed.storedAt[i] - ready)), Ms(*fed.storedAt[i] - ready));
+    } else {
+      ++lost;
+      lostLate += late;
+    }
+    EXPECT_TRUE(fed.storedAt[i] || !late) << "fed " << Ms(fed.sentAt[i] - ready) << " ms after the engine was ready";
+    const std::string line = fed.calls[i] + ">APRS,WIDE1-1,qAR,SM5XYZ:" + fed.payloads[i] + "\r\n";
+    EXPECT_EQ(Count(run.server.Received(), line), kind == 0 && fed.storedAt[i] ? 1u : 0u) << run.server.Received();
+  }
+  std::cout << "[ figure ] kind " << kind << ", 20 answers pending, direwolf started again 2 s after it stopped: "
+            << "link up " << Ms(*fed.linkUp - ready) << " ms after the engine was ready, first frame stored after "
+            << (first ? std::to_string(*first) + " ms" : "none") << ", " << lost << " of " << kFrames
+            << " frames fed lost (" << lostLate << " fed from 20 s on)\n";
+  if (kind == 3) {
+    EXPECT_EQ(run.server.Received().find("qAR"), std::string::npos) << run.server.Received();
+  }
+  main.CloseByUser();
+  ASSERT_TRUE(main.ShutdownDone());
+}
+
+TEST_F(LiveRoadTest, TheEngineOnThisComputerIsBackWithinSecondsWithAnswersPending) {
+  BackWithinSecondsWithAnswersPending(0);
+}
+
+TEST_F(LiveRoadTest, TheEngineOnAnotherComputerIsBackWithinSecondsWithAnswersPending) {
+  BackWithinSecondsWithAnswersPending(3);
+}
+
+// The same operator with the engine stopped for a minute: the window stays live
+// all the while (no send that finds the link down waits), and once direwolf is
+// back, the link is back within seconds and every frame heard from then on is stored.
+TEST_F(LiveRoadTest, AMinuteWithoutTheEngineLeavesTheWindowLive) {
+  constexpr int kFrames = 20;
+  GatedRun run(testing_support::FreePort());
+  Form1* started = StartWithTheIGate(run, 0);
+  ASSERT_NE(started, nullptr);
+  Form1& main = *started;
+  RunAsTheOperatorsStation(main);
+  ASSERT_TRUE(AnswersPending(run, main, "QW6A", 20)) << PendingAnswers(main, "QW6A") << run.engine.output();
+  Fed fed = PositionsToFeed(run.dir, "QW7F", kFrames);
+
+  run.engine.Stop();
+  // The longest time the event loop stood still.
+  QElapsedTimer sinceBeat;
+  qint64 longest = 0;
+  QTimer beat;
+  beat.setInterval(50);
+  QObject::connect(&beat, &QTimer::timeout, [&] { longest = std::max(longest, sinceBeat.restart()); });
+  sinceBeat.start();
+  beat.start();
+  PumpUntil([] { return false; }, 60000);
+  beat.stop();
+  EXPECT_LT(longest, 2000);
+  EXPECT_EQ(PendingAnswers(main, "QW6A"), 20);  // nothing went out
+  EXPECT_NE(Title(main).find(links::kAgwLinkLost), std::string::npos) << Title(main);
+
+  ASSERT_TRUE(run.engine.Start()) << run.engine.output();
+  const Clock::time_point ready = Clock::now();
+  Feed(run, main, fed, ready, 10000);
+  ASSERT_EQ(fed.sentAt.size(), static_cast<std::size_t>(kFrames));
+  ASSERT_TRUE(fed.linkUp.has_value());
+  EXPECT_LT(Ms(*fed.linkUp - ready), kRelinkMs);  // the last refused attempt came before the engine
+  std::optional<long long> first;
+  int lost = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    if (fed.storedAt[i]) first = std::min(first.value_or(Ms(*fed.storedAt[i] - ready)), Ms(*fed.storedAt[i] - ready));
+    lost += !fed.storedAt[i];
+    // Every frame heard once the link was back.
+    EXPECT_TRUE(fed.storedAt[i] || fed.sentAt[i] < *fed.linkUp) << fed.calls[i];
+  }
+  // The first frame waits at most for the next tick, or the one after a pass of
+  // the pending answers, after the link's return.
+  ASSERT_TRUE(first.has_value());
+  EXPECT_LT(*first, Ms(*fed.linkUp - ready) + 2 * links::CycleTick::kCycleInterval + 20 * 800 + 3000);
+  std::cout << "[ figure ] kind 0, 20 answers pending, direwolf stopped for a minute: the event loop stood still "
+            << longest << " ms at most; link up " << Ms(*fed.linkUp - ready)
+            << " ms after the engine was ready, first frame stored after " << *first << " ms, " << lost << " of "
+            << kFrames << " frames fed lost\n";
+  main.CloseByUser();
+  ASSERT_TRUE(main.ShutdownDone());
 }
 
 // An engine that takes the connection but does not answer the registration: the

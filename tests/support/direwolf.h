@@ -1,6 +1,7 @@
 // The real packet engine for tests: Debian's direwolf on a free local port,
-// fed audio made by gen_packets on its standard input; and the packets the
-// live tests hear.
+// fed audio made by gen_packets on its standard input or as UDP datagrams (from
+// a thread of the test's own, so the audio keeps its pace while the program
+// holds the event loop); and the packets the live tests hear.
 #pragma once
 
 #include <QCoreApplication>
@@ -10,11 +11,22 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/run_until.h"
@@ -71,22 +83,33 @@ class Direwolf {
   // `audioOut` is the sound device its transmissions go to ("null": none; "pulse":
   // ALSA's PulseAudio plugin, reaching the server that `environment` names).
   // `channels` radio channels (1, or 2 on a stereo sound card), each at 1200 Bd;
-  // with 2 its standard input takes stereo samples (StereoAudio).
+  // with 2 its standard input takes stereo samples (StereoAudio). With
+  // `audioUdpPort` its audio comes as UDP datagrams to that port of 127.0.0.1
+  // (UdpAudioFeed) instead of its standard input.
   explicit Direwolf(const QTemporaryDir& dir, int port, const QStringList& extraArgs = {},
                     const std::string& audioOut = "null",
-                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int channels = 1)
+                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int channels = 1,
+                    int audioUdpPort = 0)
       : port_(port) {
     const std::string conf = dir.filePath("dw.conf").toStdString();
     std::ofstream out(conf);
-    out << "ADEVICE stdin " << audioOut << "\nARATE 44100\nACHANNELS " << channels << "\n";
+    const std::string in = audioUdpPort > 0 ? "UDP:" + std::to_string(audioUdpPort) : "stdin";
+    out << "ADEVICE " << in << " " << audioOut << "\nARATE 44100\nACHANNELS " << channels << "\n";
     for (int c = 0; c < channels; ++c) out << "CHANNEL " << c << "\nMYCALL N0CALL-1" << c << "\nMODEM 1200\n";
     out << "AGWPORT " << port << "\nKISSPORT 0\n";
     out.close();
+    args_ = extraArgs + QStringList{"-t", "0", "-c", QString::fromStdString(conf), "-r", "44100"};
+    if (audioUdpPort == 0) args_ << "-";
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&process_, &QProcess::readyRead, [this] { output_ += process_.readAll().toStdString(); });
-    process_.start("direwolf",
-                   extraArgs + QStringList{"-t", "0", "-c", QString::fromStdString(conf), "-r", "44100", "-"});
+    Start();
+  }
+  ~Direwolf() { Stop(); }
+  // Starts it (again, after Stop) and waits until its port takes connections,
+  // letting events run; false when it does not come up.
+  bool Start() {
+    process_.start("direwolf", args_);
     started_ = process_.waitForStarted(5000) && RunUntil(
                                                     [this] {
                                                       QTcpSocket s;
@@ -94,8 +117,8 @@ class Direwolf {
                                                       return s.waitForConnected(200);
                                                     },
                                                     10000);
+    return started_;
   }
-  ~Direwolf() { Stop(); }
   void Stop() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
@@ -120,9 +143,61 @@ class Direwolf {
 
  private:
   int port_;
+  QStringList args_;
   QProcess process_;
   std::string output_;
   bool started_ = false;
+};
+
+// Audio for direwolf's UDP input at 127.0.0.1:port, sent by a thread of its own:
+// the i-th piece `periodMs` * i after the start, in datagrams of 1000 bytes at
+// about four times the speed of sound, so that direwolf's socket never
+// overflows. Datagrams that find no direwolf are lost, as sound is.
+class UdpAudioFeed {
+ public:
+  using Clock = std::chrono::steady_clock;
+  UdpAudioFeed(int port, std::vector<std::string> pieces, int periodMs)
+      : pieces_(std::move(pieces)), thread_([this, port, periodMs] { Run(port, periodMs); }) {}
+  ~UdpAudioFeed() {
+    stop_ = true;
+    thread_.join();
+  }
+  // When each piece began to go out, as far as the feed has come.
+  std::vector<Clock::time_point> SentAt() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sentAt_;
+  }
+  bool Done() const { return SentAt().size() == pieces_.size(); }
+
+ private:
+  void Run(int port, int periodMs) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    const Clock::time_point start = Clock::now();
+    for (std::size_t i = 0; i < pieces_.size() && !stop_; ++i) {
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(periodMs * static_cast<int>(i)));
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sentAt_.push_back(Clock::now());
+      }
+      const std::string& a = pieces_[i];
+      for (std::size_t at = 0; at < a.size() && !stop_; at += 1000) {
+        ::sendto(s, a.data() + at, std::min<std::size_t>(1000, a.size() - at), 0, reinterpret_cast<sockaddr*>(&to),
+                 sizeof to);
+        std::this_thread::sleep_for(std::chrono::microseconds(2800));
+      }
+    }
+    ::close(s);
+  }
+
+  const std::vector<std::string> pieces_;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::vector<Clock::time_point> sentAt_;
+  std::thread thread_;
 };
 
 // The packets heard: positions of every form, an object, an item, a weather
