@@ -125,13 +125,13 @@ bool ScsUiHeader(std::string_view line, std::string_view source) {
 }
 
 // The engine's monitor text of a UI frame whose source is `source`: its header
-// line (to the first CR) gives the source, blanks ahead of it, between ":Fm "
-// and " To", and the frame's type behind the first " <".
+// line (to the first CR) gives the source, blanks ahead of it, between its first
+// ":Fm " and " To", and the frame's type behind the first " <" after them.
 bool EngineUiText(std::string_view text, std::string_view source) {
   const std::string_view header = text.substr(0, text.find('\r'));
   const std::size_t fm = header.find(":Fm ");
-  const std::size_t type = header.find(" <");
-  if (fm == std::string_view::npos || type == std::string_view::npos) return false;
+  const std::size_t type = fm == std::string_view::npos ? fm : header.find(" <", fm);
+  if (type == std::string_view::npos) return false;
   std::size_t at = fm + 4;
   while (at < header.size() && header[at] == ' ') ++at;
   std::size_t word = type + 2;

@@ -68,9 +68,12 @@ std::vector<std::size_t> HeardMarkPlaces(std::string_view text, std::string_view
       if (EndsInMarker(whole)) {
         payloadLineNext = true;
         // The mark goes before the first ">" of a header that holds none; a ">"
-        // in the part the buffer already holds is out of reach.
+        // in the part the buffer already holds is out of reach, and the marker's
+        // own (" <UI>:") is no part of the address: a mark in it would leave the
+        // line no header, and its payload line would be read as one.
         const std::size_t gt = whole.find('>');
-        if (whole.find('*') == std::string_view::npos && gt != std::string_view::npos && gt >= begun.size())
+        const std::size_t marker = whole.size() - kUiMarkerLength - 2;
+        if (whole.find('*') == std::string_view::npos && gt < marker && gt >= begun.size())
           places.push_back(start + gt - begun.size());
       }
     }

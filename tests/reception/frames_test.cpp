@@ -283,6 +283,10 @@ TEST(FrameAssembly, HeardMark) {
        "SRC*>APRS <UI>:\r\n!5932.00N/01800.00E>Ab <UI>:\r\nDEF*>APRS <UI>:\r\n!x\r\n"},
       {"junk\r\nA>B <UI>:\r\nC>D <UI>:\r\nE>F <UI>:\r\nx\r\n",
        "junk\r\nA*>B <UI>:\r\nC>D <UI>:\r\nE*>F <UI>:\r\nx\r\n"},
+      // A header whose address holds no ">" gets no mark: the marker's own ">"
+      // is no part of the address, and a mark in it would make it no header.
+      {"fm RS <UI>:\r\ncmd:Q1>APRS <UI>:\r\nQ2>APRS <UI>:\r\n!x\r\n",
+       "fm RS <UI>:\r\ncmd:Q1>APRS <UI>:\r\nQ2*>APRS <UI>:\r\n!x\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(ApplyHeardMark(c.in), c.out) << c.in;
 }
