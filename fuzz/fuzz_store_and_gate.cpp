@@ -132,24 +132,20 @@ bool EngineUiText(std::string_view text, std::string_view source) {
   const std::size_t fm = header.find(":Fm ");
   const std::size_t type = fm == std::string_view::npos ? fm : header.find(" <", fm);
   if (type == std::string_view::npos) return false;
-  std::size_t at = fm + 4;
-  while (at < header.size() && header[at] == ' ') ++at;
-  std::size_t word = type + 2;
-  while (word < header.size() && header[word] == ' ') ++word;
-  return header.substr(at, source.size()) == source && header.substr(at + source.size(), 3) == " To" &&
-         header.substr(word, 3) == "UI ";
+  const auto blanksFrom = [header](std::size_t at) {
+    while (at < header.size() && header[at] == ' ') ++at;
+    return at;
+  };
+  const std::size_t at = blanksFrom(fm + 4);
+  const std::size_t to = blanksFrom(at + source.size());  // blanks end the source
+  return header.substr(at, source.size()) == source && to > at + source.size() && header.substr(to, 3) == "To " &&
+         header.substr(blanksFrom(type + 2), 3) == "UI ";
 }
 
-// A line that is a frame's header as a TNC prints it, starting the line (behind
-// the PK-232's prompts): the PK-232's address part of calls, a blank and the
-// frame's type in brackets ("<UI>:", "<I R1 S2>:", "<RR R3>"); the SCS TNC's
-// "fm SRC to DEST ... ctl ...".
-bool IsHeaderLine(std::string_view line) {
-  const std::string_view scs = line.substr(0, 2) == "1:" ? line.substr(2) : line;
-  if (scs.substr(0, 3) == "fm " && scs.find("fm ", 1) == std::string_view::npos) {
-    const std::size_t to = scs.find(" to ");
-    if (to != std::string_view::npos && scs.find(" ctl ", to + 4) != std::string_view::npos) return true;
-  }
+// A line that is a frame's header as the PK-232 prints it, starting the line
+// (behind its prompts): the address part of calls, a blank and the frame's type
+// in brackets ("<UI>:", "<I R1 S2>:", "<RR R3>").
+bool IsPk232HeaderLine(std::string_view line) {
   std::string_view h = line.substr(HeaderStart(line));
   if (!h.empty() && h.back() == ':') h.remove_suffix(1);
   if (h.empty()) return false;
@@ -340,7 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kind == InterfaceKind::Pk232 && p.lines[i]) {
       std::string_view payload = std::string_view(frame).substr(frame.find("\r\n") + 2);
       if (!payload.empty() && payload.back() == '\r') payload.remove_suffix(1);
-      CHECK(payload.size() >= zeblon::links::kLongestTncLine || !IsHeaderLine(payload));
+      CHECK(payload.size() >= zeblon::links::kLongestTncLine || !IsPk232HeaderLine(payload));
     }
   }
 

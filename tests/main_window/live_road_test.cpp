@@ -196,6 +196,20 @@ class LiveRoadTest : public ProgramRoadTest {
     return PendingAnswers(main, prefix) == stations;
   }
 
+  // The operator's station (RunAsTheOperatorsStation) after START with the IGate
+  // on (StartWithTheIGate), with 20 answers to `prefix`'s stations pending
+  // (AnswersPending). nullptr where that fails.
+  Form1* StartWithAnswersPending(GatedRun& run, int kind, const std::string& prefix) {
+    Form1* main = StartWithTheIGate(run, kind);
+    if (main == nullptr) return nullptr;
+    RunAsTheOperatorsStation(*main);
+    if (!AnswersPending(run, *main, prefix, 20)) {
+      ADD_FAILURE() << PendingAnswers(*main, prefix) << " answers pending\n" << run.engine.output();
+      return nullptr;
+    }
+    return main;
+  }
+
   using Clock = testing_support::UdpAudioFeed::Clock;
   static long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
   // Positions of `count` stations (`prefix` and two digits), one a second.
@@ -641,11 +655,9 @@ void LiveRoadTest::BackWithinSecondsWithAnswersPending(int kind) {
   constexpr int kFrames = 30;
   constexpr int kSureAfterMs = 20000;
   GatedRun run(testing_support::FreePort());
-  Form1* started = StartWithTheIGate(run, kind);
+  Form1* started = StartWithAnswersPending(run, kind, "QW4A");
   ASSERT_NE(started, nullptr);
   Form1& main = *started;
-  RunAsTheOperatorsStation(main);
-  ASSERT_TRUE(AnswersPending(run, main, "QW4A", 20)) << PendingAnswers(main, "QW4A") << run.engine.output();
   Fed fed = PositionsToFeed(run.dir, "QW5F", kFrames);
 
   run.engine.Stop();
@@ -698,11 +710,9 @@ TEST_F(LiveRoadTest, TheEngineOnAnotherComputerIsBackWithinSecondsWithAnswersPen
 TEST_F(LiveRoadTest, AMinuteWithoutTheEngineLeavesTheWindowLive) {
   constexpr int kFrames = 20;
   GatedRun run(testing_support::FreePort());
-  Form1* started = StartWithTheIGate(run, 0);
+  Form1* started = StartWithAnswersPending(run, 0, "QW6A");
   ASSERT_NE(started, nullptr);
   Form1& main = *started;
-  RunAsTheOperatorsStation(main);
-  ASSERT_TRUE(AnswersPending(run, main, "QW6A", 20)) << PendingAnswers(main, "QW6A") << run.engine.output();
   Fed fed = PositionsToFeed(run.dir, "QW7F", kFrames);
 
   run.engine.Stop();
