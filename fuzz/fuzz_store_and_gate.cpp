@@ -138,7 +138,7 @@ bool EngineUiText(std::string_view text, std::string_view source) {
   };
   const std::size_t at = blanksFrom(fm + 4);
   const std::size_t to = blanksFrom(at + source.size());  // blanks end the source
-  return header.substr(at, source.size()) == source && to > at + source.size() && header.substr(to, 3) == "To " &&
+  return header.substr(at, source.size()) == source && to > at + source.size() && header.substr(to, 2) == "To" &&
          header.substr(blanksFrom(type + 2), 3) == "UI ";
 }
 
@@ -263,6 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.state.ResetReceiveBuffer();
   p.state.ClearMoniAll();
   p.tncLines = {};
+  p.tncLines.pk232Forms = kind == InterfaceKind::Pk232;
   p.taken.clear();
   p.lines.clear();
 

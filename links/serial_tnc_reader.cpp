@@ -62,11 +62,11 @@ struct OtherHeader {
   bool textLine = false;  // a text line belongs to it
 };
 
-OtherHeader FindOtherHeader(std::string_view line, bool atLineStart) {
+OtherHeader FindOtherHeader(std::string_view line, bool atLineStart, bool scsForms) {
   OtherHeader h;
   // The SCS TNC's: at a line's start.
   std::string_view scs = line.substr(0, 2) == "1:" ? line.substr(2) : line;
-  if (scs.substr(0, 3) == "fm ") {
+  if (scsForms && scs.substr(0, 3) == "fm ") {
     const std::size_t to = scs.find(" to ", 3);
     if (to != std::string_view::npos && scs.find(" ctl ", to + 3) != std::string_view::npos && atLineStart)
       h.header = {FrameHeader::Told, 0};
@@ -94,18 +94,20 @@ OtherHeader FindOtherHeader(std::string_view line, bool atLineStart) {
 }
 
 // What a line (without its line end) ends in: a UI frame's header (the PK-232's
-// or the SCS TNC's), or the header of another frame, told or not.
+// or, where `scsForms`, the SCS TNC's), or the header of another frame, told or
+// not.
 struct LineHeader {
   FrameHeader header;
   bool other = false;     // no UI frame with a text line
   bool textLine = false;  // another frame's text line follows
 };
 
-LineHeader FindLineHeader(std::string_view line, bool atLineStart) {
+LineHeader FindLineHeader(std::string_view line, bool atLineStart, bool scsForms) {
   LineHeader h;
-  h.header = FindFrameHeader(line, atLineStart);
+  // A line in the SCS TNC's form ends in " pid F0", never in a UI marker.
+  if (scsForms || !EndsWith(line, " pid F0")) h.header = FindFrameHeader(line, atLineStart);
   if (h.header.kind != FrameHeader::None) return h;
-  const OtherHeader other = FindOtherHeader(line, atLineStart);
+  const OtherHeader other = FindOtherHeader(line, atLineStart, scsForms);
   h.header = other.header;
   h.other = true;
   h.textLine = other.textLine;
@@ -202,7 +204,7 @@ void TakeHeaderLine(std::string& out, TncLineState& s, std::string_view line, co
       const std::string_view junk = line.substr(0, h.header.start);
       // Junk that the receive pass would take for a header (a UI marker's end, an
       // SCS header's " pid F0") has no text line: the header behind it is none.
-      if (handJunk && !reception::EndsInUiMarker(junk) && !EndsWith(junk, " pid F0")) Hand(out, junk);
+      if (handJunk && !reception::EndsInUiMarker(junk) && (s.pk232Forms || !EndsWith(junk, " pid F0"))) Hand(out, junk);
       line.remove_prefix(h.header.start);
     }
   }
@@ -217,7 +219,7 @@ void TakeHeaderLine(std::string& out, TncLineState& s, std::string_view line, co
 
 // A line that has come whole and not too long.
 void EndLine(std::string& out, TncLineState& s, std::string_view line) {
-  const LineHeader h = FindLineHeader(line, true);
+  const LineHeader h = FindLineHeader(line, true, !s.pk232Forms);
   const bool waits = !s.header.empty() || !s.otherHeader.empty();
   if (h.header.kind == FrameHeader::None || (waits && !StartsLine(line, h.header))) {
     TakeTextLine(out, s, line);
@@ -231,7 +233,7 @@ void EndOverlongLine(std::string& out, TncLineState& s) {
   const std::string tail = std::exchange(s.tail, {});
   s.overlong = false;
   const std::string_view body = WithoutCr(tail);
-  const LineHeader h = FindLineHeader(body, false);
+  const LineHeader h = FindLineHeader(body, false, !s.pk232Forms);
   if (h.header.kind != FrameHeader::None) TakeHeaderLine(out, s, body, h, false);
 }
 
@@ -297,7 +299,9 @@ std::string FlushLines(TncLineState& s) {
     EndLine(out, s, WithoutCr(s.line));
   out += s.header;
   out += s.otherHeader;
+  const bool pk232Forms = s.pk232Forms;
   s = TncLineState{};
+  s.pk232Forms = pk232Forms;
   return out;
 }
 
@@ -326,6 +330,7 @@ bool SerialTncReader::TextWaiting() { return !held_.empty() || (port_.IsOpen() &
 std::unique_ptr<reception::MonitorSource> SerialTncReader::SourceFor(reception::InterfaceKind kind,
                                                                      const std::string& receiveBuffer) {
   auto read = [this] { return Read(); };
+  lines_.pk232Forms = kind == reception::InterfaceKind::Pk232;
   switch (kind) {
     case reception::InterfaceKind::Pk232: return std::make_unique<reception::Pk232Source>(read);
     case reception::InterfaceKind::ScsTnc:

@@ -55,6 +55,9 @@ struct TncLineState {
   bool payloadLost = false;  // the next line is the payload of a header lost in junk
   std::string header;        // a UI frame's header line with its line end, waiting for its text line
   std::string otherHeader;   // another frame's header line with its line end, waiting for its text line
+  // The PK-232's header forms alone: on its line a line in the SCS TNC's form
+  // ("fm SRC to DEST ctl UI pid F0") is a line as any, no header.
+  bool pk232Forms = false;
 };
 
 // The text of one read as whole lines, each ended by CR LF and held to

@@ -47,6 +47,7 @@ class GatedPasses {
     st_.TakeSettings(file, in);
     rx_ = std::make_unique<links::RadioReceiver>(st_, host_, chat_);
     rx_->SetGate(testing::LineRecorder(kind, txCall, lines_));
+    tncLines_.pk232Forms = kind == InterfaceKind::Pk232;
     rx_->AttachTnc([this] { return links::TakeWholeLines(std::exchange(read_, {}), tncLines_); });
   }
   // One text of the engine, or one read of the TNC, and the passes that follow.
@@ -418,6 +419,14 @@ TEST(IGateFormatters, OnlyWholeUiFramesAreStoredAsGated) {
                     "QW3NX2>APRS <UI>:\r\n" + at(5) + "\r\n"},
                    {"QW3NX1", "QW3NX2"},
                    {"QW3NX1>APRS,WIDE1-1,qAR,EF2GH:" + at(5) + "\r\n", "QW3NX2>APRS,qAR,EF2GH:" + at(5) + "\r\n"}});
+  // The PK-232 prints no header in the SCS TNC's form: such a line (a payload's
+  // second line) holds no text line, and one behind it ending like a header
+  // takes no frame's header for its payload.
+  cases.push_back({"pk232 a line in the SCS TNC's form",
+                   InterfaceKind::Pk232,
+                   {"fm SENDER to APRS ctl I21^ pid F0\r\nsee you <UI>:\r\n", "QW3NX5>APRS <UI>:\r\n" + at(5) + "\r\n"},
+                   {"QW3NX5"},
+                   {"QW3NX5>APRS,qAR,EF2GH:" + at(5) + "\r\n"}});
   cases.push_back({"pk232 a connected frame's text line that ends like a header",
                    InterfaceKind::Pk232,
                    {"QW3CON>QW3PEE <I R1 S2>:\r\nsee you <UI>:\r\nQW3NX3>APRS <UI>:\r\n" + at(5) +
