@@ -112,12 +112,12 @@ bool Pk232UiHeader(std::string_view line, std::string_view source) {
   return false;
 }
 
-// The SCS TNC's header line of a UI frame whose source is `source`: between its
-// last "fm " and the " to " behind it, the control field behind its last " ctl "
-// a UI frame's.
+// The SCS TNC's header line of a UI frame whose source is `source`: between the
+// "fm " that begins it (the PTC's "1:fm "), or else its last one, and the " to "
+// behind that; the control field behind its last " ctl " a UI frame's.
 bool ScsUiHeader(std::string_view line, std::string_view source) {
   if (!EndsWith(line, " pid F0")) return false;
-  const std::size_t fm = line.rfind("fm ");
+  const std::size_t fm = line.substr(0, 3) == "fm " ? 0 : line.substr(0, 5) == "1:fm " ? 2 : line.rfind("fm ");
   const std::size_t ctl = line.rfind(" ctl ");
   if (fm == std::string_view::npos || ctl == std::string_view::npos) return false;
   const std::size_t to = line.find(" to ", fm + 3);

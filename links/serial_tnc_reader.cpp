@@ -241,6 +241,10 @@ void EndOverlongLine(std::string& out, TncLineState& s) {
 
 FrameHeader FindFrameHeader(std::string_view line, bool atLineStart) {
   if (EndsWith(line, " pid F0")) {
+    // A line that begins as a header ("fm ", the PTC's "1:fm ") is one header
+    // line, as the SCS reading takes it, whatever it holds further on; else a
+    // header that junk ran into starts at the last "fm ".
+    if (atLineStart && (line.substr(0, 3) == "fm " || line.substr(0, 5) == "1:fm ")) return {FrameHeader::Told, 0};
     std::size_t fm = line.rfind("fm ");
     if (fm == std::string_view::npos) return {};
     if (fm >= 2 && line.substr(fm - 2, 2) == "1:") fm -= 2;
