@@ -32,6 +32,13 @@ std::optional<AgwMonitorParts> SplitAgwMonitorText(std::string_view t, std::size
 
 namespace {
 
+// True when a source can stand ahead of a header's first ">" as it is: one that
+// holds a ">" would read as a shorter call heard via the rest, and one that
+// ends in "*" as a shorter call with the heard mark.
+bool SourceFitsHeader(std::string_view source) {
+  return source.find('>') == std::string_view::npos && (source.empty() || source.back() != '*');
+}
+
 // An engine text from its port number on: the character ahead of the first
 // ":Fm " of its first line (the header line, up to its first CR); empty when that
 // holds none (or begins with it): a ":Fm " behind it is the payload's.
@@ -64,9 +71,7 @@ std::optional<AgwFramePlaces> FindAgwFrame(std::string_view t) {
   // The source is read whole: a "To" that a call's characters touch is part of it.
   p.to = p.from6.find(" To");
   if (p.to == std::string_view::npos) return std::nullopt;
-  // A source that holds a ">" cannot be written ahead of the header's first ">":
-  // it would read as a shorter call heard via the rest.
-  if (p.from6.substr(0, p.to).find('>') != std::string_view::npos) return std::nullopt;
+  if (!SourceFitsHeader(TrimView(p.from6.substr(0, p.to)))) return std::nullopt;
   // Only a UI frame's text becomes a frame: the receive buffer's cut takes no
   // other, and would read the payload line behind another's header as a header
   // line of its own when it looks like one. A header line is one line.
@@ -210,9 +215,8 @@ void WalkScsFrames(std::string_view t, bool ptc, Take take) {
     // The control field is the TNC's own, the last before "pid F0", whatever the addresses hold.
     const std::string_view control = between(line.rfind(" ctl ") + 5, line.size() - kPid.size());
     const std::string_view source = line.substr(src, to - src);
-    // A source that holds a ">" cannot be written ahead of the header's first ">":
-    // it would read as a shorter call heard via the rest. Its frame is passed over.
-    if (source.find('>') == std::string_view::npos)
+    // A source that cannot stand in the header as it is: its frame is passed over.
+    if (SourceFitsHeader(source))
       take(t.substr(start, end + 2 - start), source, dest, digiText,
            payloadText.substr(0, payloadText.find_first_of("\r\n")), control);
     at = end + 1;  // the LF that ends the payload line begins the next line

@@ -39,6 +39,7 @@ TEST(MonitorInput, AgwMonitorTextBecomesAMonitorFrame) {
       {" 1:Fm SToP To APRS <UI pid=F0 >[12:00:00]\rabc\r\r", "SToP*>APRS <UI>:\r\nabc\r\n"},
       {"abcdeFGH To APRS <UI pid=F0 >[12:00:00]\rabc\r\r", ""},
       {" 1:Fm SM1HR>D To APRS <UI pid=F0 >[12:00:00]\rabc\r\r", ""},
+      {" 1:Fm GAT* To APRS Via DIGI2* <UI pid=F0 >[12:00:00]\rabc\r\r", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ConvertAgwMonitorText(c.text), c.frame) << c.text;
@@ -151,7 +152,9 @@ const std::vector<ScsCase>& ScsCases() {
       {"a header without destination", "fm SRC to ctl UI pid F0\r\np\r\n", false, "SRC> <UI>:\r\np\r\n"},
       {"a header whose payload line has not ended", "fm SRC to APRS ctl UI pid F0\r\np", false, ""},
       // It would read as the call SM1HR heard via D.
-      {"a source that holds a \">\"", "fm SM1HR>D to APRS ctl UI^ pid F0\r\np\r\nfm B to C ctl UI pid F0\r\nq\r\n",
+      {"a source that holds a \">\" or ends in \"*\"",
+       "fm SM1HR>D to APRS ctl UI^ pid F0\r\np\r\nfm GAT* to APRS via DIGI2* ctl UI^ pid F0\r\np\r\n"
+       "fm B to C ctl UI pid F0\r\nq\r\n",
        false, "B>C <UI>:\r\nq\r\n"},
   };
   return cases;
