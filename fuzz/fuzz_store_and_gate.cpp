@@ -114,14 +114,20 @@ bool Pk232UiHeader(std::string_view line, std::string_view source) {
 
 // The SCS TNC's header line of a UI frame whose source is `source`: between the
 // "fm " that begins it (the PTC's "1:fm "), or else its last one, and the " to "
-// behind that; the control field behind its last " ctl " a UI frame's.
+// behind that; the control field behind its last " ctl " a UI frame's. A line
+// too long for the reader keeps only its end: its header starts at the last "fm ".
 bool ScsUiHeader(std::string_view line, std::string_view source) {
   if (!EndsWith(line, " pid F0")) return false;
-  const std::size_t fm = line.substr(0, 3) == "fm " ? 0 : line.substr(0, 5) == "1:fm " ? 2 : line.rfind("fm ");
   const std::size_t ctl = line.rfind(" ctl ");
-  if (fm == std::string_view::npos || ctl == std::string_view::npos) return false;
-  const std::size_t to = line.find(" to ", fm + 3);
-  return to != std::string_view::npos && line.substr(fm + 3, to - fm - 3) == source && line.substr(ctl + 5, 2) == "UI";
+  if (ctl == std::string_view::npos || line.substr(ctl + 5, 2) != "UI") return false;
+  const auto sourceAt = [&](std::size_t fm) {
+    const std::size_t to = fm == std::string_view::npos ? fm : line.find(" to ", fm + 3);
+    return to != std::string_view::npos && line.substr(fm + 3, to - fm - 3) == source;
+  };
+  const std::size_t first = line.substr(0, 3) == "fm " ? 0 : line.substr(0, 5) == "1:fm " ? 2 : std::string_view::npos;
+  return sourceAt(first == std::string_view::npos || line.size() > zeblon::links::kLongestTncLine ? line.rfind("fm ")
+                                                                                                  : first) ||
+         sourceAt(first);
 }
 
 // The engine's monitor text of a UI frame whose source is `source`: its header
