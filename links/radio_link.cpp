@@ -125,7 +125,7 @@ SerialTncReader& RadioLinkService::TncReader() {
     const int kind = settings_->InterfaceKind;
     const int port =
         InterfaceKindOf(kind) == InterfaceKind::Pk232 ? settings_->TncComPort : static_cast<int>(settings_->ScsComPort);
-    state_.TncReader = std::make_unique<SerialTncReader>(state_.MSComm1, TncKindName(kind), port,
+    state_.TncReader = std::make_unique<SerialTncReader>(state_.MSComm1, InterfaceKindOf(kind), port,
                                                          [this](const std::string& text) { ListNotice(text); });
   }
   return *state_.TncReader;

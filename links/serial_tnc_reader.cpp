@@ -5,6 +5,7 @@
 
 #include "platform/serial_port.h"
 #include "platform/wait.h"
+#include "links/tnc_commands.h"
 #include "reception/frame_assembly.h"
 #include "reception/tnc_prompt.h"
 
@@ -309,9 +310,11 @@ std::string FlushLines(TncLineState& s) {
   return out;
 }
 
-SerialTncReader::SerialTncReader(platform::SerialPort& port, std::string kindName, int portNumber,
+SerialTncReader::SerialTncReader(platform::SerialPort& port, reception::InterfaceKind kind, int portNumber,
                                  std::function<void(const std::string&)> notice)
-    : port_(port), kindName_(std::move(kindName)), portNumber_(portNumber), notice_(std::move(notice)) {}
+    : port_(port), kindName_(TncKindName(ModemNumber(kind))), portNumber_(portNumber), notice_(std::move(notice)) {
+  lines_.pk232Forms = kind == reception::InterfaceKind::Pk232;
+}
 
 std::string SerialTncReader::Read() {
   if (!port_.IsOpen()) return {};
@@ -334,7 +337,6 @@ bool SerialTncReader::TextWaiting() { return !held_.empty() || (port_.IsOpen() &
 std::unique_ptr<reception::MonitorSource> SerialTncReader::SourceFor(reception::InterfaceKind kind,
                                                                      const std::string& receiveBuffer) {
   auto read = [this] { return Read(); };
-  lines_.pk232Forms = kind == reception::InterfaceKind::Pk232;
   switch (kind) {
     case reception::InterfaceKind::Pk232: return std::make_unique<reception::Pk232Source>(read);
     case reception::InterfaceKind::ScsTnc:

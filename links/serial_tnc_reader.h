@@ -100,9 +100,10 @@ std::size_t FrameHeaderStart(std::string_view line, bool atLineStart = false);
 
 class SerialTncReader {
  public:
-  // `port`: the TNC port, opened by the radio link's bring-up. `kindName` ("PK-232",
-  // "SCS TNC", "SCS PTC") and `portNumber` name the TNC in the notice.
-  SerialTncReader(platform::SerialPort& port, std::string kindName, int portNumber,
+  // `port`: the TNC port, opened by the radio link's bring-up. `kind` says which
+  // header forms the TNC prints (TncLineState::pk232Forms) and, with
+  // `portNumber`, names the TNC in the notice ("PK-232", "SCS TNC", "SCS PTC").
+  SerialTncReader(platform::SerialPort& port, reception::InterfaceKind kind, int portNumber,
                   std::function<void(const std::string&)> notice);
 
   // The input of the TNC port: everything received since the last read.

@@ -108,7 +108,7 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   port.ReadAll();  // the prompts that answered the last commands
   std::vector<std::string> notices;
-  SerialTncReader reader(port, TncKindName(kind), 7, [&](const std::string& n) { notices.push_back(n); });
+  SerialTncReader reader(port, InterfaceKindOf(kind), 7, [&](const std::string& n) { notices.push_back(n); });
 
   // The APRS-IS link, logged in at a local server.
   test::AprsIsLineServer server(test::AprsIsLineServer::Answer::Verified);
@@ -244,7 +244,7 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
   ASSERT_TRUE(writer->ok());
   platform::SerialPort port;
   ASSERT_TRUE(port.Open(7, lineSettings));
-  SerialTncReader reader(port, TncKindName(kind), 7, {});
+  SerialTncReader reader(port, InterfaceKindOf(kind), 7, {});
 
   KeepStoreFor(interfaceKind);
   reception::ReceivePass pass(st, host, chat);
@@ -356,7 +356,7 @@ class GatedSerialTncTest : public SerialTncTest {
     writer = std::make_unique<TncWriter>(line_->TncDevice());
     ASSERT_TRUE(writer->ok());
     ASSERT_TRUE(port.Open(7, kind == InterfaceKind::Pk232 ? "9600,N,8,1" : "38400,N,8,1"));
-    reader = std::make_unique<SerialTncReader>(port, TncKindName(ModemNumber(kind)), 7, nullptr);
+    reader = std::make_unique<SerialTncReader>(port, kind, 7, nullptr);
     link = std::make_unique<AprsIsLink>(told);
     ASSERT_TRUE(test::LogIn(*link, test::SettingsFor(server, kind, "QW7TK")));
     KeepStoreFor(kind);
@@ -710,7 +710,7 @@ TEST_F(SerialTncTest, Pk232FramesOfEveryHeaderFormAreStored) {
   ASSERT_TRUE(writer.ok());
   platform::SerialPort port;
   ASSERT_TRUE(port.Open(7, "9600,N,8,1"));
-  SerialTncReader reader(port, TncKindName(1), 7, {});
+  SerialTncReader reader(port, InterfaceKind::Pk232, 7, {});
   KeepStoreFor(InterfaceKind::Pk232);
   reception::ReceivePass pass(st, host, chat);
   const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(InterfaceKind::Pk232, st.receiveBuffer);

@@ -388,9 +388,12 @@ TEST_F(UnattendedStationTest, OnlyWholeUiFramesGoToAprsIs) {
             "\r\ncmd:Sm3xYZ-7>APRS <UI>:\r\n" + at(4) +
             "\r\ncmd:QW3EMP>APRS <UI>:\r\ncmd:QW3NX1>APRS,WIDE1-1 <UI>:\r\n" + at(5) + "\r\nQW3EMQ>APRS <UI>:\r\n",
         "QW3NX2>APRS <UI>:\r\n" + at(6) + "\r\nQW3CON>QW3PEE <I R1 S2>:\r\nsee you <UI>:\r\n" +
-            "QW3NX3>APRS <UI>:\r\n" + at(7) + "\r\n"},
-       {"QW3NX1", "QW3NX2", "QW3NX3"},
-       {"QW3NX1>APRS,WIDE1-1,qAR,QW7TK:" + at(5), "QW3NX2>APRS,qAR,QW7TK:" + at(6), "QW3NX3>APRS,qAR,QW7TK:" + at(7)}});
+            "QW3NX3>APRS <UI>:\r\n" + at(7) + "\r\n",
+        // A payload's second line in the SCS TNC's form, and one ending like a header.
+        "fm SENDER to APRS ctl I21^ pid F0\r\nsee you <UI>:\r\n", "QW3NX4>APRS <UI>:\r\n" + at(8) + "\r\n"},
+       {"QW3NX1", "QW3NX2", "QW3NX3", "QW3NX4"},
+       {"QW3NX1>APRS,WIDE1-1,qAR,QW7TK:" + at(5), "QW3NX2>APRS,qAR,QW7TK:" + at(6), "QW3NX3>APRS,qAR,QW7TK:" + at(7),
+        "QW3NX4>APRS,qAR,QW7TK:" + at(8)}});
   for (const Feed& f : feeds) {
     SCOPED_TRACE(f.kind);
     links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
