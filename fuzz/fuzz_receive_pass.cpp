@@ -79,7 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 1: monitor = ConvertAgwMonitorText(text); break;  // one text of the packet engine
-    case 2: monitor = ConvertScsFrames(text, data[0] & 8); break;
+    case 2: {
+      std::vector<std::size_t> connected;
+      AppendScsFrames(monitor, text, data[0] & 8, connected);
+      break;
+    }
     case 3: {
       auto read = TakePk232Read(text);
       if (read) monitor = *read;

@@ -117,7 +117,7 @@ void RadioLinkService::ResendTncCommands(const TncSettings& tnc) {
   o.drainTimeoutMs = 2000;
   o.keepInput = true;
   const TncRunResult r = RunTncCommandSet(TncResendSet(tnc), state_.MSComm1, o);
-  TncReader().HoldForNextRead(HeardAroundCommands(r.inputBefore, r.answers));
+  TncReader().HoldForNextRead(HeardAroundCommands(r.inputBefore, r.answers, InterfaceKindOf(tnc.interfaceKind)));
 }
 
 SerialTncReader& RadioLinkService::TncReader() {

@@ -13,6 +13,8 @@ namespace zeblon::links {
 
 namespace {
 
+constexpr std::string_view kPid = " pid F0";
+
 bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
@@ -49,71 +51,76 @@ FrameHeader AddressEndingAt(std::string_view line, std::size_t end, bool atLineS
   // start), and, at a line's start too, with a source call no longer than a
   // call can be: junk ahead might otherwise be the beginning of the source call.
   if (start == 0 && !atLineStart) return {FrameHeader::Untold, 0};
-  if (address.find_first_of("-*>") > kLongestCall) return {FrameHeader::Untold, 0};
+  if (address.find_first_of("-*>") > kLongestCall) return {FrameHeader::Untold, start};
   return {FrameHeader::Told, start};
 }
 
-// The header of a frame that is no UI frame with a text line, ending a line:
-// the PK-232's address part, a blank and the frame's type in brackets, a ":"
-// where a text line follows (a connected session's "<I R1 S2>:", "<RR R3>",
-// "[C]", a UI frame without information field "<UI>"); the SCS TNC's header
-// without "pid F0" ("fm SRC to DEST ctl RR3v", the PTC's behind "1:").
-struct OtherHeader {
-  FrameHeader header;
-  bool textLine = false;  // a text line belongs to it
-};
-
-OtherHeader FindOtherHeader(std::string_view line, bool atLineStart, bool scsForms) {
-  OtherHeader h;
-  // The SCS TNC's: at a line's start.
-  std::string_view scs = line.substr(0, 2) == "1:" ? line.substr(2) : line;
-  if (scsForms && scs.substr(0, 3) == "fm ") {
-    const std::size_t to = scs.find(" to ", 3);
-    if (to != std::string_view::npos && scs.find(" ctl ", to + 3) != std::string_view::npos && atLineStart)
-      h.header = {FrameHeader::Told, 0};
-    return h;
+// The PK-232's header: the address part, a blank and the frame's type, a ":"
+// where a text line follows ("<UI>:", "<I R1 S2>:", "<RR R3>", "[C]").
+LineHeader Pk232Header(std::string_view line, bool atLineStart) {
+  LineHeader h;
+  for (std::string_view marker : reception::kUiMarkers) {
+    if (EndsWith(line, marker)) {
+      h.header = AddressEndingAt(line, line.size() - marker.size(), atLineStart);
+      h.type = reception::FrameType::Ui;
+      h.textLine = true;
+      return h;
+    }
   }
   std::string_view rest = line;
-  h.textLine = !rest.empty() && rest.back() == ':';
-  if (h.textLine) rest.remove_suffix(1);
-  if (rest.empty()) return h;
+  const bool textLine = !rest.empty() && rest.back() == ':';
+  if (textLine) rest.remove_suffix(1);
+  if (rest.empty()) return {};
   const char close = rest.back();
   const char open = close == '>' ? '<' : close == ']' ? '[' : close == ')' ? '(' : '\0';
-  if (open == '\0') return h;
+  if (open == '\0') return {};
   const std::size_t at = rest.rfind(open);
-  if (at == std::string_view::npos || at == 0 || rest[at - 1] != ' ') return h;
-  // The type: a word of capitals, then its fields of capitals and digits, one
-  // blank between. The UI markers with a text line are a UI frame's header.
-  const std::string_view type = rest.substr(at + 1, rest.size() - at - 2);
-  if (type.empty() || !IsUpper(type.front()) || type.back() == ' ' || type.find("  ") != std::string_view::npos)
-    return h;
-  for (const char c : type)
-    if (!IsUpper(c) && !IsDigit(c) && c != ' ') return h;
-  if (type == "UI" && h.textLine) return h;
+  if (at == std::string_view::npos || at == 0 || rest[at - 1] != ' ') return {};
+  h.type = reception::Pk232FrameType(rest.substr(at + 1, rest.size() - at - 2));
+  if (h.type == reception::FrameType::None) return {};
   h.header = AddressEndingAt(line, at - 1, atLineStart);
+  if (h.header.kind == FrameHeader::None) return {};
+  h.textLine = textLine;
   return h;
 }
 
-// What a line (without its line end) ends in: a UI frame's header (the PK-232's
-// or, where `scsForms`, the SCS TNC's), or the header of another frame, told or
-// not.
-struct LineHeader {
-  FrameHeader header;
-  bool other = false;     // no UI frame with a text line
-  bool textLine = false;  // another frame's text line follows
-};
-
-LineHeader FindLineHeader(std::string_view line, bool atLineStart, bool scsForms) {
+// The SCS TNC's header "fm SRC to DEST [via DIGIS] ctl CONTROL [pid F0]" from
+// `start` to the line's end: its type, read from the last control field.
+LineHeader ScsHeaderFrom(std::string_view line, std::size_t start, bool textLine) {
+  std::string_view header = line.substr(start);
+  if (header.substr(0, 2) == "1:") header.remove_prefix(2);
+  if (textLine) header.remove_suffix(kPid.size());
+  const std::size_t to = header.find(" to ", 2);
+  const std::size_t ctl = header.rfind(" ctl ");
+  if (header.substr(0, 3) != "fm " || to == std::string_view::npos || ctl == std::string_view::npos || ctl < to + 3)
+    return {};
   LineHeader h;
-  // A line in the SCS TNC's form ends in " pid F0", never in a UI marker.
-  if (scsForms || !EndsWith(line, " pid F0")) h.header = FindFrameHeader(line, atLineStart);
-  if (h.header.kind != FrameHeader::None) return h;
-  const OtherHeader other = FindOtherHeader(line, atLineStart, scsForms);
-  h.header = other.header;
-  h.other = true;
-  h.textLine = other.textLine;
+  h.type = reception::ScsFrameType(header.substr(ctl + 5));
+  if (h.type == reception::FrameType::None) return {};
+  h.header = {FrameHeader::Told, start};
+  h.textLine = textLine;
+  h.scs = true;
   return h;
 }
+
+bool BeginsScsHeader(std::string_view line) { return line.substr(0, 3) == "fm " || line.substr(0, 5) == "1:fm "; }
+
+LineHeader ScsHeader(std::string_view line, bool atLineStart) {
+  if (!EndsWith(line, kPid)) return atLineStart && BeginsScsHeader(line) ? ScsHeaderFrom(line, 0, false) : LineHeader{};
+  // A line that begins as a header is one header line, as the SCS conversion
+  // takes it, whatever it holds further on; else a header that junk ran into
+  // starts at the last "fm ".
+  if (atLineStart && BeginsScsHeader(line)) return ScsHeaderFrom(line, 0, true);
+  std::size_t fm = line.rfind("fm ");
+  if (fm == std::string_view::npos) return {};
+  if (fm >= 2 && line.substr(fm - 2, 2) == "1:") fm -= 2;
+  return ScsHeaderFrom(line, fm, true);
+}
+
+// A frame whose header goes to the receive pass together with its text line,
+// as one frame: a UI frame's, and on the SCS kinds every frame with "pid F0",
+// which the SCS conversion takes (a connected session's as such).
+bool GoesAsFrame(const LineHeader& h) { return h.textLine && (h.type == reception::FrameType::Ui || h.scs); }
 
 // The last characters of an overlong line kept: enough for a header.
 constexpr std::size_t kKeptTail = kLongestTncLine + 1;
@@ -136,14 +143,15 @@ std::string_view WithoutCr(std::string_view line) {
 // True when a PK-232 header starts behind the TNC's prompts (and what ran in
 // ahead of them): every reader of the line reads them as no part of it.
 bool BehindPrompts(std::string_view line, const FrameHeader& h) {
-  return h.start > 0 && reception::HeaderStart(line) == h.start && !EndsWith(line, " pid F0");
+  return h.start > 0 && reception::HeaderStart(line) == h.start && !EndsWith(line, kPid);
 }
 
-// True when a told header starts the line, behind the TNC's prompts at most:
-// such a line is never the text line of the header before it. A header that
-// junk ran into within the line may be a payload's end ("...E>Ab <UI>:").
+// True when a header starts the line, behind the TNC's prompts at most, told or
+// not: such a line is never the text line of a UI frame's header before it. A
+// header that junk ran into within the line may be a text line's end
+// ("...E>Ab <UI>:").
 bool StartsLine(std::string_view line, const FrameHeader& h) {
-  return h.kind == FrameHeader::Told && (h.start == 0 || BehindPrompts(line, h));
+  return h.kind != FrameHeader::None && (h.start == 0 || BehindPrompts(line, h));
 }
 
 void Hand(std::string& out, std::string_view line) {
@@ -151,11 +159,24 @@ void Hand(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
-// A line that is no header: the text line of the header that waits, or a line
-// of its own.
+bool FrameWaits(const TncLineState& s) { return !s.header.empty() || !s.otherHeader.empty() || s.payloadLost; }
+
+// The frame that waits for its text line gets none (its text line was torn or
+// cut): a frame for the receive pass is no whole frame and goes; another
+// frame's header is shown as printed.
+void DropWaitingFrame(std::string& out, TncLineState& s) {
+  out += s.otherHeader;
+  s.otherHeader.clear();
+  s.header.clear();
+  s.payloadLost = false;
+  s.sessionText = false;
+}
+
+// A line that is the text line of the header that waits, or a line of its own.
 void TakeTextLine(std::string& out, TncLineState& s, std::string_view line) {
+  s.sessionText = false;
   if (!s.header.empty()) {
-    // The UI frame whole: its header line, then its text line, whatever it holds.
+    // The frame whole: its header line, then its text line, whatever it holds.
     out += s.header;
     s.header.clear();
     Hand(out, line);
@@ -184,16 +205,16 @@ void TakeTextLine(std::string& out, TncLineState& s, std::string_view line) {
 }
 
 // A line that holds a header `h` (its start within the line) where no header
-// waits, or one that starts the line: such a header is never the text line of
-// the header that waits, which had none. Junk ahead of a told header goes on a
-// line of its own where `handJunk`; a header that cannot be told from the junk
-// goes with its text line.
+// waits, or one that starts the line where a UI frame's header waits, which had
+// no text line. Junk ahead of a told header goes on a line of its own where
+// `handJunk`; a header that cannot be told from the junk goes with its text line.
 void TakeHeaderLine(std::string& out, TncLineState& s, std::string_view line, const LineHeader& h, bool handJunk) {
   // A UI frame's header without text line is passed over: the receive pass would
   // take the next header for its payload. Another frame's is shown as printed.
   s.header.clear();
   out += s.otherHeader;
   s.otherHeader.clear();
+  s.sessionText = false;
   s.payloadLost = h.header.kind == FrameHeader::Untold;
   if (s.payloadLost) return;
   if (h.header.start > 0) {
@@ -205,28 +226,56 @@ void TakeHeaderLine(std::string& out, TncLineState& s, std::string_view line, co
       const std::string_view junk = line.substr(0, h.header.start);
       // Junk that the receive pass would take for a header (a UI marker's end, an
       // SCS header's " pid F0") has no text line: the header behind it is none.
-      if (handJunk && !reception::EndsInUiMarker(junk) && (s.pk232Forms || !EndsWith(junk, " pid F0"))) Hand(out, junk);
+      if (handJunk && !reception::EndsInUiMarker(junk) && (s.pk232Forms || !EndsWith(junk, kPid))) Hand(out, junk);
       line.remove_prefix(h.header.start);
     }
   }
-  if (!h.other) {
+  if (GoesAsFrame(h)) {
     s.header.assign(line).append("\r\n");
   } else if (h.textLine) {
     s.otherHeader.assign(line).append("\r\n");
   } else {
     Hand(out, line);
+    return;
   }
+  s.sessionText = h.type == reception::FrameType::Information;
 }
 
 // A line that has come whole and not too long.
 void EndLine(std::string& out, TncLineState& s, std::string_view line) {
-  const LineHeader h = FindLineHeader(line, true, !s.pk232Forms);
-  const bool waits = !s.header.empty() || !s.otherHeader.empty();
-  if (h.header.kind == FrameHeader::None || (waits && !StartsLine(line, h.header))) {
+  // A connected session's text line, whatever it holds.
+  if (s.sessionText) {
     TakeTextLine(out, s, line);
-  } else {
-    TakeHeaderLine(out, s, line, h, true);
+    return;
   }
+  const LineHeader h = ReadLineHeader(line, true, s.pk232Forms);
+  if (!FrameWaits(s)) {
+    if (h.header.kind == FrameHeader::None)
+      TakeTextLine(out, s, line);
+    else
+      TakeHeaderLine(out, s, line, h, true);
+    return;
+  }
+  if (StartsLine(line, h.header)) {
+    TakeHeaderLine(out, s, line, h, true);
+  } else if (s.pk232Forms && s.otherHeader.empty() && reception::IsPromptLine(line)) {
+    // The PK-232's prompt alone on its line: the header before it had no text line.
+    s.header.clear();
+    s.payloadLost = false;
+    Hand(out, line);
+  } else {
+    TakeTextLine(out, s, line);
+  }
+}
+
+// The first kLongestTncLine characters of a line that goes on: no whole line.
+void CutLine(std::string& out, TncLineState& s, std::string_view piece) {
+  if (FrameWaits(s)) {
+    DropWaitingFrame(out, s);  // its text line is cut
+    return;
+  }
+  if (ReadLineHeader(piece, true, s.pk232Forms).header.kind == FrameHeader::None && !reception::EndsInUiMarker(piece))
+    Hand(out, piece);
 }
 
 // The end of an overlong line: a frame header at its end stays.
@@ -234,31 +283,20 @@ void EndOverlongLine(std::string& out, TncLineState& s) {
   const std::string tail = std::exchange(s.tail, {});
   s.overlong = false;
   const std::string_view body = WithoutCr(tail);
-  const LineHeader h = FindLineHeader(body, false, !s.pk232Forms);
+  const LineHeader h = ReadLineHeader(body, false, s.pk232Forms);
   if (h.header.kind != FrameHeader::None) TakeHeaderLine(out, s, body, h, false);
 }
 
 }  // namespace
 
-FrameHeader FindFrameHeader(std::string_view line, bool atLineStart) {
-  if (EndsWith(line, " pid F0")) {
-    // A line that begins as a header ("fm ", the PTC's "1:fm ") is one header
-    // line, as the SCS reading takes it, whatever it holds further on; else a
-    // header that junk ran into starts at the last "fm ".
-    if (atLineStart && (line.substr(0, 3) == "fm " || line.substr(0, 5) == "1:fm ")) return {FrameHeader::Told, 0};
-    std::size_t fm = line.rfind("fm ");
-    if (fm == std::string_view::npos) return {};
-    if (fm >= 2 && line.substr(fm - 2, 2) == "1:") fm -= 2;
-    return {FrameHeader::Told, fm};
+LineHeader ReadLineHeader(std::string_view line, bool atLineStart, bool pk232Forms) {
+  if (!pk232Forms) {
+    const LineHeader scs = ScsHeader(line, atLineStart);
+    // A line in the SCS TNC's form holds no other form.
+    if (scs.header.kind != FrameHeader::None || EndsWith(line, kPid) || (atLineStart && BeginsScsHeader(line)))
+      return scs;
   }
-  for (std::string_view marker : reception::kUiMarkers)
-    if (EndsWith(line, marker)) return AddressEndingAt(line, line.size() - marker.size(), atLineStart);
-  return {};
-}
-
-std::size_t FrameHeaderStart(std::string_view line, bool atLineStart) {
-  const FrameHeader h = FindFrameHeader(line, atLineStart);
-  return h.kind == FrameHeader::Told ? h.start : std::string_view::npos;
+  return Pk232Header(line, atLineStart);
 }
 
 std::string TakeWholeLines(std::string_view text, TncLineState& s) {
@@ -275,8 +313,8 @@ std::string TakeWholeLines(std::string_view text, TncLineState& s) {
       s.line.append(piece.substr(0, std::min(room, piece.size())));
       const bool tooLong = piece.size() > room || (s.line.size() == kLongestTncLine + 1 && s.line.back() != '\r');
       if (tooLong) {
-        // Ended where it passes the length; the rest is thrown away up to its line end.
-        TakeTextLine(out, s, std::string_view(s.line).substr(0, kLongestTncLine));
+        // Cut where it passes the length; the rest is thrown away up to its line end.
+        CutLine(out, s, std::string_view(s.line).substr(0, kLongestTncLine));
         s.overlong = true;
         KeepLast(s.tail, s.line);
         KeepLast(s.tail, piece.substr(std::min(room, piece.size())));
@@ -297,13 +335,9 @@ std::string TakeWholeLines(std::string_view text, TncLineState& s) {
 }
 
 std::string FlushLines(TncLineState& s) {
-  std::string out;
-  if (s.overlong)
-    EndOverlongLine(out, s);
-  else if (!s.line.empty())
-    EndLine(out, s, WithoutCr(s.line));
-  out += s.header;
-  out += s.otherHeader;
+  // The line without its line end is torn, and a frame's header without its
+  // text line is no whole frame: only another frame's header is shown.
+  std::string out = std::move(s.otherHeader);
   const bool pk232Forms = s.pk232Forms;
   s = TncLineState{};
   s.pk232Forms = pk232Forms;
@@ -326,7 +360,7 @@ std::string SerialTncReader::Read() {
     port_.Close();
     if (notice_) notice_("LINE TO THE " + kindName_ + " ON COM" + std::to_string(portNumber_) + " LOST");
     lost_ = true;
-    // What waits is handed over; the line the loss tore is ended.
+    // The line the loss tore, and the frame it belonged to, are no whole frame.
     text += FlushLines(lines_);
   }
   return text;

@@ -1,32 +1,41 @@
 // The live reading of a serial TNC (PK-232, SCS TNC, SCS PTC): the text waiting
-// at the TNC port for the receive pass, and the pass's source over it.
+// at the TNC port for the receive pass.
 //
 // A line that goes away under the open port (a USB adapter pulled, the far end
 // closed) is said once, the port is closed and the program goes on: what was
 // read before the loss is handed to the pass as usual, later reads are empty.
-// A line torn by the loss is ended there, so that it never runs into the first
-// line read after the port is opened again.
+// A line the loss tore (no line end came) is no whole line: it is dropped, and
+// so is the frame whose text line it was, or whose text line had not come.
 //
-// The text is handed over in whole lines, and a UI frame's header line only
+// The text is handed over in whole lines, and a frame's header line only
 // together with the line after it (its text line): a read that ends in the
 // middle of a line or of a frame never cuts the frame, however the TNC's text
-// falls into reads. A UI frame's header line is any line the receive pass takes
-// for one (a line ending in a UI marker, whatever its address holds), and an
-// SCS header. A line that is a header (of a UI frame or of another frame) is
-// never the text line of the header before it: a header whose next line is a
-// header had no text line, and is passed over. The header of another frame
-// (the PK-232's "<I R1 S2>:" of a connected session) is shown as printed with
-// its text line, which is left out where it ends in a UI marker: the pass
-// would take it for a header.
+// falls into reads. Only the frame types a TNC prints make a line a header
+// (reception/frame_types.h): the PK-232's "SRC>DEST <UI>:" and its other types
+// in brackets ("<I R2 S3>:", "<RR R3>", "[C]"), and on the SCS kinds
+// "fm SRC to DEST ctl UI^ pid F0" and the other control fields.
+// - A UI frame's header (and on the SCS kinds every header with "pid F0",
+//   which the SCS conversion takes) goes with its text line. A line that starts
+//   as a header (at its start, or behind the PK-232's prompts; told or not) is
+//   never that text line: a header whose next line is such a header had no text
+//   line, and is passed over; so is one whose next line is the PK-232's prompt
+//   alone. Any other line after it is its text line, whatever it holds.
+// - A connected session's I frame always carries text: the line after its
+//   header is its text line, whatever it holds, and never a header.
+// - The PK-232's header of another frame is shown as printed with its text
+//   line, which is left out where it ends in a UI marker (the receive pass
+//   would take it for a header).
 //
 // No line the TNC sends grows without bound: a line longer than
-// kLongestTncLine characters is ended where it passes that length and the rest
-// of it is thrown away up to its own line end (line noise, a TNC gone mad).
-// A frame header that junk ran into without a line end of its own is the next
+// kLongestTncLine characters is cut where it passes that length and the rest
+// of it is thrown away up to its own line end (line noise, a TNC gone mad). A
+// line cut is no whole line: the frame whose text line it is goes with it, and
+// a line of its own is shown as far as it came unless it reads as a header. A
+// frame header that junk ran into without a line end of its own is the next
 // frame's start: it is kept, as a line of its own. Where the junk ran into the
 // header's source call (junk of the characters of a call, up to a call longer
 // than a call can be), the header cannot be told from the junk: that frame is
-// thrown away whole, its payload line too, rather than stored under a call it
+// thrown away whole, its text line too, rather than stored under a call it
 // does not have.
 #pragma once
 
@@ -35,6 +44,7 @@
 #include <string>
 #include <string_view>
 
+#include "reception/frame_types.h"
 #include "reception/monitor_input.h"
 
 namespace platform {
@@ -55,6 +65,7 @@ struct TncLineState {
   bool payloadLost = false;  // the next line is the payload of a header lost in junk
   std::string header;        // a UI frame's header line with its line end, waiting for its text line
   std::string otherHeader;   // another frame's header line with its line end, waiting for its text line
+  bool sessionText = false;  // the header waiting is a connected session's I frame: its text line comes next
   // The PK-232's header forms alone: on its line a line in the SCS TNC's form
   // ("fm SRC to DEST ctl UI pid F0") is a line as any, no header.
   bool pk232Forms = false;
@@ -62,41 +73,49 @@ struct TncLineState {
 
 // The text of one read as whole lines, each ended by CR LF and held to
 // kLongestTncLine characters; what is not whole yet waits in `state`. An
-// overlong line is ended where it is cut and its rest thrown away up to its
-// line end; when that line ends in a told frame header (FindFrameHeader), the
-// header is handed over as a line of its own, and so is a header that junk ran
-// into within a line; an untold one is thrown away with its payload line.
+// overlong line is cut and its rest thrown away up to its line end; when that
+// line ends in a told frame header, the header is handed over as a line of its
+// own, and so is a header that junk ran into within a line; an untold one is
+// thrown away with its text line.
 std::string TakeWholeLines(std::string_view text, TncLineState& state);
 
-// What waits in `state`, handed over as it is (the line lost): an unfinished
-// line ended by CR LF.
+// The end of the text at a loss of the line: what waits in `state` for its line
+// end or its text line is torn and dropped; only another frame's header that
+// waits for its text line is handed, as printed. `state` starts anew.
 std::string FlushLines(TncLineState& state);
 
 // The longest call of a frame's address (without its SSID).
 inline constexpr std::size_t kLongestCall = 6;
 
-// The frame header that ends a line (without its line end): the PK-232's
-// "SRC>DIGI>DEST <UI>:" (also "[UI]", "(UI)"), whose address part is letters,
-// digits, "-", "*", ">" and "," (a call is read whole: a lower-case letter that
-// touches it is part of it); the SCS TNC's "fm SRC to DEST ... pid F0" (the
-// PTC's "1:" ahead of it).
+// Where a frame header that ends a line starts.
 struct FrameHeader {
   enum Kind {
     None,   // the line ends otherwise
     Told,   // the header starts at `start`
-    Untold  // junk ran into the header's source call: where it starts cannot be told
+    Untold  // junk ran into the header's source call: where the source starts cannot be told
   } kind = None;
+  // Where the header (untold: its address characters) starts.
   std::size_t start = 0;
 };
 
-// The PK-232's address part ("SRC>DIGI*>DEST" or "SRC>DEST,DIGI*") is told
-// behind a character that cannot stand in it, or at the line's start when that
-// is known (`atLineStart`); its source call must be no longer than a call can
-// be (kLongestCall), also at a line's start, where noise may have run into it.
-FrameHeader FindFrameHeader(std::string_view line, bool atLineStart);
-
-// Where a told frame header starts that ends `line`; npos for none.
-std::size_t FrameHeaderStart(std::string_view line, bool atLineStart = false);
+// The frame header that ends a line (without its line end), and its type.
+// The PK-232's address part ("SRC>DIGI*>DEST" or "SRC>DEST,DIGI*": letters,
+// digits, "-", "*", ">" and ","; a call is read whole, a lower-case letter that
+// touches it is part of it) is told behind a character that cannot stand in
+// it, or at the line's start when that is known (`atLineStart`); its source
+// call must be no longer than a call can be (kLongestCall), also at a line's
+// start, where noise may have run into it. The SCS TNC's header, read where
+// not `pk232Forms`, is told from its "fm " (the PTC's "1:fm "): a line that
+// begins as one is one header line, whatever it holds further on; a header
+// with "pid F0" that junk ran into starts at the last "fm ", one without is a
+// header only at a line's start.
+struct LineHeader {
+  FrameHeader header;
+  reception::FrameType type = reception::FrameType::None;
+  bool textLine = false;  // a text line follows: the PK-232's ":" behind the type, the SCS TNC's "pid F0"
+  bool scs = false;       // in the SCS TNC's form
+};
+LineHeader ReadLineHeader(std::string_view line, bool atLineStart, bool pk232Forms);
 
 class SerialTncReader {
  public:

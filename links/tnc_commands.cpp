@@ -1,6 +1,7 @@
 #include "links/tnc_commands.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "geodesy/text.h"
 #include "links/serial_tnc_reader.h"
@@ -443,28 +444,50 @@ std::string_view FrameStartOf(std::string_view line) {
 
 }  // namespace
 
-std::string HeardAroundCommands(std::string_view before, std::string_view answers) {
+std::string HeardAroundCommands(std::string_view before, std::string_view answers, InterfaceKind kind) {
+  const bool pk232Forms = kind == InterfaceKind::Pk232;
   const std::string all = std::string(before) + std::string(answers);
   const std::string_view text = all;
   const std::size_t boundary = before.size();
   std::string out;
-  bool payloadNext = false;  // the line after a frame header is its payload
+  // What the line after the last one is: the text line of a frame kept (a
+  // connected session's whatever it holds), or of a header lost in junk.
+  enum class Next { Line, TextLine, SessionText, LostText } next = Next::Line;
   std::size_t at = 0;
   for (std::size_t lf; (lf = text.find('\n', at)) != std::string_view::npos; at = lf + 1) {
     const std::string_view line = text.substr(at, lf + 1 - at);
-    const std::size_t header = FrameHeaderStart(WithoutLineEnd(line), true);
-    if (lf < boundary)
+    const Next was = std::exchange(next, Next::Line);
+    const std::string_view bare = WithoutLineEnd(line);
+    const LineHeader h = ReadLineHeader(bare, true, pk232Forms);
+    if (lf < boundary) {
       out += line;  // ended before the commands went out: heard, as a read takes it
-    else if (header != std::string_view::npos)
-      out += line.substr(header);
-    else if (payloadNext)
+      if (h.header.kind == FrameHeader::Told && h.textLine && was != Next::SessionText)
+        next = h.type == reception::FrameType::Information ? Next::SessionText : Next::TextLine;
+      continue;
+    }
+    if (was == Next::SessionText) {
       out += line;
-    payloadNext = header != std::string_view::npos;
+      continue;
+    }
+    // A line that starts as a header is never a text line; another is the text
+    // line of the header before it, whatever it ends in.
+    const bool startsAsHeader =
+        h.header.kind != FrameHeader::None && (h.header.start == 0 || reception::HeaderStart(bare) == h.header.start);
+    if (was != Next::Line && !startsAsHeader) {
+      if (was == Next::TextLine) out += line;
+      continue;
+    }
+    if (h.header.kind == FrameHeader::Untold) {
+      next = Next::LostText;
+    } else if (h.header.kind == FrameHeader::Told) {
+      out += line.substr(h.header.start);
+      if (h.textLine) next = h.type == reception::FrameType::Information ? Next::SessionText : Next::TextLine;
+    }
   }
   const std::string_view rest = text.substr(at);
-  if (payloadNext || text.size() <= boundary) {
+  if (next == Next::TextLine || next == Next::SessionText || text.size() <= boundary) {
     out += rest;
-  } else {
+  } else if (next == Next::Line) {
     out += FrameStartOf(rest);
   }
   return out;

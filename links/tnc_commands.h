@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/interface_kind.h"
 #include "settings/settings.h"
 
 namespace platform {
@@ -157,12 +158,15 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
 
 // What of a set's input (kept with keepInput) belongs to the receive pass: every
 // line the TNC had ended before the set began, as it was read, and the frames
-// among the answers (a told frame header, FrameHeaderStart, without a prompt
-// ahead of it, and the line after it, its payload). The other lines of the
-// answers are dropped. The line still unfinished at the end is kept when it is a
-// kept header's payload or may begin a frame header (a prompt ahead of it goes),
-// so that the port's next text completes the frame.
-std::string HeardAroundCommands(std::string_view before, std::string_view answers);
+// among the answers of a TNC of `kind`: a told frame header as the serial reader
+// reads it (ReadLineHeader), without a prompt ahead of it, and the text line
+// after it where the header has one (a line that starts as a header is none,
+// but after a connected session's header, whose text line it is whatever it
+// holds). A header lost in junk goes with its text line; the other lines of the
+// answers are dropped. The line still unfinished at the end is kept when it is
+// a kept header's text line or may begin a frame header (a prompt ahead of it
+// goes), so that the port's next text completes the frame.
+std::string HeardAroundCommands(std::string_view before, std::string_view answers, InterfaceKind kind);
 
 // The message for the user after a run, or "" when all went well. `kind_name` is
 // "PK-232", "SCS TNC" or "SCS PTC".

@@ -1,4 +1,5 @@
 #include "reception/monitor_input.h"
+#include "reception/frame_types.h"
 #include "settings/text_files.h"
 
 #include <algorithm>
@@ -152,9 +153,9 @@ namespace {
 // Walks the complete SCS frames of a text in order ("fm SRC to DEST [via DIGIS]
 // ctl CONTROL pid F0" CR LF payload CR LF; on the PTC also behind its port
 // number, "1:fm "), handing `take` each frame's text (from its header line's
-// start, the port number included, to its payload's line end) and its
-// MonitorFrame appended to `out`, with its control field. Lines of other forms
-// are passed over.
+// start, the port number included, to its payload's line end), its fields and
+// its type (its control field's). Lines of other forms, and those whose control
+// field names no frame type a TNC prints, are passed over.
 template <typename Take>
 void WalkScsFrames(std::string_view t, bool ptc, Take take) {
   // A first "fm " within the first nine characters begins the first header (what
@@ -212,13 +213,15 @@ void WalkScsFrames(std::string_view t, bool ptc, Take take) {
     }
     // A bare CR or LF ends the payload (the frame stays one header line and one payload line).
     const std::string_view payloadText = t.substr(payload, end - payload);
-    // The control field is the TNC's own, the last before "pid F0", whatever the addresses hold.
-    const std::string_view control = between(line.rfind(" ctl ") + 5, line.size() - kPid.size());
+    // The control field is the TNC's own, the last before "pid F0", whatever the
+    // addresses hold; a line whose control field names no frame type is no header.
+    const FrameType type = ScsFrameType(between(line.rfind(" ctl ") + 5, line.size() - kPid.size()));
+    if (type == FrameType::None) continue;
     const std::string_view source = line.substr(src, to - src);
     // A source that cannot stand in the header as it is: its frame is passed over.
     if (SourceFitsHeader(source))
       take(t.substr(start, end + 2 - start), source, dest, digiText,
-           payloadText.substr(0, payloadText.find_first_of("\r\n")), control);
+           payloadText.substr(0, payloadText.find_first_of("\r\n")), type);
     at = end + 1;  // the LF that ends the payload line begins the next line
   }
 }
@@ -248,20 +251,11 @@ void AppendScsFrame(std::string& out, std::string_view source, std::string_view 
 
 }  // namespace
 
-std::string ConvertScsFrames(std::string_view text, bool ptc) {
-  std::string out;
-  WalkScsFrames(
-      text, ptc,
-      [&out](std::string_view, std::string_view source, std::string_view dest, std::string_view digiText,
-             std::string_view payload, std::string_view) { AppendScsFrame(out, source, dest, digiText, payload); });
-  return out;
-}
-
 void AppendScsFrames(std::string& out, std::string_view text, bool ptc, std::vector<std::size_t>& connected) {
   WalkScsFrames(text, ptc,
                 [&](std::string_view, std::string_view source, std::string_view dest, std::string_view digiText,
-                    std::string_view payload, std::string_view control) {
-                  if (control.substr(0, 2) != "UI") connected.push_back(out.size());
+                    std::string_view payload, FrameType type) {
+                  if (type != FrameType::Ui) connected.push_back(out.size());
                   AppendScsFrame(out, source, dest, digiText, payload);
                 });
 }
@@ -270,7 +264,7 @@ std::vector<std::string_view> ScsFrameTexts(std::string_view text, bool ptc) {
   std::vector<std::string_view> frames;
   WalkScsFrames(text, ptc,
                 [&frames](std::string_view frame, std::string_view, std::string_view, std::string_view,
-                          std::string_view, std::string_view) { frames.push_back(frame); });
+                          std::string_view, FrameType) { frames.push_back(frame); });
   return frames;
 }
 

@@ -83,18 +83,19 @@ std::optional<std::string> TakePk232Read(std::string text);
 // a line, or the PTC's port number); npos otherwise.
 std::size_t LeadingScsHeader(std::string_view text);
 
-// Converts every complete SCS frame ("fm SRC to DEST via DIGIS ctl UI pid F0"
-// CR LF payload CR LF, for the PTC with a port prefix "1:") of a text; lines
+// Appends to `out`, as MonitorFrames, every complete SCS frame ("fm SRC to DEST
+// via DIGIS ctl UI pid F0" CR LF payload CR LF, for the PTC with a port prefix
+// "1:") of a text; lines
 // ahead of a header are passed over, what remains after the frames is dropped.
 // A payload ends at its first CR or LF: a line feed in it never starts a line
-// of the receive buffer. A frame is converted as a UI frame whatever its control
-// field says (a connected session's "ctl I03^" too).
-std::string ConvertScsFrames(std::string_view text, bool ptc);
-// The same, appending to `out`; where each frame of a connected session (its
-// control field is no "UI") begins in `out` goes into `connected`.
+// of the receive buffer. A frame is converted as a UI frame whatever type its
+// control field names (a connected session's "ctl I03^" too); a header whose
+// control field names no type a TNC prints (reception/frame_types.h) is none.
+// Where each frame of a connected session (its type is no UI) begins in `out`
+// goes into `connected`.
 void AppendScsFrames(std::string& out, std::string_view text, bool ptc, std::vector<std::size_t>& connected);
 
-// The texts of the frames that ConvertScsFrames converts, in order, each from
+// The texts of the frames that AppendScsFrames converts, in order, each from
 // its header line's start (the PTC's port number included) to its payload's
 // line end: each converts alone to its own MonitorFrame.
 std::vector<std::string_view> ScsFrameTexts(std::string_view text, bool ptc);

@@ -22,4 +22,9 @@ std::size_t HeaderStart(std::string_view line);
 // True when a text holds the prompt anywhere.
 bool HoldsTncPrompt(std::string_view text);
 
+// True when a line (without its line end) is the prompt alone, once or more,
+// blanks after it at most: printed after the station's own transmission or a
+// command, never a frame's text.
+bool IsPromptLine(std::string_view line);
+
 }  // namespace zeblon::reception

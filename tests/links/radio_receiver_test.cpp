@@ -239,8 +239,10 @@ TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
     EXPECT_EQ(rx.TncFramesWaiting(), 0u);
     EXPECT_LE(largest, 3 * kAgwTextPerTurn);
     // A pass takes its share and a turn's at most.
-    EXPECT_LE(mostOfAPass * reception::ConvertScsFrames(ScsFrames(ptc, 0, 1), ptc).size(),
-              kPassShare + kAgwTextPerTurn);
+    std::string oneFrame;
+    std::vector<std::size_t> connected;
+    reception::AppendScsFrames(oneFrame, ScsFrames(ptc, 0, 1), ptc, connected);
+    EXPECT_LE(mostOfAPass * oneFrame.size(), kPassShare + kAgwTextPerTurn);
     EXPECT_GT(passes, 0);
     const std::size_t taken = static_cast<std::size_t>(c.frames) - c.dropped;
     EXPECT_EQ(gated, taken);

@@ -796,16 +796,64 @@ TEST(SerialTncReader, FrameHeadersAtTheEndOfALineAreFound) {
       {"zzzz AB1CD to APRS ctl UI^ pid F0", none, none},
       {"", none, none},
   };
+  // Where a told header starts; npos for none.
+  auto told = [](std::string_view line, bool atLineStart) {
+    const FrameHeader h = ReadLineHeader(line, atLineStart, false).header;
+    return h.kind == FrameHeader::Told ? h.start : std::string_view::npos;
+  };
   for (const Case& c : cases) {
-    EXPECT_EQ(FrameHeaderStart(c.line), c.start) << c.line;
-    EXPECT_EQ(FrameHeaderStart(c.line, true), c.atLineStart) << c.line;
+    EXPECT_EQ(told(c.line, false), c.start) << c.line;
+    EXPECT_EQ(told(c.line, true), c.atLineStart) << c.line;
   }
   // A header all the same, whose start cannot be told; or none at all.
-  EXPECT_EQ(FindFrameHeader("QRMAB1CD>APRS <UI>:", false).kind, FrameHeader::Untold);
-  EXPECT_EQ(FindFrameHeader("QRMAB1CD>APRS <UI>:", true).kind, FrameHeader::Untold);
-  EXPECT_EQ(FindFrameHeader("xx QRMAB1CD>APRS <UI>:", true).kind, FrameHeader::Untold);
-  EXPECT_EQ(FindFrameHeader("xx >APRS <UI>:", true).kind, FrameHeader::None);
-  EXPECT_EQ(FindFrameHeader("xx AB1CD <UI>:", false).kind, FrameHeader::None);
+  EXPECT_EQ(ReadLineHeader("QRMAB1CD>APRS <UI>:", false, true).header.kind, FrameHeader::Untold);
+  EXPECT_EQ(ReadLineHeader("QRMAB1CD>APRS <UI>:", true, true).header.kind, FrameHeader::Untold);
+  EXPECT_EQ(ReadLineHeader("xx QRMAB1CD>APRS <UI>:", true, true).header.kind, FrameHeader::Untold);
+  EXPECT_EQ(ReadLineHeader("xx >APRS <UI>:", true, true).header.kind, FrameHeader::None);
+  EXPECT_EQ(ReadLineHeader("xx AB1CD <UI>:", false, true).header.kind, FrameHeader::None);
+}
+
+// Only the frame types a TNC prints make a header: the PK-232's in brackets
+// (its short forms among them), the SCS TNC's control fields (on the SCS kinds).
+TEST(SerialTncReader, OnlyTheFrameTypesATncPrintsAreHeaders) {
+  using reception::FrameType;
+  struct Case {
+    const char* line;
+    bool pk232Forms;
+    FrameType type;  // None: no header
+    bool textLine;
+  };
+  const Case cases[] = {
+      {"AB1CD>APRS <UI>:", true, FrameType::Ui, true},
+      {"AB1CD>APRS <UI>", true, FrameType::Ui, false},
+      {"QW1CN2>QW1PEE <I R2 S3>:", true, FrameType::Information, true},
+      {"QW1CN2>QW1PEE [I C S3 R2 P]:", true, FrameType::Information, true},
+      {"QW1CN2>QW1PEE <RR R3>", true, FrameType::Other, false},
+      {"QW1CN2>QW1PEE [C]", true, FrameType::Other, false},
+      {"QW1CN2>QW1PEE (D)", true, FrameType::Other, false},
+      {"QW1CN2>QW1PEE <SABME>", true, FrameType::Other, false},
+      {"QW1CN2>QW1PEE <FRMR>:", true, FrameType::Other, true},
+      {"TEST>PAYLOAD [OK]", true, FrameType::None, false},
+      {"Something>Else (OK)", true, FrameType::None, false},
+      {"TEST>PAYLOAD <WORD>", true, FrameType::None, false},
+      {"TEST>PAYLOAD <I HELLO>:", true, FrameType::None, false},
+      {"TEST>PAYLOAD <I R2  S3>:", true, FrameType::None, false},
+      {"TEST>PAYLOAD <ui>:", true, FrameType::None, false},
+      {"fm A1 to B ctl UI^ pid F0", false, FrameType::Ui, true},
+      {"fm A1 to B ctl UI^ pid F0", true, FrameType::None, false},
+      {"1:fm A1 to B via C* ctl I03^ pid F0", false, FrameType::Information, true},
+      {"fm A1 to B ctl RR3v", false, FrameType::Other, false},
+      {"fm A1 to B ctl SABM+", false, FrameType::Other, false},
+      {"fm A1 to B ctl C", false, FrameType::None, false},
+      {"fm here to there ctl meeting", false, FrameType::None, false},
+      {"fm here to there ctl meeting pid F0", false, FrameType::None, false},
+      {"fm here ctl UI^ pid F0", false, FrameType::None, false},
+  };
+  for (const Case& c : cases) {
+    const LineHeader h = ReadLineHeader(c.line, true, c.pk232Forms);
+    EXPECT_EQ(h.header.kind == FrameHeader::None ? FrameType::None : h.type, c.type) << c.line;
+    EXPECT_EQ(h.textLine, c.textLine) << c.line;
+  }
 }
 
 // What each read hands over: whole lines held to the longest length, a header
@@ -821,13 +869,13 @@ TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
     std::vector<std::string> reads;
     std::vector<std::string> handed;  // by each read
     std::string flushed = "";         // what waits, handed at a loss of the line
+    bool pk232Forms = false;          // the PK-232's line (else the SCS kinds')
   };
   const Case cases[] = {
       {"a line waits for its end", {"ab\r\ncd", "ef\r\n"}, {"ab\r\n", "cdef\r\n"}},
       {"a header waits for its payload line",
        {"AB1CD>APRS <UI>:\r\n", "!5230.00N", "/01320.00E>\r\nnext"},
-       {"", "", frame},
-       "next\r\n"},
+       {"", "", frame}},
       // The line after a header is its payload line, as the receive pass reads
       // it, whatever it holds, but for a header: a frame without text line is
       // passed over, since the pass would take the next header for its payload.
@@ -858,8 +906,8 @@ TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
        {"cmd:QW3CON>QW3PEE <I R1 S2>:\r\nsee you <UI>:\r\n" + frame},
        {"cmd:QW3CON>QW3PEE <I R1 S2>:\r\n" + frame}},
       {"a frame without text line ahead of a header",
-       {"QW3CON>QW3PEE <RR R3>\r\nQW3UI>APRS <UI>\r\n" + frame + "QW3CON>QW3PEE [I R1 S2]:\r\n" + frame},
-       {"QW3CON>QW3PEE <RR R3>\r\nQW3UI>APRS <UI>\r\n" + frame + "QW3CON>QW3PEE [I R1 S2]:\r\n" + frame}},
+       {"QW3CON>QW3PEE <RR R3>\r\nQW3UI>APRS <UI>\r\n" + frame + "QW3CON>QW3PEE [I R1 S2]:\r\nHi\r\n" + frame},
+       {"QW3CON>QW3PEE <RR R3>\r\nQW3UI>APRS <UI>\r\n" + frame + "QW3CON>QW3PEE [I R1 S2]:\r\nHi\r\n" + frame}},
       {"a call is read whole",
        {"Oh0MI>APRS,WIDE1-1 <UI>:\r\n!x\r\nnoise Sm3xYZ-7>APRS <UI>:\r\n!y\r\n"},
        {"Oh0MI>APRS,WIDE1-1 <UI>:\r\n!x\r\nnoise \r\nSm3xYZ-7>APRS <UI>:\r\n!y\r\n"}},
@@ -902,11 +950,74 @@ TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
       {"noise at a line's start that makes the call too long goes with its payload",
        {"ab\r\nXX" + frame + "next\r\n"},
        {"ab\r\nnext\r\n"}},
-      {"the line torn by a loss is ended", {"AB1CD>APRS <UI>:\r\n!5230"}, {""}, "AB1CD>APRS <UI>:\r\n!5230\r\n"},
+      // A line without its line end at a loss is no whole line, and the frame
+      // whose text line it was or would have been is no whole frame.
+      {"the line torn by a loss is dropped", {"ab\r\ncd"}, {"ab\r\n"}},
+      {"the frame torn by a loss is dropped", {frame + "AB1CD>APRS <UI>:\r\n!5230"}, {frame}},
+      {"a header at a loss had no text line", {"fm A1 to B ctl UI^ pid F0\r\n"}, {""}},
+      {"another frame's header at a loss is shown",
+       {"QW3CON>QW3PEE <I R1 S2>:\r\nHel"},
+       {""},
+       "QW3CON>QW3PEE <I R1 S2>:\r\n",
+       true},
+      // A line cut for its length is no whole line: never a frame's text line,
+      // nor a header; the frame behind it is whole.
+      {"a text line cut for its length goes with its frame",
+       {"QW3CUT>APRS <UI>:\r\n" + std::string(3000, 'x') + "\r\n" + frame},
+       {frame}},
+      {"a connected session's text line cut for its length",
+       {"fm A1 to B ctl I00^ pid F0\r\n" + longest, "x\r\n" + frame},
+       {"", frame}},
+      {"a line cut where it ends like a header is no header",
+       {longest.substr(6) + " <UI>:" + "tail\r\nnext\r\n"},
+       {"next\r\n"}},
+      // An I frame always carries text: the line after its header is its text
+      // line, whatever it holds.
+      {"a session's text that reads as a UI header (SCS)",
+       {"fm QW5CON to QW6CON ctl I00^ pid F0\r\nfm QW9FAS to APRS via WIDE1-1 ctl UI^ pid F0\r\n!5818.00N\r\n"},
+       {"fm QW5CON to QW6CON ctl I00^ pid F0\r\nfm QW9FAS to APRS via WIDE1-1 ctl UI^ pid F0\r\n!5818.00N\r\n"}},
+      {"a session's text that reads as a UI header (PK-232)",
+       {"QW1CN2>QW1PEE <I R2 S3>:\r\nQW9FAK>APRS <UI>:\r\n!5818.00N\r\n" + frame},
+       {"QW1CN2>QW1PEE <I R2 S3>:\r\n!5818.00N\r\n" + frame},
+       "",
+       true},
+      {"a session's text that reads as the PK-232's header of another type",
+       {"QW1CN2>QW1PEE <I R2 S3>:\r\n", "QW1CN2>QW1PEE <RR R3>\r\n" + frame},
+       {"", "QW1CN2>QW1PEE <I R2 S3>:\r\nQW1CN2>QW1PEE <RR R3>\r\n" + frame},
+       "",
+       true},
+      // Only the frame types a TNC prints are headers.
+      {"a UI frame's text in brackets of no frame type",
+       {"QW1PAY>APRS <UI>:\r\nTEST>PAYLOAD [OK]\r\nSomething>Else (OK)\r\nnext\r\n"},
+       {"QW1PAY>APRS <UI>:\r\nTEST>PAYLOAD [OK]\r\nSomething>Else (OK)\r\nnext\r\n"},
+       "",
+       true},
+      {"a UI frame's text like an SCS header of no frame type",
+       {"fm A1 to B ctl UI^ pid F0\r\nfm here to there ctl meeting\r\n!x\r\n"},
+       {"fm A1 to B ctl UI^ pid F0\r\nfm here to there ctl meeting\r\n!x\r\n"}},
+      // A header whose source is longer than a call holds its text line, which is
+      // passed over with it, unless it starts as a header.
+      {"the text line of a header with too long a source is passed over, whatever it ends in",
+       {"SM1ABCD>apzzz <UI>:\r\n!5901.89N/01800.41E>T1 x QW9FAL>APRS <UI>:\r\ncmd:\r\n" + frame},
+       {"cmd:\r\n" + frame},
+       "",
+       true},
+      {"a header with too long a source at a line's start is no text line",
+       {"QW1EMP>APRS <UI>:\r\nSM1ABCE>APZ123 <UI>:\r\n!x\r\n" + frame},
+       {frame},
+       "",
+       true},
+      {"a header after a header with too long a source", {"cmd:SM1ABCE>APZ123 <UI>:\r\n" + frame}, {frame}, "", true},
+      {"the PK-232's prompt alone is no text line",
+       {"K7HUW-10>APRS <UI>:\r\ncmd:\r\n" + frame + "QW3EMQ>APRS <UI>:\r\ncmd:cmd: \r\n"},
+       {"cmd:\r\n" + frame + "cmd:cmd: \r\n"},
+       "",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TncLineState state;
+    state.pk232Forms = c.pk232Forms;
     std::vector<std::string> handed;
     for (const std::string& r : c.reads) handed.push_back(TakeWholeLines(r, state));
     EXPECT_EQ(handed, c.handed);

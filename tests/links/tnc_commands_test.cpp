@@ -326,6 +326,7 @@ TEST(TncHeardText, LinesBeforeTheCommandsAndFramesAmongTheAnswersAreKept) {
   const struct {
     const char* what;
     std::string before, answers, kept;
+    InterfaceKind kind = InterfaceKind::ScsPtc;  // reads the PK-232's forms too
   } cases[] = {
       {"nothing", "", "", ""},
       {"heard before, nothing after", pk + tnc + "a status line\r\n", "", pk + tnc + "a status line\r\n"},
@@ -343,8 +344,22 @@ TEST(TncHeardText, LinesBeforeTheCommandsAndFramesAmongTheAnswersAreKept) {
       {"a PTC header just begun", "", "\r\n* OK\r\n1:", "1:"},
       {"an answer still coming at the end", pk, "\r\n* OK\r\n* chan", pk},
       {"a prompt at the end", pk, answer, pk},
+      // The frames are read as the serial reader reads them: a connected
+      // session's text line goes with its header, whatever it holds.
+      {"a PK-232 session's text that reads as a header", "",
+       answer + "QW1CN2>QW1PEE <I R2 S3>:\r\nQW9FAK>APRS <UI>:\r\n!5818.00N\r\n" + answer,
+       "QW1CN2>QW1PEE <I R2 S3>:\r\nQW9FAK>APRS <UI>:\r\n", InterfaceKind::Pk232},
+      {"an SCS session's text that reads as a header", "",
+       "\r\n* OK\r\nfm A1 to B ctl I00^ pid F0\r\n" + tnc + "\r\n* OK\r\n",
+       "fm A1 to B ctl I00^ pid F0\r\n" + tnc.substr(0, tnc.find('!')), InterfaceKind::ScsTnc},
+      {"the PK-232's text of another form", "", answer + tnc + answer, "", InterfaceKind::Pk232},
+      {"a bracket of no frame type", "", answer + "TEST>PAYLOAD [OK]\r\nline\r\n", "", InterfaceKind::Pk232},
+      {"a header with too long a source, and its text line", "",
+       answer + "SM1ABCD>APRS <UI>:\r\n!x QW9FAL>APRS <UI>:\r\nnext\r\n" + pk, pk, InterfaceKind::Pk232},
+      {"a header without text line", "", answer + "QW1EMP>APRS <UI>:\r\n" + pk, "QW1EMP>APRS <UI>:\r\n" + pk,
+       InterfaceKind::Pk232},
   };
-  for (const auto& c : cases) EXPECT_EQ(HeardAroundCommands(c.before, c.answers), c.kept) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(HeardAroundCommands(c.before, c.answers, c.kind), c.kept) << c.what;
 }
 
 // ---------------------------------------------------------------------------
@@ -418,7 +433,7 @@ TEST_F(TncLineTest, AResendThatKeepsItsInputLosesNothingItRead) {
     EXPECT_EQ(r.inputBefore, waiting);
     EXPECT_NE(r.answers.find(among), std::string::npos) << r.answers;
     EXPECT_NE(r.answers.find("\r\ncmd:"), std::string::npos) << r.answers;
-    EXPECT_EQ(HeardAroundCommands(r.inputBefore, r.answers), waiting + among);
+    EXPECT_EQ(HeardAroundCommands(r.inputBefore, r.answers, InterfaceKindOf(kind)), waiting + among);
     EXPECT_TRUE(port.IsOpen());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(tnc.Received(), SentBytes(set));

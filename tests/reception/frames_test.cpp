@@ -127,6 +127,15 @@ struct ScsCase {
   std::string frames;
 };
 
+// The MonitorFrames of an SCS text, and where its connected session's frames begin.
+std::string ScsMonitorFrames(std::string_view text, bool ptc, std::vector<std::size_t>* connected = nullptr) {
+  std::string out;
+  std::vector<std::size_t> sessions;
+  AppendScsFrames(out, text, ptc, sessions);
+  if (connected != nullptr) *connected = sessions;
+  return out;
+}
+
 const std::vector<ScsCase>& ScsCases() {
   static const std::vector<ScsCase> cases = {
       {"a frame through a digipeater", "fm SRC to APRS via DIGI1* WIDE2-1 ctl UI^ pid F0\r\npayload\r\n", false,
@@ -151,6 +160,12 @@ const std::vector<ScsCase>& ScsCases() {
        "XY9Z>APZ <UI>:\r\n>status\r\n"},
       {"a header without destination", "fm SRC to ctl UI pid F0\r\np\r\n", false, "SRC> <UI>:\r\np\r\n"},
       {"a header whose payload line has not ended", "fm SRC to APRS ctl UI pid F0\r\np", false, ""},
+      // Only a frame type a TNC prints makes a header; a session's text line is its text, whatever it holds.
+      {"a control field that names no frame type",
+       "fm A to B ctl meeting pid F0\r\np\r\nfm C to D ctl UI^ pid F0\r\nq\r\n", false, "C>D <UI>:\r\nq\r\n"},
+      {"a connected session's frame whose text reads as a header",
+       "fm A to B ctl I00^ pid F0\r\nfm X to APRS ctl UI^ pid F0\r\n!x\r\nfm C to D ctl SABME+ pid F0\r\nq\r\n", false,
+       "A>B <UI>:\r\nfm X to APRS ctl UI^ pid F0\r\nC>D <UI>:\r\nq\r\n"},
       // It would read as the call SM1HR heard via D.
       {"a source that holds a \">\" or ends in \"*\"",
        "fm SM1HR>D to APRS ctl UI^ pid F0\r\np\r\nfm GAT* to APRS via DIGI2* ctl UI^ pid F0\r\np\r\n"
@@ -161,14 +176,20 @@ const std::vector<ScsCase>& ScsCases() {
 }
 
 TEST(MonitorInput, ScsFrames) {
-  for (const ScsCase& c : ScsCases()) EXPECT_EQ(ConvertScsFrames(c.text, c.ptc), c.frames) << c.what;
+  for (const ScsCase& c : ScsCases()) EXPECT_EQ(ScsMonitorFrames(c.text, c.ptc), c.frames) << c.what;
   // However many frames a text holds, every one is converted.
   std::string thirty, frames;
   for (int i = 0; i < 30; ++i) {
     thirty += "fm S" + std::to_string(i) + " to APRS ctl UI pid F0\r\np\r\n";
     frames += "S" + std::to_string(i) + ">APRS <UI>:\r\np\r\n";
   }
-  EXPECT_EQ(ConvertScsFrames(thirty, false), frames);
+  EXPECT_EQ(ScsMonitorFrames(thirty, false), frames);
+  // Every frame but a UI frame is a connected session's.
+  std::vector<std::size_t> connected;
+  const std::string types = ScsMonitorFrames(
+      "fm A to B ctl I00^ pid F0\r\np\r\nfm C to D ctl UIv pid F0\r\nq\r\nfm E to F ctl XID- pid F0\r\nr\r\n", false,
+      &connected);
+  EXPECT_EQ(connected, (std::vector<std::size_t>{0, 2 * types.size() / 3}));
 }
 
 // Each frame's own text, as it waits for the pass and goes to the IGate, begins
@@ -181,7 +202,7 @@ TEST(MonitorInput, ScsFrameTextsConvertAloneAsInTheirRead) {
     for (const std::string_view frame : ScsFrameTexts(c.text, c.ptc)) {
       EXPECT_EQ(frame.substr(0, c.ptc ? 5 : 3), c.ptc ? "1:fm " : "fm ");
       EXPECT_EQ(frame.substr(frame.size() - 2), "\r\n");
-      alone += ConvertScsFrames(frame, c.ptc);
+      alone += ScsMonitorFrames(frame, c.ptc);
     }
     EXPECT_EQ(alone, c.frames);
   }
