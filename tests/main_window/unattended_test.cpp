@@ -426,6 +426,82 @@ TEST_F(UnattendedStationTest, OnlyWholeUiFramesGoToAprsIs) {
   }
 }
 
+// What is no UI frame on the air never becomes a station: a connected session's
+// text that reads as a UI header, a text line shaped like another frame type's
+// header, a header whose source is longer than a call and its text line, the
+// PK-232's prompt alone after a header, a text line cut for its length, and the
+// frame the line's loss tore. The UI frames behind each are stored and gated once.
+TEST_F(UnattendedStationTest, OnlyFramesPutInAsUiFramesAreStationsAndGated) {
+  auto at = [](int n) { return "!59" + std::to_string(10 + n) + ".00N/01806.00E>"; };
+  auto scs = [](const std::string& addr, const std::string& ctl, const std::string& text) {
+    return "fm " + addr + " ctl " + ctl + " pid F0\r\n" + text + "\r\n";
+  };
+  const std::string overlong = "!" + std::string(3000, 'x');
+  struct Feed {
+    int kind;
+    std::vector<std::string> writes;  // what the TNC prints, write by write; the line is lost after the last
+    std::vector<std::string> stored;  // MONI ALL's calls (of the frames that carry a report)
+    std::vector<std::string> gated;
+    std::vector<std::string> rawLog;  // lines the raw log holds
+  };
+  const Feed feeds[] = {
+      {5,
+       {scs("QW5CON to QW6CON", "I00^", "fm QW9FAS to APRS via WIDE1-1 ctl UI^ pid F0") +
+            "!5818.00N/01718.00E>text\r\n" + scs("QW5UI1 to APRS", "UI^", at(1)),
+        scs("QW5PAY to APRS", "UI^", "fm here to there ctl meeting"),
+        scs("QW5CUT to APRS", "UI^", overlong) + scs("QW5BEH to APRS", "UI^", at(2)),
+        "fm QW5TRN to APRS via WIDE1-1 ctl UI^ pid F0\r\n!5900.00N/0180"},
+       {"QW5UI1", "QW5BEH"},  // the session's frame and QW5PAY carry no report
+       {"QW5UI1>APRS,qAR,QW7TK:" + at(1), "QW5PAY>APRS,qAR,QW7TK:fm here to there ctl meeting",
+        "QW5BEH>APRS,qAR,QW7TK:" + at(2)},
+       {}},
+      {1,
+       {"QW1CN2>QW1PEE <I R2 S3>:\r\nQW9FAK>APRS <UI>:\r\n" + at(3) + "\r\nQW1UI2>APRS <UI>:\r\n" + at(4) + "\r\n",
+        "QW1PAY>APRS <UI>:\r\nTEST>PAYLOAD [OK]\r\nSomething>Else (OK)\r\nthe line after it\r\n",
+        "SM1ABCD>apzzz <UI>:\r\n!5901.89N/01800.41E>T1 x QW9FAL>APRS <UI>:\r\ncmd:\r\n"
+        "QW1EMP>APRS <UI>:\r\nSM1ABCE>APZ123 <UI>:\r\n!x\r\nK7HUW-10>APRS <UI>:\r\ncmd:\r\n"
+        "QW1NX5>APRS <UI>:\r\n" +
+            at(5) + "\r\n",
+        "QW1CUT>APRS <UI>:\r\n" + overlong + "\r\nQW1BEH>APRS <UI>:\r\n" + at(6) + "\r\n",
+        "QW1TRN>APRS,WIDE1-1 <UI>:\r\n!5900.00N/0180"},
+       {"QW1UI2", "QW1NX5", "QW1BEH"},
+       {"QW1UI2>APRS,qAR,QW7TK:" + at(4), "QW1PAY>APRS,qAR,QW7TK:TEST>PAYLOAD [OK]", "QW1NX5>APRS,qAR,QW7TK:" + at(5),
+        "QW1BEH>APRS,qAR,QW7TK:" + at(6)},
+       {"Something>Else (OK)", "the line after it"}},
+  };
+  for (const Feed& f : feeds) {
+    SCOPED_TRACE(f.kind);
+    if (!line_) line_ = std::make_unique<testing_support::PtyPair>(folder_, "COM7", "TNC");
+    ASSERT_TRUE(line_->ok());
+    links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+    const std::string tnc = f.kind == 1 ? "MODEM=1\r\nCOM=7\r\nTBAUD=9600\r\n"
+                                        : "MODEM=" + std::to_string(f.kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n";
+    Start("IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n", tnc);
+    ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
+    for (const std::string& w : f.writes) {
+      ASSERT_TRUE(line_->Write(w));
+      PumpUntil([] { return false; }, 700);
+    }
+    // The line goes away in the middle of the last frame's text line.
+    line_.reset();
+    PumpUntil([&] { return InRawList("LOST") > 0; }, 5000);
+    EXPECT_EQ(InRawList("LOST"), 1);
+    PumpUntil([&] { return Stored(f.stored.back()); }, 5000);
+    PumpUntil([] { return false; }, 1000);  // time for a line too many
+    std::vector<std::string> gated = server.Lines();
+    if (!gated.empty()) gated.erase(gated.begin());  // the login
+    EXPECT_EQ(gated, f.gated);
+    std::vector<std::string> stored;
+    const reception::StationStore& heard = form_->HeardStations();
+    for (int i = 1; i <= heard.MoniAllCount(); ++i)
+      stored.emplace_back(reception::RecordView(heard.MoniAll()[i]).Call());
+    EXPECT_EQ(stored, f.stored);
+    const std::string rawLog = Log("_LOGRAW_.TXT");
+    for (const std::string& l : f.rawLog) EXPECT_NE(rawLog.find(l + "\r\n"), std::string::npos) << l;
+    form_.reset();
+  }
+}
+
 // The raw log and the chat log made FIFOs, without a reader, while an SCS TNC
 // feeds frames that give the raw log far more than a pipe holds: nothing waits
 // on them. Every frame is stored, logged in the other logs and gated, the RAW
