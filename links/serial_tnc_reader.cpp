@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/serial_port.h"
-#include "platform/wait.h"
 #include "links/tnc_commands.h"
 #include "reception/frame_assembly.h"
 #include "reception/tnc_prompt.h"
@@ -367,18 +366,5 @@ std::string SerialTncReader::Read() {
 }
 
 bool SerialTncReader::TextWaiting() { return !held_.empty() || (port_.IsOpen() && port_.InBufferCount() > 0); }
-
-std::unique_ptr<reception::MonitorSource> SerialTncReader::SourceFor(reception::InterfaceKind kind,
-                                                                     const std::string& receiveBuffer) {
-  auto read = [this] { return Read(); };
-  switch (kind) {
-    case reception::InterfaceKind::Pk232: return std::make_unique<reception::Pk232Source>(read);
-    case reception::InterfaceKind::ScsTnc:
-    case reception::InterfaceKind::ScsPtc:
-      return std::make_unique<reception::ScsSource>(
-          read, [] { platform::Pause(0.01f); }, kind == reception::InterfaceKind::ScsPtc, scsFrames_, receiveBuffer);
-    default: return nullptr;
-  }
-}
 
 }  // namespace zeblon::links

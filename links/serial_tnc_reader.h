@@ -40,7 +40,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -136,12 +135,6 @@ class SerialTncReader {
   // True once the line was found lost, until the port is open again.
   bool Lost() const { return lost_; }
 
-  // The receive pass's source for the kind, reading through this reader (the SCS
-  // kinds wait 0.01 s between their reads, without window events, and keep the
-  // frames that wait for the pass here; `receiveBuffer` is the pass's). Nothing
-  // for kinds without a serial TNC. The reader outlives the source.
-  std::unique_ptr<reception::MonitorSource> SourceFor(reception::InterfaceKind kind, const std::string& receiveBuffer);
-
  private:
   platform::SerialPort& port_;
   std::string kindName_;
@@ -150,7 +143,6 @@ class SerialTncReader {
   bool lost_ = false;
   TncLineState lines_;
   std::string held_;  // HoldForNextRead
-  reception::WaitingTexts scsFrames_;
 };
 
 }  // namespace zeblon::links

@@ -377,7 +377,7 @@ void Form1::FullStartUp() {
   map_core_->SetScale(map_core_->state().MapScale);
   // The layout, then the MONI 1 track from its log.
   if (!isMinimized()) LayOut(true);
-  if (map::RestoreMoniOneLog(reception_, *map_core_, shell_.DataFolder, settings_.MoniOneCall))
+  if (map::RestoreMoniOneTrackAndCentre(reception_, *map_core_, shell_.DataFolder, settings_.MoniOneCall))
     raw_list_->MonitorLinesChanged();
   // The receive path's view of the settings, then the link.
   shell_.CycleInterval = 6000;

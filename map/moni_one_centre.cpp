@@ -4,8 +4,8 @@
 
 namespace zeblon::map {
 
-bool RestoreMoniOneLog(reception::ReceptionState& reception, MapDisplay& map, const std::filesystem::path& data_folder,
-                       std::string_view call) {
+bool RestoreMoniOneTrackAndCentre(reception::ReceptionState& reception, MapDisplay& map,
+                                  const std::filesystem::path& data_folder, std::string_view call) {
   reception::StationStore& stations = reception.stations;
   const reception::MoniOneLogFile log = stations.RestoreAtStartUp(data_folder, call);
   double moniNorth = stations.Newest().north, moniEast = stations.Newest().east;

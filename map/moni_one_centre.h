@@ -16,8 +16,8 @@ namespace zeblon::map {
 // as the newest position. A log the restore could not write back is told in the
 // RAW list as the passes' rewrites of it are (reception::NoteMoniOneLogWrite);
 // true when the RAW list got a line.
-bool RestoreMoniOneLog(reception::ReceptionState& reception, MapDisplay& map, const std::filesystem::path& data_folder,
-                       std::string_view call);
+bool RestoreMoniOneTrackAndCentre(reception::ReceptionState& reception, MapDisplay& map,
+                                  const std::filesystem::path& data_folder, std::string_view call);
 
 // The newest fields taken from the track's last record; a newest position other
 // than 0 becomes the map centre, and the centre is kept as the newest position.

@@ -28,6 +28,7 @@
 #include "../reception/fakes.h"
 #include "aprs_is_server.h"
 #include "links/aprs_is_link.h"
+#include "links/radio_receiver.h"
 #include "links/tnc_commands.h"
 #include "links/transmit.h"
 #include "platform/process.h"
@@ -59,6 +60,24 @@ std::string Print(int kind, const Heard& h) {
       "fm " + h.src + " to " + h.dest + (h.digis.empty() ? "" : " via " + h.digis) + " ctl UI^ pid F0\r\n";
   return (kind == 6 ? "1:" : "") + header + h.payload + "\r\n";
 }
+
+// The receive passes over the reader as the program runs them: the radio
+// receiver's, each reading the TNC in its first turn.
+class ReaderPasses {
+ public:
+  ReaderPasses(reception::ReceptionState& st, const reception::ReceptionPorts& ports, reception::ChatPanel& chat,
+               SerialTncReader& reader)
+      : rx_(st, ports, chat) {
+    rx_.AttachTnc([&reader] { return reader.Read(); });
+  }
+  void Run(const reception::FrameGate& gate = {}) {
+    rx_.SetGate(gate);
+    rx_.DecodeReceivedTraffic();
+  }
+
+ private:
+  RadioReceiver rx_;
+};
 
 class SerialTncTest : public ::testing::TestWithParam<int> {
  protected:
@@ -117,9 +136,7 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   ASSERT_TRUE(test::LogIn(link, test::SettingsFor(server, interfaceKind, "QW7TK")));
 
   KeepStoreFor(interfaceKind);
-  reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, st.receiveBuffer);
-  ASSERT_TRUE(source);
+  ReaderPasses pass(st, host, chat, reader);
   const reception::FrameGate gate = link.GateHookFor(interfaceKind, "QW7TK");
 
   const std::vector<Heard> heard = {
@@ -131,7 +148,7 @@ TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   };
   // One tick: the pass, then the time between ticks.
   auto tick = [&] {
-    pass.Run(*source, gate);
+    pass.Run(gate);
     test::PumpEvents(20);
   };
   auto storedCalls = [&] {
@@ -247,8 +264,7 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
   SerialTncReader reader(port, InterfaceKindOf(kind), 7, {});
 
   KeepStoreFor(interfaceKind);
-  reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(interfaceKind, st.receiveBuffer);
+  ReaderPasses pass(st, host, chat, reader);
 
   // What a tick costs and what the pass holds at most.
   qint64 longestPass = 0;
@@ -256,7 +272,7 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
   auto tick = [&] {
     QElapsedTimer t;
     t.start();
-    pass.Run(*source);
+    pass.Run();
     longestPass = std::max(longestPass, t.elapsed());
     longestBuffer = std::max(longestBuffer, st.receiveBuffer.size());
     for (int i = 0; i <= st.monitorLines.count; ++i)
@@ -344,7 +360,6 @@ TEST_P(SerialTncTest, HostileTextNeverStallsNorGrowsAndTheNextGoodLineIsStored) 
 class GatedSerialTncTest : public SerialTncTest {
  protected:
   void TearDown() override {
-    source.reset();
     pass.reset();
     link.reset();
     reader.reset();
@@ -360,9 +375,7 @@ class GatedSerialTncTest : public SerialTncTest {
     link = std::make_unique<AprsIsLink>(told);
     ASSERT_TRUE(test::LogIn(*link, test::SettingsFor(server, kind, "QW7TK")));
     KeepStoreFor(kind);
-    pass = std::make_unique<reception::ReceivePass>(st, host, chat);
-    source = reader->SourceFor(kind, st.receiveBuffer);
-    ASSERT_TRUE(source);
+    pass = std::make_unique<ReaderPasses>(st, host, chat, *reader);
     gate = link->GateHookFor(kind, "QW7TK");
   }
   // The text on the line; then `ticks` passes once it is read.
@@ -372,7 +385,7 @@ class GatedSerialTncTest : public SerialTncTest {
     ASSERT_TRUE(port.WaitForInput(2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < ticks; ++i) {
-      pass->Run(*source, gate);
+      pass->Run(gate);
       test::PumpEvents(20);
     }
   }
@@ -399,8 +412,7 @@ class GatedSerialTncTest : public SerialTncTest {
   test::AprsIsLineServer server{test::AprsIsLineServer::Answer::Verified};
   test::RecordingAprsIsWindow told;
   std::unique_ptr<AprsIsLink> link;
-  std::unique_ptr<reception::ReceivePass> pass;
-  std::unique_ptr<reception::MonitorSource> source;
+  std::unique_ptr<ReaderPasses> pass;
   reception::FrameGate gate;
 };
 
@@ -597,7 +609,7 @@ TEST_F(GatedSerialTncTest, Pk232FramesBehindTheStationsOwnTransmissionsAreStored
     ASSERT_TRUE(port.WaitForInput(2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < 3; ++i) {
-      pass->Run(*source, gate);
+      pass->Run(gate);
       test::PumpEvents(20);
     }
   };
@@ -712,8 +724,7 @@ TEST_F(SerialTncTest, Pk232FramesOfEveryHeaderFormAreStored) {
   ASSERT_TRUE(port.Open(7, "9600,N,8,1"));
   SerialTncReader reader(port, InterfaceKind::Pk232, 7, {});
   KeepStoreFor(InterfaceKind::Pk232);
-  reception::ReceivePass pass(st, host, chat);
-  const std::unique_ptr<reception::MonitorSource> source = reader.SourceFor(InterfaceKind::Pk232, st.receiveBuffer);
+  ReaderPasses pass(st, host, chat, reader);
   const std::string forms[] = {"<UI>", "[UI]", "(UI)"};
   std::vector<std::string> expected, calls;
   for (const std::string& form : forms) {
@@ -724,7 +735,7 @@ TEST_F(SerialTncTest, Pk232FramesOfEveryHeaderFormAreStored) {
     writer.Wait();
     ASSERT_TRUE(port.WaitForInput(2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    pass.Run(*source);
+    pass.Run();
   }
   for (int i = 1; i <= st.stations.MoniAllCount(); ++i)
     calls.push_back(reception::RecordView(st.stations.MoniAll()[i]).Call());
