@@ -3,7 +3,8 @@
 //
 // A line that goes away under the open port (a USB adapter pulled, the far end
 // closed) is said once, the port is closed and the program goes on: what was
-// read before the loss is handed to the pass as usual, later reads are empty.
+// read before the loss is handed to the pass as usual, later reads are empty
+// until the radio link opens the port again (links/serial_line_watch.h).
 // A line torn by the loss is ended there, so that it never runs into the first
 // line read after the port is opened again.
 //
