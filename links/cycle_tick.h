@@ -60,7 +60,7 @@ class RadioTickSteps {
   virtual void TitleFieldsAndAgeing() = 0;   // IGate and log title fields, duplicate list ageing
   virtual void WatchUiDigipeater() = 0;      // the engine's digipeater watched: kind 0 only
   virtual void HfDualKeepAlive() = 0;        // SCS TNC keep-alive: kind 5 only (it tests HfDualOn)
-  virtual void LinkUpkeep() = 0;             // the packet engine's reconnect
+  virtual void LinkUpkeep() = 0;             // the packet engine's reconnect, a missing TNC line opened again
   virtual void DecodeReceivedTraffic() = 0;  // the radio's frames since the last tick
   // The own beacon (`status`: the 20-minute status beacon) and the own object,
   // each under the wait pointer while it waits for its transmit step.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -475,14 +476,50 @@ bool OpenGpsPort(platform::SerialPort& port, const std::string& gps_source, cons
 
 GpsTickResult ReadGps(GpsReader& reader, NavigationState& nav, platform::SerialPort* port, const fs::path& drop_file,
                       const GpsTickContext& c) {
-  if (port != nullptr && port->IsOpen()) reader.Feed(port->ReadAll());
+  bool lost = false;
+  if (port != nullptr && port->IsOpen()) {
+    reader.Feed(port->ReadAll());
+    if (port->LineLost()) {
+      reader.Feed(port->ReadAll());  // what came before the loss
+      port->Close();
+      lost = true;
+    }
+  }
   bool ok = true;
   if (!drop_file.empty()) ok = reader.ReadDropFile(drop_file);
-  return reader.Evaluate(nav, c, ok);
+  GpsTickResult r = reader.Evaluate(nav, c, ok);
+  r.portLineLost = lost;
+  return r;
+}
+
+GpsTickResult GpsPortKeeper::Read(GpsReader& reader, NavigationState& nav, platform::SerialPort* port,
+                                  const std::string& source, const std::string& baud, const fs::path& drop_file,
+                                  const GpsTickContext& c) {
+  std::vector<std::string> told;
+  const int number = GpsPortNumber(source);
+  const std::string settings = GpsLineSettings(baud);
+  const bool first = port != nullptr && std::exchange(firstRead_, false);
+  if (port != nullptr && !port->IsOpen()) {
+    if (first) {
+      // The start-up's link opens the GPS port; when it has not, the first read does.
+      if (!OpenGpsPort(*port, source, baud))
+        line_.Miss(SerialLineWatch::Missing::NotOpened, *port, kGpsReceiverName, number, settings);
+    } else if (const std::optional<std::string> back = line_.TryReopen(*port)) {
+      told.push_back(*back);
+    }
+  }
+  GpsTickResult r = ReadGps(reader, nav, port, drop_file, c);
+  if (r.portLineLost) {
+    line_.Miss(SerialLineWatch::Missing::Lost, *port, kGpsReceiverName, number, settings);
+    told.push_back(line_.Notice());
+  }
+  r.lineNotices = std::move(told);
+  return r;
 }
 
 void ApplyGpsTick(const GpsTickResult& r, int& centre_mode, GpsTickView& view) {
   for (const std::string& notice : r.writeNotices) view.TellFileLeftAlone(notice);
+  for (const std::string& notice : r.lineNotices) view.TellLineNotice(notice);
   if (r.hideReadout) view.HideReadout();
   if (!r.fix) return;
   view.ShowReadout(r.readout);

@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "links/serial_line_watch.h"
+
 namespace platform {
 class SerialPort;
 class Label;
@@ -176,6 +178,11 @@ struct GpsTickResult {
   // device, a folder): the texts for the RAW list, one for each such thing,
   // given the first time only.
   std::vector<std::string> writeNotices;
+  // The GPS port's line went away under the open port (a receiver unplugged):
+  // what came before was read, and the port is closed.
+  bool portLineLost = false;
+  // The GPS port's line lost or back (GpsPortKeeper): the texts for the RAW list.
+  std::vector<std::string> lineNotices;
 };
 
 class GpsReader {
@@ -222,9 +229,38 @@ std::string GpsLineSettings(const std::string& gps_baud);
 bool OpenGpsPort(platform::SerialPort& port, const std::string& gps_source, const std::string& gps_baud);
 
 // One tick's read: the port's waiting text (when `port` is open), then the drop
-// file (`drop_file` not empty), then Evaluate.
+// file (`drop_file` not empty), then Evaluate. A port whose line went away
+// (platform::SerialPort::LineLost) is read to its end and closed
+// (portLineLost): a port left open in error would read nothing for ever.
 GpsTickResult ReadGps(GpsReader& reader, NavigationState& nav, platform::SerialPort* port, const fs::path& drop_file,
                       const GpsTickContext& c);
+
+// What the notices call the GPS port's device ("LINE TO THE GPS RECEIVER ON COM3 LOST").
+inline constexpr const char* kGpsReceiverName = "GPS RECEIVER";
+
+// The GPS port as the main cycle's GPS step keeps it from tick to tick. The
+// first read opens a port that the start-up did not open (once, on the device
+// the port number names then). A line that goes away under the open port (a
+// receiver unplugged) is told, and so is its return: the port is opened again
+// on the same device with the same line settings when an attempt is due
+// (SerialLineWatch). A port that the first read could not open either is
+// looked for the same way, and told once it opens.
+class GpsPortKeeper {
+ public:
+  // The watch of the port's line (tests set its clock).
+  SerialLineWatch& Line() { return line_; }
+  // One tick's read as ReadGps of `port` (the radio link's GPS port when the
+  // GPS source `source` names one, else null) at `baud`, the port kept first;
+  // the result's lineNotices say what changed on its line.
+  GpsTickResult Read(GpsReader& reader, NavigationState& nav, platform::SerialPort* port, const std::string& source,
+                     const std::string& baud, const fs::path& drop_file, const GpsTickContext& c);
+  // Another port took the last one's place: nothing is waited for on its line.
+  void Forget() { line_.Forget(); }
+
+ private:
+  SerialLineWatch line_;
+  bool firstRead_ = true;  // no read has seen a port yet
+};
 
 // What a GPS tick shows and changes in the window; the main window fills it.
 class GpsTickView {
@@ -240,12 +276,15 @@ class GpsTickView {
   virtual void TickAutoAnswer() = 0;
   // A file the tick left alone told in the RAW list (a line of its own).
   virtual void TellFileLeftAlone(const std::string& notice) = 0;
+  // The GPS port's line lost or back, told in the RAW list as the radio link's
+  // notes are.
+  virtual void TellLineNotice(const std::string& notice) = 0;
 };
 
-// The window's part of a tick: the files it newly left alone told, the read-out
-// line hidden or shown, the map set to follow the own position; on a regained fix
-// "USER QTH" chosen and, with TX on and the automatic answer off, the automatic
-// answer ticked.
+// The window's part of a tick: the files it newly left alone and the GPS port's
+// line lost or back told, the read-out line hidden or shown, the map set to
+// follow the own position; on a regained fix "USER QTH" chosen and, with TX on
+// and the automatic answer off, the automatic answer ticked.
 void ApplyGpsTick(const GpsTickResult& r, int& centre_mode, GpsTickView& view);
 
 // A pass that drew nothing, or drew nothing because the picture viewer lies

@@ -64,6 +64,8 @@ void LiveRadioLink::BringUp() {
   const BringUpResult r = BringUpRadioLink(*settings_, identity_->TxCall(), ports);
   state_.AgwDataPending = engine_.DataPending() ? 1 : 0;
   for (const std::string& e : r.portErrors) Tell(e);
+  // A TNC that was not there at the start is looked for as a lost one is.
+  if (r.tncTried && !r.tncOpened) MissTncLine(SerialLineWatch::Missing::NotOpened);
   if (r.engine == AgwTcpLink::ConnectResult::CallRefused) awaitingEngine_ = false;
   if (local && r.engine == AgwTcpLink::ConnectResult::HostNotFound) SayEngineNotReached();
   if (r.endProgram) {
@@ -131,6 +133,7 @@ void LiveRadioLink::RenewRegistration(const std::string& tx_call) {
 void LiveRadioLink::LinkUpkeep() {
   engine_.Upkeep();
   state_.AgwDataPending = engine_.DataPending() ? 1 : 0;
+  KeepTncLine();
 }
 
 void LiveRadioLink::DecodeReceivedTraffic() {

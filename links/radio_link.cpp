@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 #include "links/cycle_tick.h"
 #include "links/title_fields.h"
 #include "links/tnc_commands.h"
@@ -109,7 +111,16 @@ void RadioLinkService::DrainAndClosePorts() {
 }
 
 void RadioLinkService::ResendTncCommands(const TncSettings& tnc) {
-  if (!state_.MSComm1.IsOpen()) return;
+  std::optional<std::string> back;
+  if (!state_.MSComm1.IsOpen()) {
+    back = state_.TncLine.TryReopen(state_.MSComm1, true);
+    if (!back) return;
+  }
+  SendTncResendSet(tnc);
+  if (back) TncLineBack(*back);
+}
+
+void RadioLinkService::SendTncResendSet(const TncSettings& tnc) {
   TncRunOptions o;
   o.portNumber = TncPortNumber(tnc);
   o.closeAtEnd = false;
@@ -120,13 +131,39 @@ void RadioLinkService::ResendTncCommands(const TncSettings& tnc) {
   TncReader().HoldForNextRead(HeardAroundCommands(r.inputBefore, r.answers, InterfaceKindOf(tnc.interfaceKind)));
 }
 
+void RadioLinkService::KeepTncLine() {
+  const std::optional<std::string> back = state_.TncLine.TryReopen(state_.MSComm1);
+  if (!back) return;
+  SendTncResendSet(TncSettingsFrom(*settings_, identity_->HfDualOn()));
+  TncLineBack(*back);
+}
+
+void RadioLinkService::MissTncLine(SerialLineWatch::Missing why) {
+  const int kind = settings_->InterfaceKind;
+  const std::string& baud = InterfaceKindOf(kind) == InterfaceKind::Pk232 ? settings_->TncBaud : settings_->ScsBaud;
+  state_.TncLine.Miss(why, state_.MSComm1, TncKindName(kind), TncComNumber(), baud + ",N,8,1");
+  TitleEngineNotice(state_.TncLine.Notice());
+}
+
+void RadioLinkService::TncLineBack(const std::string& told) {
+  ListNotice(told);
+  TitleEngineNotice(std::string());
+}
+
+int RadioLinkService::TncComNumber() const {
+  return InterfaceKindOf(settings_->InterfaceKind) == InterfaceKind::Pk232 ? settings_->TncComPort
+                                                                           : static_cast<int>(settings_->ScsComPort);
+}
+
 SerialTncReader& RadioLinkService::TncReader() {
   if (!state_.TncReader) {
     const int kind = settings_->InterfaceKind;
-    const int port =
-        InterfaceKindOf(kind) == InterfaceKind::Pk232 ? settings_->TncComPort : static_cast<int>(settings_->ScsComPort);
-    state_.TncReader = std::make_unique<SerialTncReader>(state_.MSComm1, InterfaceKindOf(kind), port,
-                                                         [this](const std::string& text) { ListNotice(text); });
+    // The reader closed the port and tells the loss; the line is watched until it is back.
+    state_.TncReader = std::make_unique<SerialTncReader>(state_.MSComm1, InterfaceKindOf(kind), TncComNumber(),
+                                                         [this](const std::string& text) {
+                                                           ListNotice(text);
+                                                           MissTncLine(SerialLineWatch::Missing::Lost);
+                                                         });
   }
   return *state_.TncReader;
 }

@@ -19,6 +19,7 @@
 #include "links/aprs_is_link.h"
 #include "links/cycle_tick.h"
 #include "links/gps_reader.h"
+#include "links/serial_line_watch.h"
 #include "links/serial_tnc_reader.h"
 #include "links/tnc_commands.h"
 #include "links/tx_identity.h"
@@ -74,7 +75,8 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // the close and its common wait.
   virtual void Disconnect() = 0;
   // The main cycle's steps of the link: the receive pass, the look at the
-  // packet engine's link (reconnecting a lost one).
+  // packet engine's link (reconnecting a lost one) and at the serial TNC's line
+  // (opening a missing one again).
   void DecodeReceivedTraffic() override {}
   void LinkUpkeep() override {}
   // The last receive pass left work for the next one (frames waiting for a
@@ -92,9 +94,11 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // opened again with `tx_call` registered in place of the old call.
   virtual void RenewRegistration(const std::string& tx_call) { (void)tx_call; }
   // The TX setup OK with a serial TNC (kinds 1, 5, 6): the commands that depend on
-  // the panel sent again on the open TNC port (a closed one is passed over). What
-  // the TNC printed before them and the frames among its answers go to the next
-  // receive pass (HeardAroundCommands); its answers do not.
+  // the panel sent again on the TNC port. A port whose line is missing is opened
+  // again first, at once (SerialLineWatch), and its return told as the upkeep
+  // tells it; one that still does not open is passed over. What the TNC printed
+  // before them and the frames among its answers go to the next receive pass
+  // (HeardAroundCommands); its answers do not.
   void ResendTncCommands(const TncSettings& tnc);
   // An own information field through the transmit step; false when nothing went out.
   virtual bool Transmit(const std::string& infoField) {
@@ -175,6 +179,8 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
     platform::SerialPort MSComm1, MSComm2;  // the TNC's port, the GPS port
     // The live reading of MSComm1 for the serial TNC kinds.
     std::unique_ptr<SerialTncReader> TncReader;
+    // MSComm1's line while it is missing (lost, or not opened at the start).
+    SerialLineWatch TncLine;
     int AgwDataPending = 0;
   };
   LinkState state_;
@@ -182,13 +188,30 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // A note on the link's state (the APRS-IS server closed the link, the TNC's
   // line went away): a line in the RAW monitor list, shown there at once.
   void ListNotice(const std::string& text);
-  // The packet engine not reached or lost, said in the window title; an empty
-  // text once it answers.
+  // The packet engine not reached or lost, or the serial TNC's line missing,
+  // said in the window title (the link notice's columns); an empty text once
+  // the link is back.
   void TitleEngineNotice(const std::string& text);
+  // The serial TNC's line is missing (`why`): the title says so until it is
+  // back, and MSComm1 is to be opened again on its device with its line
+  // settings (the TNC's baud rate of the kind, ",N,8,1").
+  void MissTncLine(SerialLineWatch::Missing why);
+  // The upkeep's look at a missing TNC line: MSComm1 opened again when an
+  // attempt is due; once it opens, the TNC's commands go out again as the TX
+  // setup's OK sends them (a TNC that lost its power lost its settings), the RAW
+  // list says the line is back and the title's notice is cleared.
+  void KeepTncLine();
 
  private:
   // The APRS-IS link's settings as the settings, the passcode and the program's version are now.
   AprsIsSettings AprsIsSettingsNow() const;
+  // The TNC's COM port number as the notices name it (COM or SCOMP by the kind).
+  int TncComNumber() const;
+  // The resend set on the open TNC port; what the TNC heard meanwhile goes to
+  // the next read.
+  void SendTncResendSet(const TncSettings& tnc);
+  // The TNC's line opened again: `told` in the RAW list, the title's notice cleared.
+  void TncLineBack(const std::string& told);
   // What the APRS-IS link tells, from inside the main cycle: in the RAW list, and
   // a verification refused also in a box that lets the cycle go on.
   void Message(const std::string& text) override;

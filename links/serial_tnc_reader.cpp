@@ -351,7 +351,7 @@ SerialTncReader::SerialTncReader(platform::SerialPort& port, reception::Interfac
 
 std::string SerialTncReader::Read() {
   if (!port_.IsOpen()) return {};
-  lost_ = false;  // open again (the TX setup's OK reopens the port): a new loss is said again
+  lost_ = false;  // open again (the radio link reopens a lost port): a new loss is said again
   // What came before a loss is still in the port's buffer: it is read first.
   std::string text = TakeWholeLines(std::exchange(held_, {}) + port_.ReadAll(), lines_);
   if (port_.LineLost()) {

@@ -3,7 +3,8 @@
 //
 // A line that goes away under the open port (a USB adapter pulled, the far end
 // closed) is said once, the port is closed and the program goes on: what was
-// read before the loss is handed to the pass as usual, later reads are empty.
+// read before the loss is handed to the pass as usual, later reads are empty
+// until the radio link opens the port again (links/serial_line_watch.h).
 // A line the loss tore (no line end came) is no whole line: it is dropped, and
 // so is the frame whose text line it was, or whose text line had not come.
 //

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 GpsStep::GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Settings& settings, const ShellState& shell,
                  platform::SerialPort& gpsPort, platform::Label& line, ControlColumn& column,
                  platform::CheckBox& autoAnswer, map::MapDisplay& map, const QWidget& mapPicture,
-                 reception::LeftAloneFileNotices& rawList)
+                 reception::LeftAloneFileNotices& rawList, RawListNotes& rawNotes)
     : gps_(gps),
       nav_(nav),
       settings_(settings),
@@ -23,7 +23,8 @@ GpsStep::GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Setti
       auto_answer_(autoAnswer),
       map_(map),
       map_picture_(mapPicture),
-      raw_list_(rawList) {}
+      raw_list_(rawList),
+      raw_notes_(rawNotes) {}
 
 void GpsStep::Read() {
   const std::string& source = settings_.GpsSource;
@@ -49,20 +50,17 @@ void GpsStep::Read() {
     drop = platform::ResolveOrSame(p);
   }
   platform::SerialPort* port = links::GpsPortNumber(source) > 0 ? gps_port_ : nullptr;
-  if (port != nullptr && !port->IsOpen() && !port_tried_) {
-    // The start-up's link opens the GPS port; when it has not, the first read does, once.
-    port_tried_ = true;
-    links::OpenGpsPort(*port, source, settings_.GpsBaud);
-  }
-  const links::GpsTickResult r = links::ReadGps(gps_, nav_, port, drop, c);
+  const links::GpsTickResult r = port_keeper_.Read(gps_, nav_, port, source, settings_.GpsBaud, drop, c);
   // The window's controls behind the tick's view.
   struct View : links::GpsTickView {
     platform::Label& readout;
     ControlColumn& column;
     platform::CheckBox& autoAnswer;
     reception::LeftAloneFileNotices& rawList;
-    View(platform::Label& l, ControlColumn& c, platform::CheckBox& a, reception::LeftAloneFileNotices& r)
-        : readout(l), column(c), autoAnswer(a), rawList(r) {}
+    RawListNotes& rawNotes;
+    View(platform::Label& l, ControlColumn& c, platform::CheckBox& a, reception::LeftAloneFileNotices& r,
+         RawListNotes& n)
+        : readout(l), column(c), autoAnswer(a), rawList(r), rawNotes(n) {}
     void HideReadout() override { readout.hide(); }
     void ShowReadout(const std::string& text) override {
       readout.SetCaption(text);
@@ -76,7 +74,8 @@ void GpsStep::Read() {
     bool AutoAnswerOn() const override { return autoAnswer.Value() == 1; }
     void TickAutoAnswer() override { autoAnswer.SetValue(1); }
     void TellFileLeftAlone(const std::string& notice) override { rawList.TellFileLeftAlone(notice); }
-  } view(line_, column_, auto_answer_, raw_list_);
+    void TellLineNotice(const std::string& notice) override { rawNotes.Tell(notice); }
+  } view(line_, column_, auto_answer_, raw_list_, raw_notes_);
   int centre_mode = map_.state().CentreMode;
   links::ApplyGpsTick(r, centre_mode, view);
   map_.SetCentreMode(centre_mode);

@@ -11,6 +11,7 @@
 #include "links/gps_reader.h"
 #include "map/map_display.h"
 #include "panels/control_column.h"
+#include "panels/raw_list.h"
 #include "platform/controls.h"
 #include "platform/serial_port.h"
 #include "reception/reception_host.h"
@@ -25,13 +26,18 @@ class GpsStep : public links::GpsReadStep {
   // the map whose projection the fixes take and whose centre mode they change;
   // `shell`: the program and data folders; `gpsPort`: the radio link's GPS port
   // (MSComm2); `mapPicture`: the map picture, whose child `line` is; `rawList`:
-  // where a track file or the way log left alone is told.
+  // where a track file or the way log left alone is told; `rawNotes`: where the
+  // GPS port's line lost or back is told (the RAW list too).
   GpsStep(links::GpsReader& gps, links::NavigationState& nav, const Settings& settings, const ShellState& shell,
           platform::SerialPort& gpsPort, platform::Label& line, ControlColumn& column, platform::CheckBox& autoAnswer,
-          map::MapDisplay& map, const QWidget& mapPicture, reception::LeftAloneFileNotices& rawList);
+          map::MapDisplay& map, const QWidget& mapPicture, reception::LeftAloneFileNotices& rawList,
+          RawListNotes& rawNotes);
 
   // The GPS port of the radio link that the window set in place of the last one.
-  void SetPort(platform::SerialPort& gpsPort) { gps_port_ = &gpsPort; }
+  void SetPort(platform::SerialPort& gpsPort) {
+    gps_port_ = &gpsPort;
+    port_keeper_.Forget();
+  }
   // Reads the source the settings name (nothing without one) and applies the tick.
   void Read() override;
 
@@ -47,7 +53,8 @@ class GpsStep : public links::GpsReadStep {
   map::MapDisplay& map_;
   const QWidget& map_picture_;
   reception::LeftAloneFileNotices& raw_list_;
-  bool port_tried_ = false;
+  RawListNotes& raw_notes_;
+  links::GpsPortKeeper port_keeper_;
 };
 
 }  // namespace zeblon::panels

@@ -68,8 +68,17 @@ class RawListActions {
   virtual void ShowStationLine(const std::string& call) = 0;
 };
 
+// The RAW list as a step beside the receive pass tells in it a note on a link's
+// state (the GPS receiver's line lost or back): a line as the radio link's notes are.
+class RawListNotes {
+ public:
+  virtual ~RawListNotes() = default;
+  virtual void Tell(const std::string& text) = 0;
+};
+
 class RawList : public QObject,
                 public RawListActions,
+                public RawListNotes,
                 public links::MonitorListStep,
                 public reception::MonitorListView,
                 public reception::LeftAloneFileNotices {
@@ -95,7 +104,7 @@ class RawList : public QObject,
 
   // A note for the user that needs no answer, a line in the list as the links'
   // notes are.
-  void Tell(const std::string& text);
+  void Tell(const std::string& text) override;
   // reception::LeftAloneFileNotices: the notice a line as the logs' are
   // (reception::NoteLogLeftAlone), the list filled anew.
   void TellFileLeftAlone(const std::string& notice) override;

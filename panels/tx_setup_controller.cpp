@@ -113,7 +113,8 @@ void TxSetupController::TxSetupOk() {
     // nowhere, as no such program runs here.
     link_->RenewRegistration(ok.txCall);
   } else if (UsesSerialTnc(kind)) {
-    // A closed port (a TNC that failed at START) is skipped quietly.
+    // A port whose line is missing (lost, or not opened at START) is opened
+    // again first; one that still does not open is skipped quietly.
     link_->ResendTncCommands(links::TncSettingsFrom(settings_, ok.hfDualOn == 1));
   }
 

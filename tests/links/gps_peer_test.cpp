@@ -7,7 +7,8 @@
 // two reads, and at the end it stops. ZEBLON's tick reads the port after every
 // second; each fix it takes must be the one gpsd (gpsfake, in pipe mode) gives for
 // that second, and it must never take the bad sentence's position nor a fix after
-// the receiver stopped.
+// the receiver stopped. A receiver unplugged and plugged back in (or plugged in
+// only after the start) is read again without a restart.
 #include <signal.h>
 
 #include <QProcess>
@@ -106,7 +107,8 @@ class GpsPeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
-    scratch_ = std::make_unique<testing_support::ScratchFolder>("zeblon_gps_peer");
+    // The program folder: its COM3 link names the GPS port.
+    scratch_ = std::make_unique<testing_support::ScratchFolder>("zeblon_gps_peer", true);
     dir_ = scratch_->path();
     line_ = std::make_unique<testing_support::PtyPair>(dir_, "GPS", "RECEIVER");
     ASSERT_TRUE(line_->ok());
@@ -205,6 +207,79 @@ TEST_F(GpsPeerTest, FixesAgreeWithGpsdAndQuirksAreSafe) {
   ASSERT_TRUE(ReadWholeFile(dir_ / "TRK" / "20240323.TRK", trk));
   EXPECT_GE(SplitLines(trk).size(), 2u);
   for (const std::string& line : SplitLines(trk)) EXPECT_EQ(line.size(), 33u) << line;
+  port.Close();
+}
+
+// The GPS port on COM3, a link of the program folder to a receiver that is not
+// plugged in at the start: the first read finds no device. Once it is plugged
+// in, the port opens on that link within the retry time and says so; fixes
+// come. Unplugged, the fix of what came before is taken, the loss is said once
+// and the port is closed (not left open in error, reading nothing); plugged back
+// in, the port opens again on the same link, says so, and fixes come again.
+TEST_F(GpsPeerTest, AReceiverPluggedInLaterOrPluggedBackIsReadAgain) {
+  line_.reset();
+  fs::create_symlink(dir_ / "UNPLUGGED", dir_ / "COM3");
+  platform::SerialPort port;
+  GpsReader reader;
+  NavigationState nav;
+  GpsTickContext c;
+  c.mapCentralMeridian = 15;
+  c.dataFolder = dir_;
+  c.now = {2024, 3, 23, 13, 35, 0};
+  GpsPortKeeper keeper;
+  double now = 100;
+  keeper.Line().clock = [&] { return now; };
+  // A tick `seconds` after the last one.
+  auto tick = [&](double seconds) {
+    now += seconds;
+    if (line_) Arrived(port);
+    return keeper.Read(reader, nav, &port, "3", std::to_string(kBaud), {}, c);
+  };
+  auto send = [&](int second) {
+    for (const std::string& sentence : Second(second)) Send(sentence);
+  };
+  using Told = std::vector<std::string>;
+
+  GpsTickResult r = tick(0);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(r.lineNotices, Told{});
+  line_ = std::make_unique<testing_support::PtyPair>(dir_, "COM3", "RECEIVER");
+  ASSERT_TRUE(line_->ok());
+  r = tick(1);
+  EXPECT_FALSE(port.IsOpen());  // not yet: three seconds between attempts
+  r = tick(2);
+  ASSERT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.DeviceName(), (dir_ / "COM3").string());
+  EXPECT_EQ(r.lineNotices, Told{"LINE TO THE GPS RECEIVER ON COM3 OPENED"});
+  send(2);
+  send(3);
+  EXPECT_TRUE(tick(1).fix);
+
+  // Unplugged after the next second's sentences arrived.
+  send(4);
+  Arrived(port);
+  line_->Pull();
+  r = tick(1);
+  EXPECT_TRUE(r.fix);
+  EXPECT_NEAR(r.latitude, 59 + (20.0 + 4 * 0.01) / 60.0, 1e-5);
+  EXPECT_TRUE(r.portLineLost);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(r.lineNotices, Told{"LINE TO THE GPS RECEIVER ON COM3 LOST"});
+  r = tick(1);
+  EXPECT_FALSE(r.fix);
+  EXPECT_EQ(r.lineNotices, Told{});
+
+  ASSERT_TRUE(line_->Plug());
+  r = tick(2);
+  ASSERT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.DeviceName(), (dir_ / "COM3").string());
+  EXPECT_EQ(r.lineNotices, Told{"LINE TO THE GPS RECEIVER ON COM3 BACK"});
+  send(5);
+  send(7);
+  r = tick(1);
+  EXPECT_TRUE(r.fix);
+  EXPECT_NEAR(r.latitude, 59 + (20.0 + 7 * 0.01) / 60.0, 1e-5);
+  EXPECT_EQ(r.lineNotices, Told{});
   port.Close();
 }
 

@@ -387,7 +387,7 @@ TEST(GpsReaderTick, BothFilesLeftAloneInOneTick) {
   ASSERT_EQ(r.writeNotices.size(), 2u);
   EXPECT_EQ(r.writeNotices[0].substr(0, way.string().size() + 18), way.string() + " CANNOT BE WRITTEN");
   EXPECT_EQ(r.writeNotices[1].substr(0, trk.string().size() + 18), trk.string() + " CANNOT BE WRITTEN");
-  // The window's part tells both, before the read-out.
+  // The window's part tells both, and the GPS port's line back, before the read-out.
   struct View : GpsTickView {
     std::vector<std::string> calls;
     void HideReadout() override { calls.push_back("hide"); }
@@ -397,10 +397,14 @@ TEST(GpsReaderTick, BothFilesLeftAloneInOneTick) {
     bool AutoAnswerOn() const override { return false; }
     void TickAutoAnswer() override {}
     void TellFileLeftAlone(const std::string& notice) override { calls.push_back(notice); }
+    void TellLineNotice(const std::string& notice) override { calls.push_back("line: " + notice); }
   } view;
   int centre_mode = 0;
-  ApplyGpsTick(r, centre_mode, view);
-  EXPECT_EQ(view.calls, (std::vector<std::string>{r.writeNotices[0], r.writeNotices[1], "hide", "show"}));
+  GpsTickResult back = r;
+  back.lineNotices = {"LINE TO THE GPS RECEIVER ON COM3 BACK"};
+  ApplyGpsTick(back, centre_mode, view);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{r.writeNotices[0], r.writeNotices[1],
+                                                  "line: LINE TO THE GPS RECEIVER ON COM3 BACK", "hide", "show"}));
   std::filesystem::remove(way);
   std::filesystem::remove(trk);
 }

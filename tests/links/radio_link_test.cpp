@@ -1,7 +1,8 @@
 // The radio link's own steps of the main cycle and of the shutdown on a socat
 // pseudo-terminal pair: the SCS TNC's keep-alive in HF dual mode, the title's log
-// field written through the window port, the beacons under the wait pointer and
-// the bounded drain of a stuck port.
+// field written through the window port, the beacons under the wait pointer, the
+// bounded drain of a stuck port, and a TNC's line that comes back after its
+// device went away or was not there at the start.
 #include "links/radio_link.h"
 
 #include <QElapsedTimer>
@@ -9,14 +10,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "links/cycle_tick.h"
+#include "links/live_radio_link.h"
+#include "links/serial_line_watch.h"
 #include "platform/process.h"
+#include "platform/wait.h"
 #include "tests/reception/fakes.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/pty_pair.h"
 
 namespace zeblon::links {
@@ -50,7 +59,31 @@ class RadioLinkTest : public ::testing::Test {
     fs::create_directories(dir_);
     link_.Attach(settings_, reception_, identity_, gps_, nullptr, wait_, window_, host_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    platform::SetWaitClock(nullptr);
+    fs::remove_all(dir_);
+  }
+  // The SCS TNC on COM7 at 38400 baud.
+  void ScsTncOnComSeven() {
+    settings_.InterfaceKind = 5;
+    settings_.ScsComPort = 7;
+    settings_.ScsBaud = "38400";
+    settings_.UserCall = "QW7TK";
+    settings_.TxDestination = "APZEBL";
+    settings_.TxPath = "WIDE1-1";
+  }
+  // The lines of the RAW list that hold `text`.
+  int InRawList(const std::string& text) const {
+    const reception::MonitorLines& m = reception_.monitorLines;
+    return static_cast<int>(std::count_if(m.lines.begin(), m.lines.begin() + m.count + 1,
+                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+  }
+  // The title's link notice (columns 9 to 60), without its trailing blanks.
+  std::string TitleNotice() const {
+    std::string notice = window_.title.size() > 8 ? window_.title.substr(8, 52) : std::string();
+    notice.erase(notice.find_last_not_of(' ') + 1);
+    return notice;
+  }
 
   fs::path dir_;
   Settings settings_;
@@ -121,6 +154,158 @@ TEST_F(RadioLinkTest, TheSerialDrainAtShutdownIsBounded) {
   link_.DrainAndClosePorts();
   EXPECT_LT(t.elapsed(), 6000);
   EXPECT_FALSE(link_.TncPortOpen());
+}
+
+// A line missing (lost under the open port, or not opened at the start) is
+// tried again only when kLineRetrySeconds have passed since it was missed or
+// since the last attempt, whether the device is there sooner or not; a forced
+// attempt comes at once. Each goes to the device path the port had: here one
+// that no COM number names, so a port opened by its number instead would
+// never come back.
+TEST_F(RadioLinkTest, AMissingLineIsOpenedAgainOnItsOwnDeviceEveryFewSeconds) {
+  if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
+  using Missing = SerialLineWatch::Missing;
+  struct Case {
+    Missing why;
+    std::string notice, told;
+  } const cases[] = {
+      {Missing::Lost, "LINE TO THE SCS TNC ON COM7 LOST", "LINE TO THE SCS TNC ON COM7 BACK"},
+      {Missing::NotOpened, "LINE TO THE SCS TNC ON COM7 NOT OPEN", "LINE TO THE SCS TNC ON COM7 OPENED"}};
+  double now = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    testing_support::PtyPair line(dir_, "ttyA", "ttyB");
+    ASSERT_TRUE(line.ok());
+    const std::string device = line.ProgramEnd().string();
+    platform::SerialPort port;
+    if (c.why == Missing::Lost) {
+      ASSERT_TRUE(port.Open(7, "38400,N,8,1", device));
+      line.Pull();
+      port.Close();
+    } else {
+      line.Pull();
+      ASSERT_FALSE(port.Open(7, "38400,N,8,1", device));
+    }
+    SerialLineWatch watch;
+    watch.clock = [&] { return now; };
+    watch.Miss(c.why, port, "SCS TNC", 7, "38400,N,8,1");
+    EXPECT_TRUE(watch.Waiting());
+    EXPECT_EQ(watch.Notice(), c.notice);
+
+    // The device back at once: no attempt before three seconds are over.
+    ASSERT_TRUE(line.Plug());
+    now += 2.9;
+    EXPECT_EQ(watch.TryReopen(port), std::nullopt);
+    EXPECT_FALSE(port.IsOpen());
+    now += 0.1;
+    EXPECT_EQ(watch.TryReopen(port), std::optional<std::string>(c.told));
+    ASSERT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.DeviceName(), device);
+    EXPECT_FALSE(watch.Waiting());
+    EXPECT_EQ(watch.Notice(), "");
+    ASSERT_TRUE(line.Write("heard"));
+    ASSERT_TRUE(port.WaitForInput(2000));
+    EXPECT_EQ(port.ReadAll(), "heard");
+    EXPECT_EQ(watch.TryReopen(port), std::nullopt);  // nothing waited for any more
+
+    // Lost again: an attempt on the missing device, the device back a second
+    // later, and the next attempt three seconds after the last one, or at once
+    // when forced.
+    line.Pull();
+    port.Close();
+    watch.Miss(Missing::Lost, port, "SCS TNC", 7, "38400,N,8,1");
+    now += 3;
+    EXPECT_EQ(watch.TryReopen(port), std::nullopt);
+    ASSERT_TRUE(line.Plug());
+    now += 1;
+    EXPECT_EQ(watch.TryReopen(port), std::nullopt);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(watch.TryReopen(port, true), std::optional<std::string>("LINE TO THE SCS TNC ON COM7 BACK"));
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.DeviceName(), device);
+  }
+}
+
+// The TX setup's OK with the SCS TNC's line lost: while the device is missing
+// it is passed over, and the title goes on saying the loss; with the device
+// back it opens the port at once (not waiting for the upkeep's next attempt),
+// the TNC gets its commands, the RAW list says the line is back and the title's
+// notice goes. The reader reads the TNC again.
+TEST_F(RadioLinkTest, TheTxSetupsOkOpensALostTncLineBeforeItSendsTheCommands) {
+  if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
+  platform::SetWaitClock([t = 0.0]() mutable { return t += 0.25; });
+  ScsTncOnComSeven();
+  testing_support::PtyPair line(dir_, "ttyA", "ttyB");
+  ASSERT_TRUE(line.ok());
+  ASSERT_TRUE(link_.TncPort().Open(7, "38400,N,8,1", line.ProgramEnd().string()));
+  line.Pull();
+  EXPECT_EQ(link_.TncReader().Read(), "");
+  EXPECT_FALSE(link_.TncPortOpen());
+  const std::string lost = "LINE TO THE SCS TNC ON COM7 LOST", back = "LINE TO THE SCS TNC ON COM7 BACK";
+  EXPECT_EQ(InRawList(lost), 1);
+  EXPECT_EQ(TitleNotice(), lost);
+
+  const TncSettings tnc = TncSettingsFrom(settings_, false);
+  link_.ResendTncCommands(tnc);
+  EXPECT_FALSE(link_.TncPortOpen());
+  EXPECT_EQ(TitleNotice(), lost);
+  EXPECT_EQ(InRawList(back), 0);
+
+  ASSERT_TRUE(line.Plug());
+  link_.ResendTncCommands(tnc);
+  ASSERT_TRUE(link_.TncPortOpen());
+  const std::string want = SentBytes(TncResendSet(tnc));
+  EXPECT_EQ(line.ReadBytes(want.size(), 3000), want);
+  EXPECT_EQ(InRawList(back), 1);
+  EXPECT_EQ(InRawList(lost), 1);
+  EXPECT_EQ(TitleNotice(), "");
+
+  const std::string frame = "fm QW5AB to APRS ctl UI^ pid F0\r\n!5930.00N/01800.00E>back again\r\n";
+  ASSERT_TRUE(line.Write(frame));
+  std::string read;
+  for (int i = 0; i < 100 && read.size() < frame.size(); ++i) {
+    link_.TncPort().WaitForInput(20);
+    read += link_.TncReader().Read();
+  }
+  EXPECT_EQ(read, frame);
+  EXPECT_FALSE(link_.TncReader().Lost());
+}
+
+// A TNC not there at START (the program folder's COM7 a link to an adapter not
+// plugged in): START says so, the title says the line is not open, and once the
+// device is there the main cycle's upkeep opens the port on that link within
+// seconds, sends the TNC its commands as the TX setup's OK does, says it in the
+// RAW list and clears the title's notice.
+TEST_F(RadioLinkTest, ATncNotThereAtStartIsOpenedOnceItIsPluggedIn) {
+  if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
+  platform::SetWaitClock([t = 0.0]() mutable { return t += 0.25; });
+  testing_support::ScratchFolder program("zeblon_tnc_at_start", true);
+  fs::create_symlink(program.path() / "UNPLUGGED", program.path() / "COM7");
+  ScsTncOnComSeven();
+  LiveRadioLink live;
+  live.Attach(settings_, reception_, identity_, gps_, nullptr, wait_, window_, host_);
+  live.BringUp();
+  EXPECT_FALSE(live.TncPortOpen());
+  EXPECT_EQ(InRawList("CANNOT OPEN COM7 FOR THE SCS TNC (" + (program.path() / "COM7").string() + ")"), 1);
+  EXPECT_EQ(TitleNotice(), "LINE TO THE SCS TNC ON COM7 NOT OPEN");
+  live.LinkUpkeep();
+  EXPECT_FALSE(live.TncPortOpen());
+
+  testing_support::PtyPair line(program.path(), "COM7", "TNC");  // the link now leads to the device
+  ASSERT_TRUE(line.ok());
+  QElapsedTimer waited;
+  waited.start();
+  while (!live.TncPortOpen() && waited.elapsed() < 10000) {
+    live.LinkUpkeep();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(live.TncPortOpen());
+  EXPECT_EQ(live.TncPort().DeviceName(), (program.path() / "COM7").string());
+  const std::string want = SentBytes(TncResendSet(TncSettingsFrom(settings_, false)));
+  EXPECT_EQ(line.ReadBytes(want.size(), 3000), want);
+  EXPECT_EQ(InRawList("LINE TO THE SCS TNC ON COM7 OPENED"), 1);
+  EXPECT_EQ(TitleNotice(), "");
+  live.TncPort().Close();
 }
 
 }  // namespace

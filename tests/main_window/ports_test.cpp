@@ -23,18 +23,18 @@ constexpr bool AllAbstract() {
 }
 
 static_assert(
-    AllAbstract<CycleControl, WaitPointer, links::RadioTickSteps, links::WebTickSteps, links::ClockLabelStep,
-                links::EventsStep, links::MoniOneCallStep, links::EmergencyReshowStep, links::FrameWidthStep,
-                links::GpsReadStep, links::ChatTickSteps, links::MonitorListStep, links::RadioLinkWindow, MapActions,
-                panels::InfoPort, panels::ChatActions, panels::RawListActions, reception::InfoOpener, SettingsWriter,
-                panels::TxSetupPort, panels::EmergencyWindowPort, panels::ObjectBeaconSwitch, links::BeaconTiming,
-                reception::ReceptionSettingsUpdate, WindowTexts, panels::ChatInternetSupport,
-                internet::InternetControls, internet::InternetWindow, internet::MoniOneFrameWidths,
-                internet::InfoNewestReport, internet::SharedNotice, reception::MoniOneSelection, links::RadioTransmit,
-                reception::ReceptionHost, map::MapPort, map::ToolPort, map::MapWidgetPort, map::MapPressTools,
-                map::MapDrawSteps, map::MapPictureSteps, map::WindowMap, StartWindowHost, stations::StationPassesWindow,
-                stations::StationSwitchControls, stations::MoniOneReadoutsView, links::PauseNotice,
-                links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
+    AllAbstract<
+        CycleControl, WaitPointer, links::RadioTickSteps, links::WebTickSteps, links::ClockLabelStep, links::EventsStep,
+        links::MoniOneCallStep, links::EmergencyReshowStep, links::FrameWidthStep, links::GpsReadStep,
+        links::ChatTickSteps, links::MonitorListStep, links::RadioLinkWindow, MapActions, panels::InfoPort,
+        panels::ChatActions, panels::RawListActions, panels::RawListNotes, reception::InfoOpener, SettingsWriter,
+        panels::TxSetupPort, panels::EmergencyWindowPort, panels::ObjectBeaconSwitch, links::BeaconTiming,
+        reception::ReceptionSettingsUpdate, WindowTexts, panels::ChatInternetSupport, internet::InternetControls,
+        internet::InternetWindow, internet::MoniOneFrameWidths, internet::InfoNewestReport, internet::SharedNotice,
+        reception::MoniOneSelection, links::RadioTransmit, reception::ReceptionHost, map::MapPort, map::ToolPort,
+        map::MapWidgetPort, map::MapPressTools, map::MapDrawSteps, map::MapPictureSteps, map::WindowMap,
+        StartWindowHost, stations::StationPassesWindow, stations::StationSwitchControls, stations::MoniOneReadoutsView,
+        links::PauseNotice, links::AprsIsLinkWindow, panels::ChatQueueWindow, ::talmor::RunWindow>());
 // The window's map is made over every part it works with: an attachment without them cannot be made.
 static_assert(!std::is_default_constructible_v<map::MapAttachment>);
 // What the receive passes reach besides the window's own part, each implemented by its owner.

@@ -6,6 +6,7 @@
 // ended before the first new line. A log that is a FIFO is left alone, told
 // with the frame that met it; a log renamed over from another folder is followed.
 // A watched station's log that cannot be written is told once, with its reason.
+// A TNC unplugged and plugged back in is read and gated again without a restart.
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include <thread>
 
 #include "links/live_radio_link.h"
+#include "links/tnc_commands.h"
 #include "main_window/form1.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -895,6 +897,89 @@ TEST_F(FastFeedTest, ATncThatNeverStopsPrintingLeavesTheWindowLive) {
     EXPECT_EQ(Stored(), feed.Fed());
   }
 }
+
+// A serial TNC's device pulled (a USB adapter, a TNC switched off) and plugged
+// back in on the same link 10 s later, the IGate on. While it is missing the
+// window stays live and the main cycle ticks on, and the title and the RAW list
+// say the loss, once. Within seconds of its return the port is open again on
+// the same link, the TNC has its commands again as the TX setup's OK sends them,
+// the RAW list says the line is back and the title's notice is gone; every frame
+// heard from then on is stored and gated once, without a restart or a click,
+// and the frames heard before the loss stay.
+class LineBackTest : public UnattendedStationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LineBackTest, ATncPluggedBackInIsReadAndGatedAgain) {
+  const int kind = GetParam();
+  links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+  const std::string igate = "IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n";
+  if (kind == 1)
+    Start(igate);
+  else
+    Start(igate, "MODEM=5\r\nSCOMP=7\r\nSBAUD=38400\r\n");
+  ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
+  int ticks = 0;
+  form_->ForTests().Tick().clock = [&ticks] {
+    ++ticks;  // read once in every full tick
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  std::vector<std::string> calls, gated;
+  // Frames `first` … `last` as the TNC prints them, written together; true once
+  // all are stored and gated.
+  auto hear = [&](int first, int last) {
+    std::string text;
+    for (int n = first; n <= last; ++n) {
+      const std::string call = "QW" + std::to_string(kind) + "LB" + std::to_string(n);
+      const std::string payload = "!59" + std::to_string(10 + n) + ".00N/01800.00E>heard " + std::to_string(n);
+      calls.push_back(call);
+      gated.push_back(call + ">APRS,WIDE1-1,qAR,QW7TK:" + payload);
+      text += kind == 1 ? call + ">WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"
+                        : "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + payload + "\r\n";
+    }
+    EXPECT_TRUE(line_->Write(text));
+    return links::test::PumpUntil(
+        [&] {
+          const std::vector<std::string> lines = server.Lines();
+          return Stored(calls.back()) && lines.size() > gated.size();  // the login and the frames
+        },
+        10000);
+  };
+  auto title = [&] { return platform::FromQ(form_->windowTitle()); };
+  const std::string name = links::TncKindName(kind);
+  const std::string lost = "LINE TO THE " + name + " ON COM7 LOST", back = "LINE TO THE " + name + " ON COM7 BACK";
+  ASSERT_TRUE(hear(1, 3));
+
+  line_->Pull();
+  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(lost) == 1; }, 5000));
+  StillnessProbe probe;
+  const int ticksBefore = ticks;
+  PumpUntil([] { return false; }, 10000);
+  EXPECT_LT(probe.LongestMs(), 1000);
+  EXPECT_GE(ticks - ticksBefore, 10);  // some 50 ticks of 0.2 s
+  EXPECT_FALSE(form_->ForTests().RadioLink().TncPortOpen());
+  EXPECT_EQ(InRawList(lost), 1);
+  EXPECT_NE(title().find(lost), std::string::npos) << title();
+
+  ASSERT_TRUE(line_->Plug());
+  ASSERT_TRUE(links::test::PumpUntil(
+      [&] { return form_->ForTests().RadioLink().TncPortOpen() && InRawList(back) == 1; }, 20000));
+  const std::string resend = links::SentBytes(links::TncResendSet(
+      links::TncSettingsFrom(form_->CurrentSettings(), form_->ForTests().TxSetup().Identity().HfDualOn())));
+  EXPECT_EQ(line_->ReadBytes(resend.size(), 5000), resend);
+  EXPECT_EQ(title().find("LINE TO THE"), std::string::npos) << title();
+  ASSERT_TRUE(hear(4, 8));
+
+  PumpUntil([] { return false; }, 500);  // time for a line too many
+  std::vector<std::string> lines = server.Lines();
+  if (!lines.empty()) lines.erase(lines.begin());  // the login
+  EXPECT_EQ(lines, gated);
+  for (const std::string& call : calls) EXPECT_TRUE(Stored(call)) << call;
+  EXPECT_EQ(InRawList(lost), 1);
+  EXPECT_EQ(InRawList(back), 1);
+  form_.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LineBackTest, ::testing::Values(1, 5),
+                         [](const ::testing::TestParamInfo<int>& p) { return p.param == 1 ? "Pk232" : "ScsTnc"; });
 
 }  // namespace
 }  // namespace zeblon

@@ -1,7 +1,9 @@
 // A serial line for tests: a socat pseudo-terminal pair whose two ends are links
 // in a folder; the program opens one end, the test's scripted device (a TNC, a GPS
-// receiver) reads and writes the other through a file descriptor. The destructor
-// ends socat.
+// receiver) reads and writes the other through a file descriptor. The device can
+// be pulled (socat ends and takes its links with it: the program's open end
+// fails) and plugged back (a new pair on the same links). The destructor ends
+// socat.
 #pragma once
 
 #include <fcntl.h>
@@ -25,24 +27,36 @@ class PtyPair {
   // `program_end` and `device_end` name the links made in `folder`.
   PtyPair(const std::filesystem::path& folder, const std::string& program_end, const std::string& device_end)
       : program_(folder / program_end), device_(folder / device_end) {
-    if (!platform::ProgramExists("socat")) return;
-    socat_.start("socat", {"pty,raw,echo=0,link=" + QString::fromStdString(program_.string()),
-                           "pty,raw,echo=0,link=" + QString::fromStdString(device_.string())});
-    if (!socat_.waitForStarted(5000)) return;
-    for (int i = 0; i < 300 && !(std::filesystem::exists(program_) && std::filesystem::exists(device_)); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    Plug();
   }
-  ~PtyPair() {
+  ~PtyPair() { Pull(); }
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+
+  // The device pulled: socat ends, its links are gone and the program's open end
+  // fails. Nothing happens to a pair already pulled.
+  void Pull() {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     if (socat_.state() != QProcess::NotRunning) {
       ::kill(static_cast<pid_t>(socat_.processId()), SIGTERM);
       socat_.waitForFinished(3000);
     }
   }
-  PtyPair(const PtyPair&) = delete;
-  PtyPair& operator=(const PtyPair&) = delete;
+  // The device plugged in (again): a new pair on the same links, the device's
+  // end open. False when it could not be made.
+  bool Plug() {
+    Pull();
+    if (!platform::ProgramExists("socat")) return false;
+    socat_.start("socat", {"pty,raw,echo=0,link=" + QString::fromStdString(program_.string()),
+                           "pty,raw,echo=0,link=" + QString::fromStdString(device_.string())});
+    if (!socat_.waitForStarted(5000)) return false;
+    for (int i = 0; i < 300 && !(std::filesystem::exists(program_) && std::filesystem::exists(device_)); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    return ok();
+  }
 
   bool ok() const { return fd_ >= 0; }
   // The end the program opens.
