@@ -78,6 +78,20 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
     form_->ForTests().Timer1()->start(200);
     return *form_;
   }
+  // The window with the TNC of `kind` on COM7, the IGate on to `server`.
+  Form1& StartGating(int kind, const links::test::AprsIsLineServer& server) {
+    const std::string tnc = kind == 1 ? "MODEM=1\r\nCOM=7\r\nTBAUD=9600\r\n"
+                                      : "MODEM=" + std::to_string(kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n";
+    return Start("IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n", tnc);
+  }
+  // MONI ALL's calls, in the store's order.
+  std::vector<std::string> StoredCalls() const {
+    std::vector<std::string> calls;
+    const reception::StationStore& heard = form_->HeardStations();
+    for (int i = 1; i <= heard.MoniAllCount(); ++i)
+      calls.emplace_back(reception::RecordView(heard.MoniAll()[i]).Call());
+    return calls;
+  }
   bool Stored(const std::string& call) const {
     const reception::StationStore& s = form_->HeardStations();
     for (int i = 1; i <= s.MoniAllCount(); ++i)
@@ -399,9 +413,7 @@ TEST_F(UnattendedStationTest, OnlyWholeUiFramesGoToAprsIs) {
   for (const Feed& f : feeds) {
     SCOPED_TRACE(f.kind);
     links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
-    const std::string tnc = f.kind == 1 ? "MODEM=1\r\nCOM=7\r\nTBAUD=9600\r\n"
-                                        : "MODEM=" + std::to_string(f.kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n";
-    Start("IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n", tnc);
+    StartGating(f.kind, server);
     ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
     for (const std::string& w : f.writes) {
       ASSERT_TRUE(line_->Write(w));
@@ -419,11 +431,7 @@ TEST_F(UnattendedStationTest, OnlyWholeUiFramesGoToAprsIs) {
     gated = server.Lines();
     if (!gated.empty()) gated.erase(gated.begin());  // the login
     EXPECT_EQ(gated, f.gated);
-    std::vector<std::string> stored;
-    const reception::StationStore& heard = form_->HeardStations();
-    for (int i = 1; i <= heard.MoniAllCount(); ++i)
-      stored.emplace_back(reception::RecordView(heard.MoniAll()[i]).Call());
-    EXPECT_EQ(stored, f.stored);
+    EXPECT_EQ(StoredCalls(), f.stored);
     form_.reset();
   }
 }
@@ -476,9 +484,7 @@ TEST_F(UnattendedStationTest, OnlyFramesPutInAsUiFramesAreStationsAndGated) {
     if (!line_) line_ = std::make_unique<testing_support::PtyPair>(folder_, "COM7", "TNC");
     ASSERT_TRUE(line_->ok());
     links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
-    const std::string tnc = f.kind == 1 ? "MODEM=1\r\nCOM=7\r\nTBAUD=9600\r\n"
-                                        : "MODEM=" + std::to_string(f.kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n";
-    Start("IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n", tnc);
+    StartGating(f.kind, server);
     ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
     for (const std::string& w : f.writes) {
       ASSERT_TRUE(line_->Write(w));
@@ -493,11 +499,7 @@ TEST_F(UnattendedStationTest, OnlyFramesPutInAsUiFramesAreStationsAndGated) {
     std::vector<std::string> gated = server.Lines();
     if (!gated.empty()) gated.erase(gated.begin());  // the login
     EXPECT_EQ(gated, f.gated);
-    std::vector<std::string> stored;
-    const reception::StationStore& heard = form_->HeardStations();
-    for (int i = 1; i <= heard.MoniAllCount(); ++i)
-      stored.emplace_back(reception::RecordView(heard.MoniAll()[i]).Call());
-    EXPECT_EQ(stored, f.stored);
+    EXPECT_EQ(StoredCalls(), f.stored);
     const std::string rawLog = Log("_LOGRAW_.TXT");
     for (const std::string& l : f.rawLog) EXPECT_NE(rawLog.find(l + "\r\n"), std::string::npos) << l;
     form_.reset();
