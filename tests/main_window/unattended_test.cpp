@@ -913,11 +913,7 @@ class LineBackTest : public UnattendedStationTest, public ::testing::WithParamIn
 TEST_P(LineBackTest, ATncPluggedBackInIsReadAndGatedAgain) {
   const int kind = GetParam();
   links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
-  const std::string igate = "IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n";
-  if (kind == 1)
-    Start(igate);
-  else
-    Start(igate, "MODEM=5\r\nSCOMP=7\r\nSBAUD=38400\r\n");
+  StartGating(kind, server);
   ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
   int ticks = 0;
   form_->ForTests().Tick().clock = [&ticks] {
