@@ -148,9 +148,27 @@ bool EngineUiText(std::string_view text, std::string_view source) {
          header.substr(blanksFrom(type + 2), 3) == "UI ";
 }
 
+// The types a TNC prints in its headers: the control field's names, and the
+// PK-232's short forms of a connect and a disconnect request.
+constexpr std::string_view kTypeNames[] = {"UI",   "I",  "RR", "RNR",  "REJ", "SREJ", "SABM", "SABME",
+                                           "DISC", "UA", "DM", "FRMR", "XID", "TEST", "C",    "D"};
+
+// The PK-232's type between its brackets: a type name, then fields of one
+// capital and its digits, a blank ahead of each ("I R1 S2", "RR R3", "C").
+bool IsPk232Type(std::string_view type) {
+  const std::string_view name = type.substr(0, type.find(' '));
+  if (std::find(std::begin(kTypeNames), std::end(kTypeNames), name) == std::end(kTypeNames)) return false;
+  for (type.remove_prefix(name.size()); !type.empty();) {
+    if (type.size() < 2 || type[0] != ' ' || type[1] < 'A' || type[1] > 'Z') return false;
+    type.remove_prefix(2);
+    while (!type.empty() && type[0] >= '0' && type[0] <= '9') type.remove_prefix(1);
+  }
+  return true;
+}
+
 // A line that is a frame's header as the PK-232 prints it, starting the line
 // (behind its prompts): the address part of calls, a blank and the frame's type
-// in brackets ("<UI>:", "<I R1 S2>:", "<RR R3>").
+// in brackets ("<UI>:", "<I R1 S2>:", "<RR R3>"); "TEST>PAYLOAD [OK]" is none.
 bool IsPk232HeaderLine(std::string_view line) {
   std::string_view h = line.substr(HeaderStart(line));
   if (!h.empty() && h.back() == ':') h.remove_suffix(1);
@@ -159,12 +177,7 @@ bool IsPk232HeaderLine(std::string_view line) {
   const char open = close == '>' ? '<' : close == ']' ? '[' : close == ')' ? '(' : '\0';
   const std::size_t at = open == '\0' ? std::string_view::npos : h.rfind(open);
   if (at == std::string_view::npos || at < 2 || h[at - 1] != ' ') return false;
-  // The type: words of capitals and digits, one blank between, the first a capital's.
-  const std::string_view type = h.substr(at + 1, h.size() - at - 2);
-  if (type.empty() || type[0] < 'A' || type[0] > 'Z' || type.back() == ' ' || type.find("  ") != std::string_view::npos)
-    return false;
-  for (const char c : type)
-    if (!(c == ' ' || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  if (!IsPk232Type(h.substr(at + 1, h.size() - at - 2))) return false;
   const std::string_view address = h.substr(0, at - 1);
   if (!std::all_of(address.begin(), address.end(), IsAddressChar)) return false;
   const std::size_t gt = address.find('>');
