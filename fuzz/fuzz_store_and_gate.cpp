@@ -2,9 +2,10 @@
 // to the receive passes of one radio interface kind as the program runs them
 // (the radio receiver's passes over the engine's texts, or over the TNC's reads
 // through the serial reader's whole lines), cut into texts or reads anywhere and
-// spread over passes as the input says. Every frame a pass takes is handed to
-// the gate, which makes its line as the uplink would send it (before the
-// duplicate rule). A finding is:
+// spread over passes as the input says; on the serial kinds the line may be lost
+// after the last read, and the reader's end of the text at a loss follows it.
+// Every frame a pass takes is handed to the gate, which makes its line as the
+// uplink would send it (before the duplicate rule). A finding is:
 // - a gated line whose source and payload are not those of a frame the pass took;
 // - a frame the pass took and the gating rules allow that gives no line, or one
 //   the rules refuse that gives a line;
@@ -14,17 +15,33 @@
 //   kinds, in a text of its own: more frames than texts, or a frame made of a
 //   payload, is a finding): a frame of another type (a connected session's, a
 //   supervisory frame) taken for the gate, or a call cut short;
+// - on the serial kinds, a frame taken whose header line in the input is not
+//   followed by a whole text line that carries the frame's text: one the loss
+//   of the line tore (the input's last line, without its line end), or one
+//   longer than the reader's longest line (kLongestTncLine);
+// - on the serial kinds, a frame taken whose header line is surely the text
+//   line of a connected session's I frame (the line ahead of it is an I frame's
+//   clean header, itself no such text line), which is text whatever it holds;
+// - on the serial kinds, a clean UI frame not taken (a header of the kind's own
+//   form with radio calls at a line's start, a printable text line that reads
+//   as no header in any form, both whole) where nothing ahead of it can make it
+//   anything else: the line ahead of it is no I frame's header in any reading,
+//   or the text line of one (behind an I frame's text line, a UI frame's text
+//   line shaped like another frame's header, a header whose source is longer
+//   than a call, ...);
 // - a gated line of the PK-232 that carries a header as its payload;
 // - a station stored whose frame never reached the gate (or, on the SCS kinds,
 //   came in a connected session's frame, which the store takes as a UI frame).
 //
-// Input: the first byte chooses the kind, the second seeds the cuts; the rest
-// is what the interface delivers (for the engine kinds, texts separated by the
-// byte 0xFE, each the data of one of the engine's frames).
+// Input: the first byte chooses the kind, the second seeds the cuts, and on the
+// serial kinds its top bit loses the line after the last read; the rest is what
+// the interface delivers (for the engine kinds, texts separated by the byte
+// 0xFE, each the data of one of the engine's frames).
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -186,6 +203,123 @@ bool IsPk232HeaderLine(std::string_view line) {
          address.substr(0, gt).find(',') == std::string_view::npos;
 }
 
+// Frames whose reading leaves no doubt, in each serial TNC's own form: clean
+// calls at a line's start, nothing else on the line.
+
+// A call as a radio frame carries it: one to six capitals and digits, and an
+// SSID of 1 to 15 after a "-".
+bool IsCleanCall(std::string_view c) {
+  const std::size_t dash = c.find('-');
+  const std::string_view call = c.substr(0, dash);
+  if (call.empty() || call.size() > 6) return false;
+  for (const char ch : call)
+    if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))) return false;
+  if (dash == std::string_view::npos) return true;
+  const std::string_view ssid = c.substr(dash + 1);
+  return (ssid.size() == 1 && ssid[0] >= '1' && ssid[0] <= '9') ||
+         (ssid.size() == 2 && ssid[0] == '1' && ssid[1] >= '0' && ssid[1] <= '5');
+}
+
+// Clean calls, each marked "*" at most, split at any of `breaks`.
+bool AreCleanCalls(std::string_view calls, std::string_view breaks) {
+  for (std::size_t from = 0;;) {
+    const std::size_t end = calls.find_first_of(breaks, from);
+    std::string_view call = calls.substr(from, end - from);
+    if (!call.empty() && call.back() == '*') call.remove_suffix(1);
+    if (!IsCleanCall(call)) return false;
+    if (end == std::string_view::npos) return true;
+    from = end + 1;
+  }
+}
+
+// The types of a clean frame: a UI frame, a connected session's I frame.
+enum class Clean { Ui, Information };
+
+// The PK-232's header line of a clean frame: "SRC>DEST,DIGI* <UI>:" or
+// "SRC>DIGI*>DEST [I R1 S2]:" (brackets of any of its three kinds), a text line
+// to follow. The source, or "" where the line is no such header.
+std::string_view CleanPk232Header(std::string_view line, Clean type) {
+  if (line.size() < 4 || line.back() != ':') return {};
+  const char close = line[line.size() - 2];
+  const char open = close == '>' ? '<' : close == ']' ? '[' : close == ')' ? '(' : '\0';
+  const std::size_t at = open == '\0' ? std::string_view::npos : line.rfind(open);
+  if (at == std::string_view::npos || at < 4 || line[at - 1] != ' ') return {};
+  const std::string_view name = line.substr(at + 1, line.size() - at - 3);
+  if (type == Clean::Ui ? name != "UI" : name.substr(0, name.find(' ')) != "I" || !IsPk232Type(name)) return {};
+  const std::string_view address = line.substr(0, at - 1);
+  const std::size_t gt = address.find('>');
+  if (gt == std::string_view::npos || !IsCleanCall(address.substr(0, gt)) ||
+      !AreCleanCalls(address.substr(gt + 1), ">,"))
+    return {};
+  return address.substr(0, gt);
+}
+
+// The SCS TNC's header line of a clean frame with its text line to follow:
+// "fm SRC to DEST [via DIGI1* DIGI2] ctl CONTROL pid F0", on the PTC behind its
+// port number ("1:") or without it. The source, or "".
+std::string_view CleanScsHeader(std::string_view line, bool ptc, Clean type) {
+  if (ptc && line.substr(0, 2) == "1:") line.remove_prefix(2);
+  constexpr std::string_view kPid = " pid F0";
+  if (line.substr(0, 3) != "fm " || !EndsWith(line, kPid)) return {};
+  line = line.substr(3, line.size() - 3 - kPid.size());
+  const std::size_t to = line.find(" to ");
+  const std::size_t ctl = line.find(" ctl ");
+  if (to == std::string_view::npos || ctl == std::string_view::npos || ctl < to) return {};
+  const std::string_view source = line.substr(0, to);
+  std::string_view calls = line.substr(to + 4, ctl - to - 4);
+  std::string_view control = line.substr(ctl + 5);
+  if (!IsCleanCall(source)) return {};
+  const std::size_t via = calls.find(" via ");
+  if (via != std::string_view::npos) {
+    if (!AreCleanCalls(calls.substr(via + 5), " ")) return {};
+    calls = calls.substr(0, via);
+  }
+  if (!IsCleanCall(calls)) return {};
+  // The control field: its type name, its counters, a mark of command or response at most.
+  if (!control.empty() && std::string_view("^v+-").find(control.back()) != std::string_view::npos)
+    control.remove_suffix(1);
+  if (type == Clean::Ui) return control == "UI" ? source : std::string_view();
+  if (control.substr(0, 1) != "I") return {};
+  for (const char c : control.substr(1))
+    if (c < '0' || c > '9') return {};
+  return source;
+}
+
+// A clean header of the kind's own form.
+std::string_view CleanHeader(InterfaceKind kind, std::string_view line, Clean type) {
+  if (line.size() > zeblon::links::kLongestTncLine) return {};
+  return IsScs(kind) ? CleanScsHeader(line, kind == InterfaceKind::ScsPtc, type) : CleanPk232Header(line, type);
+}
+
+// A line that any reading might take for a connected session's I frame header,
+// in any form, at any place: its type in brackets, or an SCS control field
+// naming it. The line after such a line may be that frame's text line.
+bool MayBeIHeader(std::string_view line) {
+  for (const std::string_view at : {"<I", "[I", "(I", " ctl I"})
+    if (line.find(at) != std::string_view::npos) return true;
+  return false;
+}
+
+// A frame's text line that no reading takes for anything but text: printable,
+// short, no header's end in any form (a type's bracket, a ":"), no SCS header's
+// words, no prompt, no third-party frame.
+bool IsCleanText(std::string_view text) {
+  if (text.empty() || text.size() > 256 || text[0] == '}') return false;
+  for (const char c : text)
+    if (c < 0x20 || c > 0x7E) return false;
+  if (std::string_view(":>])").find(text.back()) != std::string_view::npos) return false;
+  for (const std::string_view word : {"fm", "pid", "cmd:"})
+    if (text.find(word) != std::string_view::npos) return false;
+  return true;
+}
+
+// The text a frame taken carries: its payload line without its line end.
+std::string_view Carried(std::string_view frame) {
+  std::string_view payload = frame.substr(frame.find("\r\n") + 2);
+  if (!payload.empty() && payload.back() == '\r') payload.remove_suffix(1);
+  return payload;
+}
+
 // The gating rules, read off the frame in the form the pass took it, written
 // apart from the gate's own code: the line the uplink must send, or "" for none.
 struct Expected {
@@ -242,7 +376,17 @@ struct KindPasses {
                    taken.emplace_back(frame);
                    lines.push_back(GateLine(kind, frame, kTxCall));
                  }});
-    rx->AttachTnc([this] { return zeblon::links::TakeWholeLines(std::exchange(read, {}), tncLines); });
+    // The serial reader's Read: what the port holds as whole lines; at a loss of
+    // the line, what came before it, then the end of the text (FlushLines).
+    rx->AttachTnc([this] {
+      std::string text = zeblon::links::TakeWholeLines(std::exchange(read, {}), tncLines);
+      if (lineLost) {
+        text += zeblon::links::TakeWholeLines(std::exchange(read, {}), tncLines);
+        text += zeblon::links::FlushLines(tncLines);
+        lineLost = false;
+      }
+      return text;
+    });
   }
   void Pass() {
     rx->DecodeReceivedTraffic();
@@ -256,6 +400,7 @@ struct KindPasses {
   ChatLines chat;
   std::unique_ptr<zeblon::links::RadioReceiver> rx;
   std::string read;
+  bool lineLost = false;  // the line goes away once the port holds the input's last read
   zeblon::links::TncLineState tncLines;
   std::vector<std::string> taken;
   std::vector<std::optional<std::string>> lines;
@@ -283,6 +428,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.state.ClearMoniAll();
   p.tncLines = {};
   p.tncLines.pk232Forms = kind == InterfaceKind::Pk232;
+  // A serial TNC's line is lost after the last read where the second byte's top bit says so.
+  const bool lost = !UsesPacketEngine(kind) && (data[1] & 0x80) != 0;
+  p.lineLost = lost && input.empty();
   p.taken.clear();
   p.lines.clear();
 
@@ -305,6 +453,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::size_t n = 1 + cuts() % 64;
       p.read += input.substr(at, n);
       at += n;
+      if (at >= input.size()) p.lineLost = lost;
       if (cuts() % 4 != 0) p.Pass();
     }
   }
@@ -333,8 +482,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // Every frame taken is, in the input's order, a UI frame whose header has the
-  // frame's source as its whole source; the engine kinds' each in a text of its own.
+  // frame's source as its whole source; the engine kinds' each in a text of its
+  // own; the serial kinds' with its text line behind it, whole (line-ended, not
+  // too long), carrying that line's text, and never a connected session's text.
   const std::vector<std::string_view> lines = UsesPacketEngine(kind) ? std::vector<std::string_view>{} : Lines(input);
+  // The lines that are surely a connected session's text: each behind an I
+  // frame's clean header that is no such text line itself (the line ahead of it
+  // is no I frame's header in any reading).
+  std::vector<bool> sessionText(lines.size());
+  for (std::size_t l = 1; l < lines.size(); ++l)
+    sessionText[l] =
+        !CleanHeader(kind, lines[l - 1], Clean::Information).empty() && (l == 1 || !MayBeIHeader(lines[l - 2]));
   std::size_t next = 0;
   for (std::size_t i = 0; i < p.taken.size(); ++i) {
     const std::string& frame = p.taken[i];
@@ -343,20 +501,83 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (UsesPacketEngine(kind)) {
       while (next < texts.size() && !EngineUiText(texts[next], source)) ++next;
       CHECK(next < texts.size());
-    } else {
-      // The SCS TNC's text lines in the PK-232's form read as its frames too (a
-      // connected session's text that holds a header behind a line end).
-      while (next < lines.size() &&
-             !((IsScs(kind) && ScsUiHeader(lines[next], source)) || Pk232UiHeader(lines[next], source)))
-        ++next;
-      CHECK(next < lines.size());
+      ++next;
+      continue;
     }
-    ++next;
+    // The SCS TNC's text lines in the PK-232's form read as its frames too (a
+    // connected session's text that holds a header behind a line end).
+    const auto uiHeader = [&](std::size_t l) {
+      return (IsScs(kind) && ScsUiHeader(lines[l], source)) || Pk232UiHeader(lines[l], source);
+    };
+    // Why a header line with the frame's source is not the frame's: the first
+    // telling reason met.
+    enum class Miss {
+      NoUiHeader,
+      TextLineDiffers,
+      TextLineTorn,
+      TextLineCut,
+      HeaderIsSessionText
+    } miss = Miss::NoUiHeader;
+    const std::string_view carried = Carried(frame);
+    for (; next < lines.size(); ++next) {
+      if (!uiHeader(next)) continue;
+      // The text line as the frame carries it: the SCS conversion's up to its first CR.
+      std::string_view text = next + 1 < lines.size() ? lines[next + 1] : std::string_view();
+      if (IsScs(kind)) text = text.substr(0, text.find('\r'));
+      const bool lineEnded = next + 2 < lines.size();
+      const bool tooLong = text.size() > zeblon::links::kLongestTncLine;
+      Miss why = Miss::TextLineDiffers;
+      if (text.substr(0, carried.size()) == carried) {
+        if (!lineEnded) {
+          why = Miss::TextLineTorn;
+        } else if (tooLong) {
+          why = Miss::TextLineCut;
+        } else if (text.size() == carried.size()) {
+          if (!sessionText[next]) break;
+          why = Miss::HeaderIsSessionText;
+        }
+      }
+      if (miss == Miss::NoUiHeader || miss == Miss::TextLineDiffers) miss = why;
+    }
+    if (next >= lines.size()) {
+      // The rule the frame broke.
+      CHECK(miss != Miss::HeaderIsSessionText);  // a connected session's text line taken for a UI frame's header
+      CHECK(miss != Miss::TextLineTorn);         // a frame whose text line a loss of the line tore
+      CHECK(miss != Miss::TextLineCut);          // a frame whose text line was cut for its length
+      CHECK(miss != Miss::TextLineDiffers);      // a frame with a text line its header line has not
+      CHECK(miss != Miss::NoUiHeader);           // a frame no UI frame's header of the input gives
+    }
+    next += 2;
     // The PK-232's payload line, when it came whole, is no header.
     if (kind == InterfaceKind::Pk232 && p.lines[i]) {
       std::string_view payload = std::string_view(frame).substr(frame.find("\r\n") + 2);
       if (!payload.empty() && payload.back() == '\r') payload.remove_suffix(1);
       CHECK(payload.size() >= zeblon::links::kLongestTncLine || !IsPk232HeaderLine(payload));
+    }
+  }
+
+  // Every clean UI frame that no reading can take for anything else is taken:
+  // its header a clean one of the kind's form at a line's start, its text line
+  // clean and line-ended, and the line ahead of it no I frame's header in any
+  // reading, or the text line of one that surely is (a session's text line
+  // never holds the next frame). Counted by source and text: each frame taken
+  // pays for one frame of the input.
+  if (!UsesPacketEngine(kind)) {
+    std::map<std::string, long> owed;
+    for (std::size_t h = 0; h + 2 < lines.size(); ++h) {
+      const std::string_view source = CleanHeader(kind, lines[h], Clean::Ui);
+      if (source.empty() || !IsCleanText(lines[h + 1])) continue;
+      if (h == 0 || !MayBeIHeader(lines[h - 1]) ||
+          (sessionText[h - 1] && lines[h - 1].size() <= zeblon::links::kLongestTncLine))
+        ++owed[std::string(source) + "\r\n" + std::string(lines[h + 1])];
+    }
+    for (const std::string& frame : p.taken) {
+      const auto it = owed.find(std::string(FrameSource(kind, frame)) + "\r\n" + std::string(Carried(frame)));
+      if (it != owed.end()) --it->second;
+    }
+    for (const auto& [frame, count] : owed) {
+      g_about = "a clean frame (source, text) not taken: " + frame;
+      CHECK(count <= 0);
     }
   }
 
