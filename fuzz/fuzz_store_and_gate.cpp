@@ -203,6 +203,30 @@ bool IsPk232HeaderLine(std::string_view line) {
          address.substr(0, gt).find(',') == std::string_view::npos;
 }
 
+// A line that is a frame's header as the SCS TNC prints it, from the line's
+// start (behind the PTC's port number): "fm SRC to DEST [via DIGIS] ctl CONTROL
+// [pid F0]", the control field a type a TNC prints, its counters and a mark of
+// command or response at most, a blank ahead of the mark ("I03^", "RR3v",
+// "UI v"). "fm here to there ctl meeting" is none.
+bool IsScsHeaderLine(std::string_view line) {
+  if (line.substr(0, 2) == "1:") line.remove_prefix(2);
+  if (line.substr(0, 3) != "fm ") return false;
+  if (EndsWith(line, " pid F0")) line.remove_suffix(7);
+  const std::size_t to = line.find(" to ", 3);
+  const std::size_t ctl = line.rfind(" ctl ");
+  if (to == std::string_view::npos || to == 3 || line.substr(3, to - 3).find(' ') != std::string_view::npos ||
+      ctl == std::string_view::npos || ctl < to + 5)
+    return false;
+  std::string_view control = line.substr(ctl + 5);
+  if (!control.empty() && std::string_view("^v+-").find(control.back()) != std::string_view::npos) {
+    control.remove_suffix(1);
+    if (!control.empty() && control.back() == ' ') control.remove_suffix(1);
+  }
+  while (!control.empty() && control.back() >= '0' && control.back() <= '9') control.remove_suffix(1);
+  return control != "C" && control != "D" &&
+         std::find(std::begin(kTypeNames), std::end(kTypeNames), control) != std::end(kTypeNames);
+}
+
 // Frames whose reading leaves no doubt, in each serial TNC's own form: clean
 // calls at a line's start, nothing else on the line.
 
@@ -548,11 +572,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CHECK(miss != Miss::NoUiHeader);           // a frame no UI frame's header of the input gives
     }
     next += 2;
-    // The PK-232's payload line, when it came whole, is no header.
-    if (kind == InterfaceKind::Pk232 && p.lines[i]) {
-      std::string_view payload = std::string_view(frame).substr(frame.find("\r\n") + 2);
-      if (!payload.empty() && payload.back() == '\r') payload.remove_suffix(1);
-      CHECK(payload.size() >= zeblon::links::kLongestTncLine || !IsPk232HeaderLine(payload));
+    // The text line (whole, as the frame came) is no header: a line that starts
+    // as one is never a UI frame's text line (the frame had none). The PK-232's
+    // form is read on every serial kind's line, the SCS TNC's on the SCS kinds'.
+    const std::string_view textLine = lines[next - 1];
+    CHECK(!IsPk232HeaderLine(textLine));
+    CHECK(!IsScs(kind) || !IsScsHeaderLine(textLine));
+    // Nor is the PK-232's prompt alone on its line ("cmd:", once or more, blanks
+    // behind at most), which it prints after a command or its own transmission.
+    if (kind == InterfaceKind::Pk232) {
+      std::string_view prompts = textLine.substr(0, textLine.find_last_not_of(' ') + 1);
+      while (prompts.substr(0, 4) == "cmd:") prompts.remove_prefix(4);
+      CHECK(!prompts.empty() || textLine.substr(0, 4) != "cmd:");
     }
   }
 

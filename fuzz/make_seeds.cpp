@@ -300,6 +300,9 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
   Put(folder / "pk232-lower-case-calls", std::string("\1\7", 2) + "Oh0MI>APRS,WIDE1-1 <UI>:\r\n" + pos +
                                              "\r\nSM1aBC>APRS <UI>:\r\n" + pos + "\r\ncmd:Sm3xYZ-7>APRS <UI>:\r\n" +
                                              pos + "\r\nnoise SM1GUD>APRS <UI>:\r\n" + pos + "\r\n");
+  Put(folder / "pk232-prompt-lines", std::string("\1\10", 2) + "QW3PR1>APRS <UI>:\r\ncmd:\r\nQW3GD1>APRS <UI>:\r\n" +
+                                         pos + "-1\r\nQW3PR2>APRS,WIDE1-1 <UI>:\r\ncmd:cmd: \r\nQW3GD2>APRS <UI>:\r\n" +
+                                         pos + "-2\r\nQW3PR3>APRS <UI>:\r\ncmd:x\r\n");
   Put(folder / "scs-connected",
       std::string("\3\2", 2) + "fm SM3USR to SM2BBS ctl I03^ pid F0\r\nHello BBS\r\n" +
           "fm SM3UI to APRS ctl UI^ pid F0\r\n" + pos + "\r\nfm SM3USR to SM2BBS via SM2DIG* ctl I14^ pid F0\r\n" +
