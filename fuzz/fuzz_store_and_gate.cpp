@@ -510,13 +510,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // own; the serial kinds' with its text line behind it, whole (line-ended, not
   // too long), carrying that line's text, and never a connected session's text.
   const std::vector<std::string_view> lines = UsesPacketEngine(kind) ? std::vector<std::string_view>{} : Lines(input);
-  // The lines that are surely a connected session's text: each behind an I
-  // frame's clean header that is no such text line itself (the line ahead of it
-  // is no I frame's header in any reading).
+  // The lines that are surely a connected session's text: each whole (a line
+  // cut for its length is no one's text line, and the frame ahead of it goes),
+  // behind an I frame's clean header that is no such text line itself (the line
+  // ahead of it is no I frame's header in any reading).
   std::vector<bool> sessionText(lines.size());
   for (std::size_t l = 1; l < lines.size(); ++l)
-    sessionText[l] =
-        !CleanHeader(kind, lines[l - 1], Clean::Information).empty() && (l == 1 || !MayBeIHeader(lines[l - 2]));
+    sessionText[l] = lines[l].size() <= zeblon::links::kLongestTncLine &&
+                     !CleanHeader(kind, lines[l - 1], Clean::Information).empty() &&
+                     (l == 1 || !MayBeIHeader(lines[l - 2]));
   std::size_t next = 0;
   for (std::size_t i = 0; i < p.taken.size(); ++i) {
     const std::string& frame = p.taken[i];
@@ -598,8 +600,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::size_t h = 0; h + 2 < lines.size(); ++h) {
       const std::string_view source = CleanHeader(kind, lines[h], Clean::Ui);
       if (source.empty() || !IsCleanText(lines[h + 1])) continue;
-      if (h == 0 || !MayBeIHeader(lines[h - 1]) ||
-          (sessionText[h - 1] && lines[h - 1].size() <= zeblon::links::kLongestTncLine))
+      if (h == 0 || !MayBeIHeader(lines[h - 1]) || sessionText[h - 1])
         ++owed[std::string(source) + "\r\n" + std::string(lines[h + 1])];
     }
     for (const std::string& frame : p.taken) {

@@ -346,6 +346,8 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
           ui("QW5LNG") + line + "\r\n" + frame("QW5GUD"));
     }
     put("overlong-session-text", '\5', session("QW5CON") + std::string(1500, 's') + "\r\n" + frame("QW5GUD"));
+    put("overlong-session-text-ends-in-header", '\12',
+        session("QW5CON") + std::string(1500, 's') + " " + frame("QW5TAL") + frame("QW5GUD"));
     put("overlong-ends-in-header", '\6', std::string(1500, 'j') + " " + frame("QW5TAL") + frame("QW5GUD"));
     put("session-text-headers", '\7',
         session("QW6CON") + frame("QW6FAK") + frame("QW6GUD") + session("QW6CON") + session("QW6CON") +
