@@ -576,9 +576,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     next += 2;
     // The text line (whole, as the frame came) is no header: a line that starts
     // as one is never a UI frame's text line (the frame had none). The PK-232's
-    // form is read on every serial kind's line, the SCS TNC's on the SCS kinds'.
+    // form is read on every serial kind's line, the SCS TNC's on the SCS kinds',
+    // where a line that begins or ends as the SCS TNC's header ("fm ", the PTC's
+    // "1:fm ", " pid F0") is read in that form alone.
     const std::string_view textLine = lines[next - 1];
-    CHECK(!IsPk232HeaderLine(textLine));
+    const bool scsForm = IsScs(kind) && (textLine.substr(0, 3) == "fm " || textLine.substr(0, 5) == "1:fm " ||
+                                         EndsWith(textLine, " pid F0"));
+    CHECK(scsForm || !IsPk232HeaderLine(textLine));
     CHECK(!IsScs(kind) || !IsScsHeaderLine(textLine));
     // Nor is the PK-232's prompt alone on its line ("cmd:", once or more, blanks
     // behind at most), which it prints after a command or its own transmission.
