@@ -20,7 +20,7 @@
 //   of the line tore (the input's last line, without its line end), or one
 //   longer than the reader's longest line (kLongestTncLine);
 // - on the serial kinds, a frame taken whose header line is surely the text
-//   line of a connected session's I frame (the line ahead of it is an I frame's
+//   line of a connected session's I frame (a whole line behind an I frame's
 //   clean header, itself no such text line), which is text whatever it holds;
 // - on the serial kinds, a clean UI frame not taken (a header of the kind's own
 //   form with radio calls at a line's start, a printable text line that reads
@@ -29,7 +29,11 @@
 //   or the text line of one (behind an I frame's text line, a UI frame's text
 //   line shaped like another frame's header, a header whose source is longer
 //   than a call, ...);
-// - a gated line of the PK-232 that carries a header as its payload;
+// - on the serial kinds, a frame taken whose text line starts as a header (the
+//   PK-232's form on every serial kind's line, the SCS TNC's on the SCS kinds',
+//   a line in that form read in it alone) or, on the PK-232, is its prompt
+//   alone: such a UI frame had no text line (this takes in a gated line of the
+//   PK-232 that carries a header as its payload);
 // - a station stored whose frame never reached the gate (or, on the SCS kinds,
 //   came in a connected session's frame, which the store takes as a UI frame).
 //
@@ -272,8 +276,11 @@ std::string_view CleanPk232Header(std::string_view line, Clean type) {
   if (type == Clean::Ui ? name != "UI" : name.substr(0, name.find(' ')) != "I" || !IsPk232Type(name)) return {};
   const std::string_view address = line.substr(0, at - 1);
   const std::size_t gt = address.find('>');
+  // The destination (the last of the chain, ahead of the comma form's path)
+  // bears no heard mark: the header would have no path ahead of it.
+  const std::string_view chain = address.substr(0, address.find(','));
   if (gt == std::string_view::npos || !IsCleanCall(address.substr(0, gt)) ||
-      !AreCleanCalls(address.substr(gt + 1), ">,"))
+      !AreCleanCalls(address.substr(gt + 1), ">,") || chain.back() == '*')
     return {};
   return address.substr(0, gt);
 }
@@ -325,10 +332,11 @@ bool MayBeIHeader(std::string_view line) {
 }
 
 // A frame's text line that no reading takes for anything but text: printable,
-// short, no header's end in any form (a type's bracket, a ":"), no SCS header's
-// words, no prompt, no third-party frame.
+// short, not blank (the pass takes no frame without a report), no header's end
+// in any form (a type's bracket, a ":"), no SCS header's words, no prompt, no
+// third-party frame.
 bool IsCleanText(std::string_view text) {
-  if (text.empty() || text.size() > 256 || text[0] == '}') return false;
+  if (text.find_first_not_of(' ') == std::string_view::npos || text.size() > 256 || text[0] == '}') return false;
   for (const char c : text)
     if (c < 0x20 || c > 0x7E) return false;
   if (std::string_view(":>])").find(text.back()) != std::string_view::npos) return false;
@@ -535,6 +543,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto uiHeader = [&](std::size_t l) {
       return (IsScs(kind) && ScsUiHeader(lines[l], source)) || Pk232UiHeader(lines[l], source);
     };
+    // A line that starts as a header is never a UI frame's text line (the frame
+    // had none). The PK-232's form is read on every serial kind's line, the SCS
+    // TNC's on the SCS kinds', where a line that begins or ends as the SCS TNC's
+    // header ("fm ", the PTC's "1:fm ", " pid F0") is read in that form alone.
+    const auto startsAsHeader = [kind](std::string_view line) {
+      const bool scsForm =
+          IsScs(kind) && (line.substr(0, 3) == "fm " || line.substr(0, 5) == "1:fm " || EndsWith(line, " pid F0"));
+      return (!scsForm && IsPk232HeaderLine(line)) || (IsScs(kind) && IsScsHeaderLine(line));
+    };
+    // Nor is the PK-232's prompt alone on its line ("cmd:", once or more, blanks
+    // behind at most), which it prints after a command or its own transmission.
+    const auto promptAlone = [kind](std::string_view line) {
+      std::string_view prompts = line.substr(0, line.find_last_not_of(' ') + 1);
+      while (prompts.substr(0, 4) == "cmd:") prompts.remove_prefix(4);
+      return kind == InterfaceKind::Pk232 && prompts.empty() && line.substr(0, 4) == "cmd:";
+    };
     // Why a header line with the frame's source is not the frame's: the first
     // telling reason met.
     enum class Miss {
@@ -542,25 +566,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TextLineDiffers,
       TextLineTorn,
       TextLineCut,
+      TextLineIsHeader,
+      TextLineIsPrompt,
       HeaderIsSessionText
     } miss = Miss::NoUiHeader;
     const std::string_view carried = Carried(frame);
     for (; next < lines.size(); ++next) {
       if (!uiHeader(next)) continue;
+      const std::string_view textLine = next + 1 < lines.size() ? lines[next + 1] : std::string_view();
       // The text line as the frame carries it: the SCS conversion's up to its first CR.
-      std::string_view text = next + 1 < lines.size() ? lines[next + 1] : std::string_view();
-      if (IsScs(kind)) text = text.substr(0, text.find('\r'));
-      const bool lineEnded = next + 2 < lines.size();
-      const bool tooLong = text.size() > zeblon::links::kLongestTncLine;
+      const std::string_view text = IsScs(kind) ? textLine.substr(0, textLine.find('\r')) : textLine;
       Miss why = Miss::TextLineDiffers;
       if (text.substr(0, carried.size()) == carried) {
-        if (!lineEnded) {
+        if (next + 2 >= lines.size()) {
           why = Miss::TextLineTorn;
-        } else if (tooLong) {
+        } else if (textLine.size() > zeblon::links::kLongestTncLine) {
           why = Miss::TextLineCut;
         } else if (text.size() == carried.size()) {
-          if (!sessionText[next]) break;
-          why = Miss::HeaderIsSessionText;
+          why = sessionText[next]          ? Miss::HeaderIsSessionText
+                : startsAsHeader(textLine) ? Miss::TextLineIsHeader
+                : promptAlone(textLine)    ? Miss::TextLineIsPrompt
+                                           : Miss::NoUiHeader;
+          if (why == Miss::NoUiHeader) break;
         }
       }
       if (miss == Miss::NoUiHeader || miss == Miss::TextLineDiffers) miss = why;
@@ -570,27 +597,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CHECK(miss != Miss::HeaderIsSessionText);  // a connected session's text line taken for a UI frame's header
       CHECK(miss != Miss::TextLineTorn);         // a frame whose text line a loss of the line tore
       CHECK(miss != Miss::TextLineCut);          // a frame whose text line was cut for its length
+      CHECK(miss != Miss::TextLineIsHeader);     // a frame whose text line starts as a header
+      CHECK(miss != Miss::TextLineIsPrompt);     // a frame whose text line is the PK-232's prompt alone
       CHECK(miss != Miss::TextLineDiffers);      // a frame with a text line its header line has not
       CHECK(miss != Miss::NoUiHeader);           // a frame no UI frame's header of the input gives
     }
     next += 2;
-    // The text line (whole, as the frame came) is no header: a line that starts
-    // as one is never a UI frame's text line (the frame had none). The PK-232's
-    // form is read on every serial kind's line, the SCS TNC's on the SCS kinds',
-    // where a line that begins or ends as the SCS TNC's header ("fm ", the PTC's
-    // "1:fm ", " pid F0") is read in that form alone.
-    const std::string_view textLine = lines[next - 1];
-    const bool scsForm = IsScs(kind) && (textLine.substr(0, 3) == "fm " || textLine.substr(0, 5) == "1:fm " ||
-                                         EndsWith(textLine, " pid F0"));
-    CHECK(scsForm || !IsPk232HeaderLine(textLine));
-    CHECK(!IsScs(kind) || !IsScsHeaderLine(textLine));
-    // Nor is the PK-232's prompt alone on its line ("cmd:", once or more, blanks
-    // behind at most), which it prints after a command or its own transmission.
-    if (kind == InterfaceKind::Pk232) {
-      std::string_view prompts = textLine.substr(0, textLine.find_last_not_of(' ') + 1);
-      while (prompts.substr(0, 4) == "cmd:") prompts.remove_prefix(4);
-      CHECK(!prompts.empty() || textLine.substr(0, 4) != "cmd:");
-    }
   }
 
   // Every clean UI frame that no reading can take for anything else is taken:
