@@ -280,7 +280,7 @@ std::string_view CleanPk232Header(std::string_view line, Clean type) {
   // bears no heard mark: the header would have no path ahead of it.
   const std::string_view chain = address.substr(0, address.find(','));
   if (gt == std::string_view::npos || !IsCleanCall(address.substr(0, gt)) ||
-      !AreCleanCalls(address.substr(gt + 1), ">,") || chain.back() == '*')
+      !AreCleanCalls(address.substr(gt + 1), ">,") || chain.empty() || chain.back() == '*')
     return {};
   return address.substr(0, gt);
 }
