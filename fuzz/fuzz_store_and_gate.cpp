@@ -2,9 +2,10 @@
 // to the receive passes of one radio interface kind as the program runs them
 // (the radio receiver's passes over the engine's texts, or over the TNC's reads
 // through the serial reader's whole lines), cut into texts or reads anywhere and
-// spread over passes as the input says. Every frame a pass takes is handed to
-// the gate, which makes its line as the uplink would send it (before the
-// duplicate rule). A finding is:
+// spread over passes as the input says; on the serial kinds the line may be lost
+// after the last read, and the reader's end of the text at a loss follows it.
+// Every frame a pass takes is handed to the gate, which makes its line as the
+// uplink would send it (before the duplicate rule). A finding is:
 // - a gated line whose source and payload are not those of a frame the pass took;
 // - a frame the pass took and the gating rules allow that gives no line, or one
 //   the rules refuse that gives a line;
@@ -14,17 +15,37 @@
 //   kinds, in a text of its own: more frames than texts, or a frame made of a
 //   payload, is a finding): a frame of another type (a connected session's, a
 //   supervisory frame) taken for the gate, or a call cut short;
-// - a gated line of the PK-232 that carries a header as its payload;
+// - on the serial kinds, a frame taken whose header line in the input is not
+//   followed by a whole text line that carries the frame's text: one the loss
+//   of the line tore (the input's last line, without its line end), or one
+//   longer than the reader's longest line (kLongestTncLine);
+// - on the serial kinds, a frame taken whose header line is surely the text
+//   line of a connected session's I frame (a whole line behind an I frame's
+//   clean header, itself no such text line), which is text whatever it holds;
+// - on the serial kinds, a clean UI frame not taken (a header of the kind's own
+//   form with radio calls at a line's start, a printable text line that reads
+//   as no header in any form, both whole) where nothing ahead of it can make it
+//   anything else: the line ahead of it is no I frame's header in any reading,
+//   or the text line of one (behind an I frame's text line, a UI frame's text
+//   line shaped like another frame's header, a header whose source is longer
+//   than a call, ...);
+// - on the serial kinds, a frame taken whose text line starts as a header (the
+//   PK-232's form on every serial kind's line, the SCS TNC's on the SCS kinds',
+//   a line in that form read in it alone) or, on the PK-232, is its prompt
+//   alone: such a UI frame had no text line (this takes in a gated line of the
+//   PK-232 that carries a header as its payload);
 // - a station stored whose frame never reached the gate (or, on the SCS kinds,
 //   came in a connected session's frame, which the store takes as a UI frame).
 //
-// Input: the first byte chooses the kind, the second seeds the cuts; the rest
-// is what the interface delivers (for the engine kinds, texts separated by the
-// byte 0xFE, each the data of one of the engine's frames).
+// Input: the first byte chooses the kind, the second seeds the cuts, and on the
+// serial kinds its top bit loses the line after the last read; the rest is what
+// the interface delivers (for the engine kinds, texts separated by the byte
+// 0xFE, each the data of one of the engine's frames).
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -148,9 +169,27 @@ bool EngineUiText(std::string_view text, std::string_view source) {
          header.substr(blanksFrom(type + 2), 3) == "UI ";
 }
 
+// The types a TNC prints in its headers: the control field's names, and the
+// PK-232's short forms of a connect and a disconnect request.
+constexpr std::string_view kTypeNames[] = {"UI",   "I",  "RR", "RNR",  "REJ", "SREJ", "SABM", "SABME",
+                                           "DISC", "UA", "DM", "FRMR", "XID", "TEST", "C",    "D"};
+
+// The PK-232's type between its brackets: a type name, then fields of one
+// capital and its digits, a blank ahead of each ("I R1 S2", "RR R3", "C").
+bool IsPk232Type(std::string_view type) {
+  const std::string_view name = type.substr(0, type.find(' '));
+  if (std::find(std::begin(kTypeNames), std::end(kTypeNames), name) == std::end(kTypeNames)) return false;
+  for (type.remove_prefix(name.size()); !type.empty();) {
+    if (type.size() < 2 || type[0] != ' ' || type[1] < 'A' || type[1] > 'Z') return false;
+    type.remove_prefix(2);
+    while (!type.empty() && type[0] >= '0' && type[0] <= '9') type.remove_prefix(1);
+  }
+  return true;
+}
+
 // A line that is a frame's header as the PK-232 prints it, starting the line
 // (behind its prompts): the address part of calls, a blank and the frame's type
-// in brackets ("<UI>:", "<I R1 S2>:", "<RR R3>").
+// in brackets ("<UI>:", "<I R1 S2>:", "<RR R3>"); "TEST>PAYLOAD [OK]" is none.
 bool IsPk232HeaderLine(std::string_view line) {
   std::string_view h = line.substr(HeaderStart(line));
   if (!h.empty() && h.back() == ':') h.remove_suffix(1);
@@ -159,18 +198,158 @@ bool IsPk232HeaderLine(std::string_view line) {
   const char open = close == '>' ? '<' : close == ']' ? '[' : close == ')' ? '(' : '\0';
   const std::size_t at = open == '\0' ? std::string_view::npos : h.rfind(open);
   if (at == std::string_view::npos || at < 2 || h[at - 1] != ' ') return false;
-  // The type: words of capitals and digits, one blank between, the first a capital's.
-  const std::string_view type = h.substr(at + 1, h.size() - at - 2);
-  if (type.empty() || type[0] < 'A' || type[0] > 'Z' || type.back() == ' ' || type.find("  ") != std::string_view::npos)
-    return false;
-  for (const char c : type)
-    if (!(c == ' ' || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  if (!IsPk232Type(h.substr(at + 1, h.size() - at - 2))) return false;
   const std::string_view address = h.substr(0, at - 1);
   if (!std::all_of(address.begin(), address.end(), IsAddressChar)) return false;
   const std::size_t gt = address.find('>');
   const std::size_t call = address.find_first_of("-*>");
   return gt != std::string_view::npos && call >= 1 && call <= 6 &&
          address.substr(0, gt).find(',') == std::string_view::npos;
+}
+
+// A line that is a frame's header as the SCS TNC prints it, from the line's
+// start (behind the PTC's port number): "fm SRC to DEST [via DIGIS] ctl CONTROL
+// [pid F0]", the control field a type a TNC prints, its counters and a mark of
+// command or response at most, a blank ahead of the mark ("I03^", "RR3v",
+// "UI v"). "fm here to there ctl meeting" is none.
+bool IsScsHeaderLine(std::string_view line) {
+  if (line.substr(0, 2) == "1:") line.remove_prefix(2);
+  if (line.substr(0, 3) != "fm ") return false;
+  if (EndsWith(line, " pid F0")) line.remove_suffix(7);
+  const std::size_t to = line.find(" to ", 3);
+  const std::size_t ctl = line.rfind(" ctl ");
+  if (to == std::string_view::npos || to == 3 || line.substr(3, to - 3).find(' ') != std::string_view::npos ||
+      ctl == std::string_view::npos || ctl < to + 5)
+    return false;
+  std::string_view control = line.substr(ctl + 5);
+  if (!control.empty() && std::string_view("^v+-").find(control.back()) != std::string_view::npos) {
+    control.remove_suffix(1);
+    if (!control.empty() && control.back() == ' ') control.remove_suffix(1);
+  }
+  while (!control.empty() && control.back() >= '0' && control.back() <= '9') control.remove_suffix(1);
+  return control != "C" && control != "D" &&
+         std::find(std::begin(kTypeNames), std::end(kTypeNames), control) != std::end(kTypeNames);
+}
+
+// Frames whose reading leaves no doubt, in each serial TNC's own form: clean
+// calls at a line's start, nothing else on the line.
+
+// A call as a radio frame carries it: one to six capitals and digits, and an
+// SSID of 1 to 15 after a "-".
+bool IsCleanCall(std::string_view c) {
+  const std::size_t dash = c.find('-');
+  const std::string_view call = c.substr(0, dash);
+  if (call.empty() || call.size() > 6) return false;
+  for (const char ch : call)
+    if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))) return false;
+  if (dash == std::string_view::npos) return true;
+  const std::string_view ssid = c.substr(dash + 1);
+  return (ssid.size() == 1 && ssid[0] >= '1' && ssid[0] <= '9') ||
+         (ssid.size() == 2 && ssid[0] == '1' && ssid[1] >= '0' && ssid[1] <= '5');
+}
+
+// Clean calls, each marked "*" at most, split at any of `breaks`.
+bool AreCleanCalls(std::string_view calls, std::string_view breaks) {
+  for (std::size_t from = 0;;) {
+    const std::size_t end = calls.find_first_of(breaks, from);
+    std::string_view call = calls.substr(from, end - from);
+    if (!call.empty() && call.back() == '*') call.remove_suffix(1);
+    if (!IsCleanCall(call)) return false;
+    if (end == std::string_view::npos) return true;
+    from = end + 1;
+  }
+}
+
+// The types of a clean frame: a UI frame, a connected session's I frame.
+enum class Clean { Ui, Information };
+
+// The PK-232's header line of a clean frame: "SRC>DEST,DIGI* <UI>:" or
+// "SRC>DIGI*>DEST [I R1 S2]:" (brackets of any of its three kinds), a text line
+// to follow. The source, or "" where the line is no such header.
+std::string_view CleanPk232Header(std::string_view line, Clean type) {
+  if (line.size() < 4 || line.back() != ':') return {};
+  const char close = line[line.size() - 2];
+  const char open = close == '>' ? '<' : close == ']' ? '[' : close == ')' ? '(' : '\0';
+  const std::size_t at = open == '\0' ? std::string_view::npos : line.rfind(open);
+  if (at == std::string_view::npos || at < 4 || line[at - 1] != ' ') return {};
+  const std::string_view name = line.substr(at + 1, line.size() - at - 3);
+  if (type == Clean::Ui ? name != "UI" : name.substr(0, name.find(' ')) != "I" || !IsPk232Type(name)) return {};
+  const std::string_view address = line.substr(0, at - 1);
+  const std::size_t gt = address.find('>');
+  // The destination (the last of the chain, ahead of the comma form's path)
+  // bears no heard mark: the header would have no path ahead of it.
+  const std::string_view chain = address.substr(0, address.find(','));
+  if (gt == std::string_view::npos || !IsCleanCall(address.substr(0, gt)) ||
+      !AreCleanCalls(address.substr(gt + 1), ">,") || chain.empty() || chain.back() == '*')
+    return {};
+  return address.substr(0, gt);
+}
+
+// The SCS TNC's header line of a clean frame with its text line to follow:
+// "fm SRC to DEST [via DIGI1* DIGI2] ctl CONTROL pid F0", on the PTC behind its
+// port number ("1:") or without it. The source, or "".
+std::string_view CleanScsHeader(std::string_view line, bool ptc, Clean type) {
+  if (ptc && line.substr(0, 2) == "1:") line.remove_prefix(2);
+  constexpr std::string_view kPid = " pid F0";
+  if (line.substr(0, 3) != "fm " || !EndsWith(line, kPid)) return {};
+  line = line.substr(3, line.size() - 3 - kPid.size());
+  const std::size_t to = line.find(" to ");
+  const std::size_t ctl = line.find(" ctl ");
+  if (to == std::string_view::npos || ctl == std::string_view::npos || ctl < to) return {};
+  const std::string_view source = line.substr(0, to);
+  std::string_view calls = line.substr(to + 4, ctl - to - 4);
+  std::string_view control = line.substr(ctl + 5);
+  if (!IsCleanCall(source)) return {};
+  const std::size_t via = calls.find(" via ");
+  if (via != std::string_view::npos) {
+    if (!AreCleanCalls(calls.substr(via + 5), " ")) return {};
+    calls = calls.substr(0, via);
+  }
+  if (!IsCleanCall(calls)) return {};
+  // The control field: its type name, its counters, a mark of command or response at most.
+  if (!control.empty() && std::string_view("^v+-").find(control.back()) != std::string_view::npos)
+    control.remove_suffix(1);
+  if (type == Clean::Ui) return control == "UI" ? source : std::string_view();
+  if (control.substr(0, 1) != "I") return {};
+  for (const char c : control.substr(1))
+    if (c < '0' || c > '9') return {};
+  return source;
+}
+
+// A clean header of the kind's own form.
+std::string_view CleanHeader(InterfaceKind kind, std::string_view line, Clean type) {
+  if (line.size() > zeblon::links::kLongestTncLine) return {};
+  return IsScs(kind) ? CleanScsHeader(line, kind == InterfaceKind::ScsPtc, type) : CleanPk232Header(line, type);
+}
+
+// A line that any reading might take for a connected session's I frame header,
+// in any form, at any place: its type in brackets, or an SCS control field
+// naming it. The line after such a line may be that frame's text line.
+bool MayBeIHeader(std::string_view line) {
+  for (const std::string_view at : {"<I", "[I", "(I", " ctl I"})
+    if (line.find(at) != std::string_view::npos) return true;
+  return false;
+}
+
+// A frame's text line that no reading takes for anything but text: printable,
+// short, not blank (the pass takes no frame without a report), no header's end
+// in any form (a type's bracket, a ":"), no SCS header's words, no prompt, no
+// third-party frame.
+bool IsCleanText(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos || text.size() > 256 || text[0] == '}') return false;
+  for (const char c : text)
+    if (c < 0x20 || c > 0x7E) return false;
+  if (std::string_view(":>])").find(text.back()) != std::string_view::npos) return false;
+  for (const std::string_view word : {"fm", "pid", "cmd:"})
+    if (text.find(word) != std::string_view::npos) return false;
+  return true;
+}
+
+// The text a frame taken carries: its payload line without its line end.
+std::string_view Carried(std::string_view frame) {
+  std::string_view payload = frame.substr(frame.find("\r\n") + 2);
+  if (!payload.empty() && payload.back() == '\r') payload.remove_suffix(1);
+  return payload;
 }
 
 // The gating rules, read off the frame in the form the pass took it, written
@@ -229,7 +408,17 @@ struct KindPasses {
                    taken.emplace_back(frame);
                    lines.push_back(GateLine(kind, frame, kTxCall));
                  }});
-    rx->AttachTnc([this] { return zeblon::links::TakeWholeLines(std::exchange(read, {}), tncLines); });
+    // The serial reader's Read: what the port holds as whole lines; at a loss of
+    // the line, what came before it, then the end of the text (FlushLines).
+    rx->AttachTnc([this] {
+      std::string text = zeblon::links::TakeWholeLines(std::exchange(read, {}), tncLines);
+      if (lineLost) {
+        text += zeblon::links::TakeWholeLines(std::exchange(read, {}), tncLines);
+        text += zeblon::links::FlushLines(tncLines);
+        lineLost = false;
+      }
+      return text;
+    });
   }
   void Pass() {
     rx->DecodeReceivedTraffic();
@@ -243,6 +432,7 @@ struct KindPasses {
   ChatLines chat;
   std::unique_ptr<zeblon::links::RadioReceiver> rx;
   std::string read;
+  bool lineLost = false;  // the line goes away once the port holds the input's last read
   zeblon::links::TncLineState tncLines;
   std::vector<std::string> taken;
   std::vector<std::optional<std::string>> lines;
@@ -270,6 +460,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.state.ClearMoniAll();
   p.tncLines = {};
   p.tncLines.pk232Forms = kind == InterfaceKind::Pk232;
+  // A serial TNC's line is lost after the last read where the second byte's top bit says so.
+  const bool lost = !UsesPacketEngine(kind) && (data[1] & 0x80) != 0;
+  p.lineLost = lost && input.empty();
   p.taken.clear();
   p.lines.clear();
 
@@ -292,6 +485,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::size_t n = 1 + cuts() % 64;
       p.read += input.substr(at, n);
       at += n;
+      if (at >= input.size()) p.lineLost = lost;
       if (cuts() % 4 != 0) p.Pass();
     }
   }
@@ -320,8 +514,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // Every frame taken is, in the input's order, a UI frame whose header has the
-  // frame's source as its whole source; the engine kinds' each in a text of its own.
+  // frame's source as its whole source; the engine kinds' each in a text of its
+  // own; the serial kinds' with its text line behind it, whole (line-ended, not
+  // too long), carrying that line's text, and never a connected session's text.
   const std::vector<std::string_view> lines = UsesPacketEngine(kind) ? std::vector<std::string_view>{} : Lines(input);
+  // The lines that are surely a connected session's text: each whole (a line
+  // cut for its length is no one's text line, and the frame ahead of it goes),
+  // behind an I frame's clean header that is no such text line itself (the line
+  // ahead of it is no I frame's header in any reading).
+  std::vector<bool> sessionText(lines.size());
+  for (std::size_t l = 1; l < lines.size(); ++l)
+    sessionText[l] = lines[l].size() <= zeblon::links::kLongestTncLine &&
+                     !CleanHeader(kind, lines[l - 1], Clean::Information).empty() &&
+                     (l == 1 || !MayBeIHeader(lines[l - 2]));
   std::size_t next = 0;
   for (std::size_t i = 0; i < p.taken.size(); ++i) {
     const std::string& frame = p.taken[i];
@@ -330,20 +535,97 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (UsesPacketEngine(kind)) {
       while (next < texts.size() && !EngineUiText(texts[next], source)) ++next;
       CHECK(next < texts.size());
-    } else {
-      // The SCS TNC's text lines in the PK-232's form read as its frames too (a
-      // connected session's text that holds a header behind a line end).
-      while (next < lines.size() &&
-             !((IsScs(kind) && ScsUiHeader(lines[next], source)) || Pk232UiHeader(lines[next], source)))
-        ++next;
-      CHECK(next < lines.size());
+      ++next;
+      continue;
     }
-    ++next;
-    // The PK-232's payload line, when it came whole, is no header.
-    if (kind == InterfaceKind::Pk232 && p.lines[i]) {
-      std::string_view payload = std::string_view(frame).substr(frame.find("\r\n") + 2);
-      if (!payload.empty() && payload.back() == '\r') payload.remove_suffix(1);
-      CHECK(payload.size() >= zeblon::links::kLongestTncLine || !IsPk232HeaderLine(payload));
+    // The SCS TNC's text lines in the PK-232's form read as its frames too (a
+    // connected session's text that holds a header behind a line end).
+    const auto uiHeader = [&](std::size_t l) {
+      return (IsScs(kind) && ScsUiHeader(lines[l], source)) || Pk232UiHeader(lines[l], source);
+    };
+    // A line that starts as a header is never a UI frame's text line (the frame
+    // had none). The PK-232's form is read on every serial kind's line, the SCS
+    // TNC's on the SCS kinds', where a line that begins or ends as the SCS TNC's
+    // header ("fm ", the PTC's "1:fm ", " pid F0") is read in that form alone.
+    const auto startsAsHeader = [kind](std::string_view line) {
+      const bool scsForm =
+          IsScs(kind) && (line.substr(0, 3) == "fm " || line.substr(0, 5) == "1:fm " || EndsWith(line, " pid F0"));
+      return (!scsForm && IsPk232HeaderLine(line)) || (IsScs(kind) && IsScsHeaderLine(line));
+    };
+    // Nor is the PK-232's prompt alone on its line ("cmd:", once or more, blanks
+    // behind at most), which it prints after a command or its own transmission.
+    const auto promptAlone = [kind](std::string_view line) {
+      std::string_view prompts = line.substr(0, line.find_last_not_of(' ') + 1);
+      while (prompts.substr(0, 4) == "cmd:") prompts.remove_prefix(4);
+      return kind == InterfaceKind::Pk232 && prompts.empty() && line.substr(0, 4) == "cmd:";
+    };
+    // Why a header line with the frame's source is not the frame's: the first
+    // telling reason met.
+    enum class Miss {
+      NoUiHeader,
+      TextLineDiffers,
+      TextLineTorn,
+      TextLineCut,
+      TextLineIsHeader,
+      TextLineIsPrompt,
+      HeaderIsSessionText
+    } miss = Miss::NoUiHeader;
+    const std::string_view carried = Carried(frame);
+    for (; next < lines.size(); ++next) {
+      if (!uiHeader(next)) continue;
+      const std::string_view textLine = next + 1 < lines.size() ? lines[next + 1] : std::string_view();
+      // The text line as the frame carries it: the SCS conversion's up to its first CR.
+      const std::string_view text = IsScs(kind) ? textLine.substr(0, textLine.find('\r')) : textLine;
+      Miss why = Miss::TextLineDiffers;
+      if (text.substr(0, carried.size()) == carried) {
+        if (next + 2 >= lines.size()) {
+          why = Miss::TextLineTorn;
+        } else if (textLine.size() > zeblon::links::kLongestTncLine) {
+          why = Miss::TextLineCut;
+        } else if (text.size() == carried.size()) {
+          why = sessionText[next]          ? Miss::HeaderIsSessionText
+                : startsAsHeader(textLine) ? Miss::TextLineIsHeader
+                : promptAlone(textLine)    ? Miss::TextLineIsPrompt
+                                           : Miss::NoUiHeader;
+          if (why == Miss::NoUiHeader) break;
+        }
+      }
+      if (miss == Miss::NoUiHeader || miss == Miss::TextLineDiffers) miss = why;
+    }
+    if (next >= lines.size()) {
+      // The rule the frame broke.
+      CHECK(miss != Miss::HeaderIsSessionText);  // a connected session's text line taken for a UI frame's header
+      CHECK(miss != Miss::TextLineTorn);         // a frame whose text line a loss of the line tore
+      CHECK(miss != Miss::TextLineCut);          // a frame whose text line was cut for its length
+      CHECK(miss != Miss::TextLineIsHeader);     // a frame whose text line starts as a header
+      CHECK(miss != Miss::TextLineIsPrompt);     // a frame whose text line is the PK-232's prompt alone
+      CHECK(miss != Miss::TextLineDiffers);      // a frame with a text line its header line has not
+      CHECK(miss != Miss::NoUiHeader);           // a frame no UI frame's header of the input gives
+    }
+    next += 2;
+  }
+
+  // Every clean UI frame that no reading can take for anything else is taken:
+  // its header a clean one of the kind's form at a line's start, its text line
+  // clean and line-ended, and the line ahead of it no I frame's header in any
+  // reading, or the text line of one that surely is (a session's text line
+  // never holds the next frame). Counted by source and text: each frame taken
+  // pays for one frame of the input.
+  if (!UsesPacketEngine(kind)) {
+    std::map<std::string, long> owed;
+    for (std::size_t h = 0; h + 2 < lines.size(); ++h) {
+      const std::string_view source = CleanHeader(kind, lines[h], Clean::Ui);
+      if (source.empty() || !IsCleanText(lines[h + 1])) continue;
+      if (h == 0 || !MayBeIHeader(lines[h - 1]) || sessionText[h - 1])
+        ++owed[std::string(source) + "\r\n" + std::string(lines[h + 1])];
+    }
+    for (const std::string& frame : p.taken) {
+      const auto it = owed.find(std::string(FrameSource(kind, frame)) + "\r\n" + std::string(Carried(frame)));
+      if (it != owed.end()) --it->second;
+    }
+    for (const auto& [frame, count] : owed) {
+      g_about = "a clean frame (source, text) not taken: " + frame;
+      CHECK(count <= 0);
     }
   }
 

@@ -300,6 +300,9 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
   Put(folder / "pk232-lower-case-calls", std::string("\1\7", 2) + "Oh0MI>APRS,WIDE1-1 <UI>:\r\n" + pos +
                                              "\r\nSM1aBC>APRS <UI>:\r\n" + pos + "\r\ncmd:Sm3xYZ-7>APRS <UI>:\r\n" +
                                              pos + "\r\nnoise SM1GUD>APRS <UI>:\r\n" + pos + "\r\n");
+  Put(folder / "pk232-prompt-lines", std::string("\1\10", 2) + "QW3PR1>APRS <UI>:\r\ncmd:\r\nQW3GD1>APRS <UI>:\r\n" +
+                                         pos + "-1\r\nQW3PR2>APRS,WIDE1-1 <UI>:\r\ncmd:cmd: \r\nQW3GD2>APRS <UI>:\r\n" +
+                                         pos + "-2\r\nQW3PR3>APRS <UI>:\r\ncmd:x\r\n");
   Put(folder / "scs-connected",
       std::string("\3\2", 2) + "fm SM3USR to SM2BBS ctl I03^ pid F0\r\nHello BBS\r\n" +
           "fm SM3UI to APRS ctl UI^ pid F0\r\n" + pos + "\r\nfm SM3USR to SM2BBS via SM2DIG* ctl I14^ pid F0\r\n" +
@@ -308,6 +311,59 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
                                          "Ab <UI>:\r\nfm SM1EMP to APRS ctl UI^ pid F0\r\n\r\n" +
                                          "fm X to APRS via SM1DIG* ctl UI^ pid F0\r\n" + std::string(1, '\0') + pos +
                                          "\r\n");
+
+  // The serial kinds' line rules, on each serial kind in its own form: a loss of
+  // the line in mid-line (the second byte's top bit), text lines too long for
+  // the reader, a connected session's text lines that read as headers, a UI
+  // frame's text lines shaped like other frames' headers, headers whose source
+  // is longer than a call. A good frame follows each.
+  for (const int kind : {1, 3, 4}) {
+    const std::string port = kind == 4 ? "1:" : "";
+    const auto ui = [&](const std::string& source) {
+      return kind == 1 ? source + ">APRS <UI>:\r\n" : port + "fm " + source + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n";
+    };
+    const auto session = [&](const std::string& source) {
+      return kind == 1 ? source + ">QW0PEE <I R1 S2>:\r\n" : port + "fm " + source + " to QW0PEE ctl I03^ pid F0\r\n";
+    };
+    const auto other = [&](const std::string& source) {
+      return kind == 1 ? source + ">QW0PEE <RR R3>\r\n" : port + "fm " + source + " to QW0PEE ctl RR3v\r\n";
+    };
+    // A good frame: a position, no header's end.
+    const auto frame = [&](const std::string& source) { return ui(source) + "!5900.00N/01800.00E-" + source + "\r\n"; };
+    const std::string name = kind == 1 ? "pk232-" : kind == 3 ? "scs-" : "ptc-";
+    const auto put = [&](const std::string& what, char second, const std::string& text) {
+      Put(folder / (name + what), std::string(1, static_cast<char>(kind)) + second + text);
+    };
+    put("lost-mid-line", '\x81', frame("QW4GUD") + ui("QW4TRN") + pos.substr(0, 9));
+    put("lost-after-header", '\x82', frame("QW4GUD") + ui("QW4HDR"));
+    put("lost-in-session", '\x83', frame("QW4GUD") + session("QW4CON") + "Hel");
+    put("lost-after-session-header", '\x84', frame("QW4GUD") + session("QW4CON"));
+    for (const std::size_t length : {1100, 2000, 3000}) {
+      std::string line;
+      while (line.size() < length) line += pos;
+      line.resize(length);
+      put("overlong-" + std::to_string(length), static_cast<char>(length / 1000),
+          ui("QW5LNG") + line + "\r\n" + frame("QW5GUD"));
+    }
+    put("overlong-session-text", '\5', session("QW5CON") + std::string(1500, 's') + "\r\n" + frame("QW5GUD"));
+    put("overlong-session-text-ends-in-header", '\12',
+        session("QW5CON") + std::string(1500, 's') + " " + frame("QW5TAL") + frame("QW5GUD"));
+    put("overlong-ends-in-header", '\6', std::string(1500, 'j') + " " + frame("QW5TAL") + frame("QW5GUD"));
+    put("session-text-headers", '\7',
+        session("QW6CON") + frame("QW6FAK") + frame("QW6GUD") + session("QW6CON") + session("QW6CON") +
+            frame("QW6GD2") + session("QW6CON") + other("QW6CON") + frame("QW6GD3") + session("QW6CON") +
+            "QW6FK2>APRS <UI>:\r\n" + frame("QW6GD4"));
+    put("text-like-headers", '\10',
+        ui("QW7UI1") + other("QW7OTH") + frame("QW7GD1") + ui("QW7UI2") + "TEST>PAYLOAD [OK]\r\n" + frame("QW7GD2") +
+            ui("QW7UI3") + "QW7A>QW7B [C]\r\n" + frame("QW7GD3") + ui("QW7UI4") + "Something>Else (OK)\r\n" +
+            frame("QW7GD4") + ui("QW7UI5") + "fm here to there ctl meeting\r\n" + frame("QW7GD5") + ui("QW7UI6") +
+            "QW7A>QW7B (D)\r\n" + frame("QW7GD6") + ui("QW7UI7") + "QW7A>QW7B <I R1 S2>\r\n" + frame("QW7GD7"));
+    put("long-sources", '\11',
+        "SM1ABCDE>APRS <UI>:\r\n" + pos + "\r\n" + frame("QW8GD1") + "cmd:SM1ABCDE>APRS <UI>:\r\n" + frame("QW8GD2") +
+            "SM1ABCDE>APRS <UI>:\r\n" + pos + "x QW8FAL>APRS <UI>:\r\n" + frame("QW8GD3") + "QW8EMP>APRS <UI>:\r\n" +
+            "SM1ABCDE>APZ123 <I R1 S2>:\r\n" + pos + "\r\n" + frame("QW8GD4") + ui("SM1ABCDE") + pos + "\r\n" +
+            frame("QW8GD5"));
+  }
 }
 
 int main(int argc, char** argv) {
