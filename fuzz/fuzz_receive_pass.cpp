@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1: monitor = ConvertAgwMonitorText(text); break;  // one text of the packet engine
     case 2: {
       std::vector<std::size_t> connected;
-      AppendScsFrames(monitor, text, data[0] & 8, connected);
+      AppendScsFrames(monitor, text, connected);
       break;
     }
     case 3: {

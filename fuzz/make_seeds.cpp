@@ -364,6 +364,15 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
             "SM1ABCDE>APZ123 <I R1 S2>:\r\n" + pos + "\r\n" + frame("QW8GD4") + ui("SM1ABCDE") + pos + "\r\n" +
             frame("QW8GD5"));
   }
+  // Junk that ran into a line in the SCS TNC's form that reads as no header, for
+  // the reader as for the SCS frames' conversion; a PK-232 UI frame in a form the
+  // receive pass does not cut, whose text line ends like a header.
+  for (const char kind : {'\3', '\4'})
+    Put(folder / (std::string(kind == '\3' ? "scs" : "ptc") + "-junk-into-no-header"),
+        std::string(1, kind) + "\1x fm QW1ABC to APRS via fm ctl UI^ pid F0\r\n" + pos + "Junk\r\n");
+  Put(folder / "pk232-ui-with-fields",
+      std::string("\1\0", 2) + "QW1ABC>APRS <UI R>:\r\nHello <UI>:\r\nQW1GUD>APRS <UI>:\r\n" + pos + "Good\r\n" +
+          "QW1ABC>APRS [UI C]:\r\nHi <UI>:\r\nQW1GD2>APRS <UI>:\r\n" + pos + "Good\r\n");
 }
 
 int main(int argc, char** argv) {

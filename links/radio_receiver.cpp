@@ -132,7 +132,7 @@ void RadioReceiver::DecodeReceivedTraffic() {
         if (tncReadOpen) platform::Pause(0.01f);
       };
       const bool ptc = st_.settings().interfaceKind == InterfaceKind::ScsPtc;
-      reception::ScsSource source(readTnc, pause, ptc, tncFrames_, st_.receiveBuffer);
+      reception::ScsSource source(readTnc, pause, tncFrames_, st_.receiveBuffer);
       BoundedPass pass(source, tncReadOpen);
       pass_.Run(pass, gate_);
       // Frames a read beyond the bounds dropped are said with the pass that read them.

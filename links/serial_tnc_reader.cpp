@@ -63,6 +63,7 @@ LineHeader Pk232Header(std::string_view line, bool atLineStart) {
       h.header = AddressEndingAt(line, line.size() - marker.size(), atLineStart);
       h.type = reception::FrameType::Ui;
       h.textLine = true;
+      h.uiMarker = true;
       return h;
     }
   }
@@ -117,9 +118,10 @@ LineHeader ScsHeader(std::string_view line, bool atLineStart) {
 }
 
 // A frame whose header goes to the receive pass together with its text line,
-// as one frame: a UI frame's, and on the SCS kinds every frame with "pid F0",
-// which the SCS conversion takes (a connected session's as such).
-bool GoesAsFrame(const LineHeader& h) { return h.textLine && (h.type == reception::FrameType::Ui || h.scs); }
+// as one frame: a UI frame's in a marker the pass cuts, and on the SCS kinds
+// every frame with "pid F0", which the SCS conversion takes (a connected
+// session's as such).
+bool GoesAsFrame(const LineHeader& h) { return h.scs ? h.textLine : h.uiMarker; }
 
 // The last characters of an overlong line kept: enough for a header.
 constexpr std::size_t kKeptTail = kLongestTncLine + 1;

@@ -114,6 +114,10 @@ struct LineHeader {
   reception::FrameType type = reception::FrameType::None;
   bool textLine = false;  // a text line follows: the PK-232's ":" behind the type, the SCS TNC's "pid F0"
   bool scs = false;       // in the SCS TNC's form
+  // The PK-232's UI frame in one of the three UI markers the receive pass cuts
+  // (" <UI>:", " [UI]:", " (UI):"); a UI frame in another of its forms ("<UI R>:",
+  // "<UI>" without text) is shown as another frame is.
+  bool uiMarker = false;
 };
 LineHeader ReadLineHeader(std::string_view line, bool atLineStart, bool pk232Forms);
 

@@ -143,55 +143,46 @@ std::optional<std::string> TakePk232Read(std::string text) {
   return text;
 }
 
-std::size_t LeadingScsHeader(std::string_view text) {
-  const std::size_t fm0 = text.find("fm ");
-  return fm0 < 9 ? fm0 : std::string_view::npos;
-}
-
 namespace {
 
-// Walks the complete SCS frames of a text in order ("fm SRC to DEST [via DIGIS]
-// ctl CONTROL pid F0" CR LF payload CR LF; on the PTC also behind its port
-// number, "1:fm "), handing `take` each frame's text (from its header line's
-// start, the port number included, to its payload's line end), its fields and
-// its type (its control field's). Lines of other forms, and those whose control
-// field names no frame type a TNC prints, are passed over.
+// Walks the complete SCS frames of a text of whole lines in order ("fm SRC to
+// DEST [via DIGIS] ctl CONTROL pid F0" CR LF payload CR LF, also behind the
+// PTC's port number, "1:fm "), handing `take` each frame's text (from its header
+// line's start, the port number included, to its payload's line end), its fields
+// and its type (its control field's). A header starts a line, as the serial
+// reader hands it (junk that ran into a header goes on a line of its own): lines
+// of other forms, and those whose control field names no frame type a TNC
+// prints, are passed over and never hide the header after them.
 template <typename Take>
-void WalkScsFrames(std::string_view t, bool ptc, Take take) {
-  // A first "fm " within the first nine characters begins the first header (what
-  // stands before it is the rest of a line, or the PTC's port number).
-  const std::size_t fm0 = LeadingScsHeader(t);
-  bool first = fm0 != std::string_view::npos;
-  std::size_t at = 0;  // where the next header is looked for
+void WalkScsFrames(std::string_view t, Take take) {
+  std::size_t at = 0;  // where the next line starts
   for (;;) {
-    // A header starts a line: "fm ", on the PTC also behind its port number
-    // ("1:fm "). A line of another form ahead of it (junk, a frame without
-    // information field) is passed over and never hides it.
-    std::size_t h, src, start;
-    if (first) {
-      first = false;
-      h = fm0;
-      src = fm0 + 3;
-      start = ptc && fm0 >= 2 && t.substr(fm0 - 2, 2) == "1:" ? fm0 - 2 : fm0;
-    } else {
-      h = t.find("\nfm ", at);
-      src = h + 4;
-      if (ptc) {
-        const std::size_t port = t.find("\n1:fm ", at);
-        if (port < h) {
-          h = port;
-          src = port + 6;
-        }
+    // The next line that begins as a header, and its source's start.
+    std::size_t h = std::string_view::npos, src = 0;
+    for (std::size_t line = at; line < t.size();) {
+      if (t.substr(line, 3) == "fm ") {
+        h = line;
+        src = line + 3;
+        break;
       }
-      if (h == std::string_view::npos) break;
-      start = h + 1;
+      if (t.substr(line, 5) == "1:fm ") {
+        h = line;
+        src = line + 5;
+        break;
+      }
+      const std::size_t lf = t.find('\n', line);
+      if (lf == std::string_view::npos) break;
+      line = lf + 1;
     }
-    const std::size_t lineEnd = t.find("\r\n", h + 1);
+    if (h == std::string_view::npos) break;
+    const std::size_t start = h;
+    const std::size_t lineEnd = t.find("\r\n", h);
     if (lineEnd == std::string_view::npos) break;
     const std::size_t payload = lineEnd + 2;
     const std::size_t end = t.find("\r\n", payload);
     if (end == std::string_view::npos) break;
-    at = h + 1;
+    // A line that is no header: the search goes on at the next line.
+    at = lineEnd + 2;
     // The header line: "fm SRC to DEST [via DIGIS] ctl CONTROL pid F0".
     const std::string_view line = t.substr(0, lineEnd);
     constexpr std::string_view kPid = " pid F0";
@@ -222,7 +213,7 @@ void WalkScsFrames(std::string_view t, bool ptc, Take take) {
     if (SourceFitsHeader(source))
       take(t.substr(start, end + 2 - start), source, dest, digiText,
            payloadText.substr(0, payloadText.find_first_of("\r\n")), type);
-    at = end + 1;  // the LF that ends the payload line begins the next line
+    at = end + 2;  // the line after the payload line
   }
 }
 
@@ -251,20 +242,18 @@ void AppendScsFrame(std::string& out, std::string_view source, std::string_view 
 
 }  // namespace
 
-void AppendScsFrames(std::string& out, std::string_view text, bool ptc, std::vector<std::size_t>& connected) {
-  WalkScsFrames(text, ptc,
-                [&](std::string_view, std::string_view source, std::string_view dest, std::string_view digiText,
-                    std::string_view payload, FrameType type) {
-                  if (type != FrameType::Ui) connected.push_back(out.size());
-                  AppendScsFrame(out, source, dest, digiText, payload);
-                });
+void AppendScsFrames(std::string& out, std::string_view text, std::vector<std::size_t>& connected) {
+  WalkScsFrames(text, [&](std::string_view, std::string_view source, std::string_view dest, std::string_view digiText,
+                          std::string_view payload, FrameType type) {
+    if (type != FrameType::Ui) connected.push_back(out.size());
+    AppendScsFrame(out, source, dest, digiText, payload);
+  });
 }
 
-std::vector<std::string_view> ScsFrameTexts(std::string_view text, bool ptc) {
+std::vector<std::string_view> ScsFrameTexts(std::string_view text) {
   std::vector<std::string_view> frames;
-  WalkScsFrames(text, ptc,
-                [&frames](std::string_view frame, std::string_view, std::string_view, std::string_view,
-                          std::string_view, FrameType) { frames.push_back(frame); });
+  WalkScsFrames(text, [&frames](std::string_view frame, std::string_view, std::string_view, std::string_view,
+                                std::string_view, FrameType) { frames.push_back(frame); });
   return frames;
 }
 
@@ -313,13 +302,9 @@ TurnRead Pk232Source::ReadTurn() {
   return r;
 }
 
-ScsSource::ScsSource(std::function<std::string()> readPort, std::function<void()> pause, bool ptc,
-                     WaitingTexts& waiting, const std::string& receiveBuffer)
-    : readPort_(std::move(readPort)),
-      pause_(std::move(pause)),
-      ptc_(ptc),
-      waiting_(waiting),
-      receiveBuffer_(receiveBuffer) {}
+ScsSource::ScsSource(std::function<std::string()> readPort, std::function<void()> pause, WaitingTexts& waiting,
+                     const std::string& receiveBuffer)
+    : readPort_(std::move(readPort)), pause_(std::move(pause)), waiting_(waiting), receiveBuffer_(receiveBuffer) {}
 
 void ScsSource::ReadPort() {
   std::string text = readPort_();
@@ -335,7 +320,7 @@ void ScsSource::ReadPort() {
     if (pause_) pause_();
     noted = text.size();
   }
-  for (const std::string_view frame : ScsFrameTexts(text, ptc_)) waiting_.Push(std::string(frame));
+  for (const std::string_view frame : ScsFrameTexts(text)) waiting_.Push(std::string(frame));
 }
 
 TurnRead ScsSource::ReadTurn() {
@@ -344,7 +329,7 @@ TurnRead ScsSource::ReadTurn() {
   if (waiting_.Empty()) ReadPort();
   if (receiveBuffer_.size() >= kTurnShare) return r;
   while (r.text.size() < kTurnShare && !waiting_.Empty())
-    AppendScsFrames(r.text, waiting_.TakeOldest(), ptc_, r.connectedFrames);
+    AppendScsFrames(r.text, waiting_.TakeOldest(), r.connectedFrames);
   return r;
 }
 

@@ -78,27 +78,22 @@ bool MakesAgwMonitorFrame(std::string_view text);
 // converse-command echo, or too short a text).
 std::optional<std::string> TakePk232Read(std::string text);
 
-// The first "fm " of an SCS text when it stands within the text's first nine
-// characters: it begins the first header (what stands before it is the rest of
-// a line, or the PTC's port number); npos otherwise.
-std::size_t LeadingScsHeader(std::string_view text);
-
-// Appends to `out`, as MonitorFrames, every complete SCS frame ("fm SRC to DEST
-// via DIGIS ctl UI pid F0" CR LF payload CR LF, for the PTC with a port prefix
-// "1:") of a text; lines
-// ahead of a header are passed over, what remains after the frames is dropped.
-// A payload ends at its first CR or LF: a line feed in it never starts a line
-// of the receive buffer. A frame is converted as a UI frame whatever type its
-// control field names (a connected session's "ctl I03^" too); a header whose
-// control field names no type a TNC prints (reception/frame_types.h) is none.
-// Where each frame of a connected session (its type is no UI) begins in `out`
-// goes into `connected`.
-void AppendScsFrames(std::string& out, std::string_view text, bool ptc, std::vector<std::size_t>& connected);
+// Appends to `out`, as MonitorFrames, every complete SCS frame of a text of
+// whole lines ("fm SRC to DEST via DIGIS ctl UI pid F0" CR LF payload CR LF;
+// the PTC's with its port number ahead, "1:fm ", read on both SCS kinds, as the
+// serial reader reads it): a header starts a line, lines of other forms are
+// passed over, what remains after the frames is dropped. A payload ends at its
+// first CR or LF: a line feed in it never starts a line of the receive buffer.
+// A frame is converted as a UI frame whatever type its control field names (a
+// connected session's "ctl I03^" too); a header whose control field names no
+// type a TNC prints (reception/frame_types.h) is none. Where each frame of a
+// connected session (its type is no UI) begins in `out` goes into `connected`.
+void AppendScsFrames(std::string& out, std::string_view text, std::vector<std::size_t>& connected);
 
 // The texts of the frames that AppendScsFrames converts, in order, each from
 // its header line's start (the PTC's port number included) to its payload's
 // line end: each converts alone to its own MonitorFrame.
-std::vector<std::string_view> ScsFrameTexts(std::string_view text, bool ptc);
+std::vector<std::string_view> ScsFrameTexts(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // The adapters of the interface kinds, over the raw readers that the links give.
@@ -146,7 +141,7 @@ inline constexpr std::size_t kLongestScsRead = 1000;
 class ScsSource : public MonitorSource {
  public:
   // pause: the 0.01 s wait without window events; receiveBuffer: the pass's.
-  ScsSource(std::function<std::string()> readPort, std::function<void()> pause, bool ptc, WaitingTexts& waiting,
+  ScsSource(std::function<std::string()> readPort, std::function<void()> pause, WaitingTexts& waiting,
             const std::string& receiveBuffer);
   TurnRead ReadTurn() override;
 
@@ -155,7 +150,6 @@ class ScsSource : public MonitorSource {
 
   std::function<std::string()> readPort_;
   std::function<void()> pause_;
-  bool ptc_;
   WaitingTexts& waiting_;
   const std::string& receiveBuffer_;
 };

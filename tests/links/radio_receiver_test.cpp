@@ -241,7 +241,7 @@ TEST(RadioReceiver, ScsBacklogTakenInSharesAndAFloodSaid) {
     // A pass takes its share and a turn's at most.
     std::string oneFrame;
     std::vector<std::size_t> connected;
-    reception::AppendScsFrames(oneFrame, ScsFrames(ptc, 0, 1), ptc, connected);
+    reception::AppendScsFrames(oneFrame, ScsFrames(ptc, 0, 1), connected);
     EXPECT_LE(mostOfAPass * oneFrame.size(), kPassShare + kAgwTextPerTurn);
     EXPECT_GT(passes, 0);
     const std::size_t taken = static_cast<std::size_t>(c.frames) - c.dropped;

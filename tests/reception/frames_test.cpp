@@ -128,10 +128,10 @@ struct ScsCase {
 };
 
 // The MonitorFrames of an SCS text, and where its connected session's frames begin.
-std::string ScsMonitorFrames(std::string_view text, bool ptc, std::vector<std::size_t>* connected = nullptr) {
+std::string ScsMonitorFrames(std::string_view text, std::vector<std::size_t>* connected = nullptr) {
   std::string out;
   std::vector<std::size_t> sessions;
-  AppendScsFrames(out, text, ptc, sessions);
+  AppendScsFrames(out, text, sessions);
   if (connected != nullptr) *connected = sessions;
   return out;
 }
@@ -176,18 +176,18 @@ const std::vector<ScsCase>& ScsCases() {
 }
 
 TEST(MonitorInput, ScsFrames) {
-  for (const ScsCase& c : ScsCases()) EXPECT_EQ(ScsMonitorFrames(c.text, c.ptc), c.frames) << c.what;
+  for (const ScsCase& c : ScsCases()) EXPECT_EQ(ScsMonitorFrames(c.text), c.frames) << c.what;
   // However many frames a text holds, every one is converted.
   std::string thirty, frames;
   for (int i = 0; i < 30; ++i) {
     thirty += "fm S" + std::to_string(i) + " to APRS ctl UI pid F0\r\np\r\n";
     frames += "S" + std::to_string(i) + ">APRS <UI>:\r\np\r\n";
   }
-  EXPECT_EQ(ScsMonitorFrames(thirty, false), frames);
+  EXPECT_EQ(ScsMonitorFrames(thirty), frames);
   // Every frame but a UI frame is a connected session's.
   std::vector<std::size_t> connected;
   const std::string types = ScsMonitorFrames(
-      "fm A to B ctl I00^ pid F0\r\np\r\nfm C to D ctl UIv pid F0\r\nq\r\nfm E to F ctl XID- pid F0\r\nr\r\n", false,
+      "fm A to B ctl I00^ pid F0\r\np\r\nfm C to D ctl UIv pid F0\r\nq\r\nfm E to F ctl XID- pid F0\r\nr\r\n",
       &connected);
   EXPECT_EQ(connected, (std::vector<std::size_t>{0, 2 * types.size() / 3}));
 }
@@ -199,10 +199,10 @@ TEST(MonitorInput, ScsFrameTextsConvertAloneAsInTheirRead) {
   for (const ScsCase& c : ScsCases()) {
     SCOPED_TRACE(c.what);
     std::string alone;
-    for (const std::string_view frame : ScsFrameTexts(c.text, c.ptc)) {
+    for (const std::string_view frame : ScsFrameTexts(c.text)) {
       EXPECT_EQ(frame.substr(0, c.ptc ? 5 : 3), c.ptc ? "1:fm " : "fm ");
       EXPECT_EQ(frame.substr(frame.size() - 2), "\r\n");
-      alone += ScsMonitorFrames(frame, c.ptc);
+      alone += ScsMonitorFrames(frame);
     }
     EXPECT_EQ(alone, c.frames);
   }
@@ -216,7 +216,7 @@ TEST(MonitorInput, ScsReadStillGrowingKeepsItsFrames) {
   const std::string buffer;
   ScsSource growing(
       [&] { return ++reads < 20 ? "fm S" + std::to_string(reads) + " to A ctl UI pid F0\r\np\r\n" : std::string(); },
-      [] {}, false, waiting, buffer);
+      [] {}, waiting, buffer);
   const TurnRead first = growing.ReadTurn();
   EXPECT_EQ(reads, 6);
   EXPECT_EQ(first.leave, TurnRead::Leave::No);
@@ -232,7 +232,7 @@ TEST(MonitorInput, ScsReadStillGrowingKeepsItsFrames) {
         ++floodReads;
         return std::string(600, 'x');
       },
-      [] {}, false, waiting, buffer);
+      [] {}, waiting, buffer);
   const TurnRead f = flood.ReadTurn();
   EXPECT_EQ(f.text, "");
   EXPECT_EQ(f.leave, TurnRead::Leave::No);
@@ -248,7 +248,7 @@ TEST(MonitorInput, ScsReadPastItsLengthKeepsItsFrames) {
     std::size_t next = 0;
     WaitingTexts waiting;
     const std::string buffer;
-    ScsSource source([&] { return next < reads.size() ? reads[next++] : std::string(); }, [] {}, ptc, waiting, buffer);
+    ScsSource source([&] { return next < reads.size() ? reads[next++] : std::string(); }, [] {}, waiting, buffer);
     const TurnRead r = source.ReadTurn();
     EXPECT_EQ(r.text, "SRC>APRS <UI>:\r\n!x\r\n");
     EXPECT_EQ(r.leave, TurnRead::Leave::No);
@@ -276,7 +276,7 @@ TEST(MonitorInput, ScsBacklogJoinsTheReceiveBufferAShareAtATime) {
           ++reads;
           return std::exchange(read, std::string());
         },
-        [] {}, ptc, waiting, buffer);
+        [] {}, waiting, buffer);
     std::string handed;
     for (int turn = 0; turn < 1000 && handed.size() < expected.size(); ++turn) {
       const TurnRead r = source.ReadTurn();
