@@ -117,6 +117,14 @@ class GpsPeerTest : public ::testing::Test {
     line_.reset();
     scratch_.reset();
   }
+  // A tick's context: zone 33's meridian, the track files in the program folder.
+  GpsTickContext TickContext() const {
+    GpsTickContext c;
+    c.mapCentralMeridian = 15;
+    c.dataFolder = dir_;
+    c.now = {2024, 3, 23, 13, 35, 0};
+    return c;
+  }
   // The receiver sends bytes at the line's speed (ten bits a character).
   void Send(const std::string& bytes) {
     ASSERT_TRUE(line_->Write(bytes));
@@ -157,10 +165,7 @@ TEST_F(GpsPeerTest, FixesAgreeWithGpsdAndQuirksAreSafe) {
   ASSERT_TRUE(port.Open(3, GpsLineSettings(std::to_string(kBaud)), (dir_ / "GPS").string())) << port.LastError();
   GpsReader reader;
   NavigationState nav;
-  GpsTickContext c;
-  c.mapCentralMeridian = 15;
-  c.dataFolder = dir_;
-  c.now = {2024, 3, 23, 13, 35, 0};
+  GpsTickContext c = TickContext();
   std::map<int, std::pair<double, double>> ours;
   auto tick = [&](int second) {
     Arrived(port);
@@ -222,10 +227,7 @@ TEST_F(GpsPeerTest, AReceiverPluggedInLaterOrPluggedBackIsReadAgain) {
   platform::SerialPort port;
   GpsReader reader;
   NavigationState nav;
-  GpsTickContext c;
-  c.mapCentralMeridian = 15;
-  c.dataFolder = dir_;
-  c.now = {2024, 3, 23, 13, 35, 0};
+  GpsTickContext c = TickContext();
   GpsPortKeeper keeper;
   double now = 100;
   keeper.Line().clock = [&] { return now; };

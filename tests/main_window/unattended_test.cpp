@@ -84,6 +84,14 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
                                       : "MODEM=" + std::to_string(kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n";
     return Start("IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n", tnc);
   }
+  // What the TNC prints, write by write, each given the time of a few ticks.
+  bool PrintWriteByWrite(const std::vector<std::string>& writes) {
+    for (const std::string& w : writes) {
+      if (!line_->Write(w)) return false;
+      PumpUntil([] { return false; }, 700);
+    }
+    return true;
+  }
   // MONI ALL's calls, in the store's order.
   std::vector<std::string> StoredCalls() const {
     std::vector<std::string> calls;
@@ -415,10 +423,7 @@ TEST_F(UnattendedStationTest, OnlyWholeUiFramesGoToAprsIs) {
     links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
     StartGating(f.kind, server);
     ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
-    for (const std::string& w : f.writes) {
-      ASSERT_TRUE(line_->Write(w));
-      PumpUntil([] { return false; }, 700);
-    }
+    ASSERT_TRUE(PrintWriteByWrite(f.writes));
     PumpUntil([&] { return Stored(f.stored.back()); }, 5000);
     std::vector<std::string> gated;
     links::test::PumpUntil(
@@ -486,10 +491,7 @@ TEST_F(UnattendedStationTest, OnlyFramesPutInAsUiFramesAreStationsAndGated) {
     links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
     StartGating(f.kind, server);
     ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
-    for (const std::string& w : f.writes) {
-      ASSERT_TRUE(line_->Write(w));
-      PumpUntil([] { return false; }, 700);
-    }
+    ASSERT_TRUE(PrintWriteByWrite(f.writes));
     // The line goes away in the middle of the last frame's text line.
     line_.reset();
     PumpUntil([&] { return InRawList("LOST") > 0; }, 5000);
