@@ -150,10 +150,7 @@ void RadioLinkService::TncLineBack(const std::string& told) {
   TitleEngineNotice(std::string());
 }
 
-int RadioLinkService::TncComNumber() const {
-  return InterfaceKindOf(settings_->InterfaceKind) == InterfaceKind::Pk232 ? settings_->TncComPort
-                                                                           : static_cast<int>(settings_->ScsComPort);
-}
+int RadioLinkService::TncComNumber() const { return TncPortNumber(TncSettingsFrom(*settings_, false)); }
 
 SerialTncReader& RadioLinkService::TncReader() {
   if (!state_.TncReader) {

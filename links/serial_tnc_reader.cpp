@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/serial_port.h"
+#include "links/serial_line_watch.h"
 #include "links/tnc_commands.h"
 #include "reception/frame_assembly.h"
 #include "reception/tnc_prompt.h"
@@ -145,14 +146,6 @@ std::string_view WithoutCr(std::string_view line) {
 // ahead of them): every reader of the line reads them as no part of it.
 bool BehindPrompts(std::string_view line, const FrameHeader& h) {
   return h.start > 0 && reception::HeaderStart(line) == h.start && !EndsWith(line, kPid);
-}
-
-// True when a header starts the line, behind the TNC's prompts at most, told or
-// not: such a line is never the text line of a UI frame's header before it. A
-// header that junk ran into within the line may be a text line's end
-// ("...E>Ab <UI>:").
-bool StartsLine(std::string_view line, const FrameHeader& h) {
-  return h.kind != FrameHeader::None && (h.start == 0 || BehindPrompts(line, h));
 }
 
 void Hand(std::string& out, std::string_view line) {
@@ -300,6 +293,10 @@ LineHeader ReadLineHeader(std::string_view line, bool atLineStart, bool pk232For
   return Pk232Header(line, atLineStart);
 }
 
+bool StartsLine(std::string_view line, const FrameHeader& h) {
+  return h.kind != FrameHeader::None && (h.start == 0 || BehindPrompts(line, h));
+}
+
 std::string TakeWholeLines(std::string_view text, TncLineState& s) {
   std::string out;
   out.reserve(std::min(text.size(), 2 * kLongestTncLine) + s.header.size() + s.line.size());
@@ -359,7 +356,7 @@ std::string SerialTncReader::Read() {
   if (port_.LineLost()) {
     text += TakeWholeLines(port_.ReadAll(), lines_);
     port_.Close();
-    if (notice_) notice_("LINE TO THE " + kindName_ + " ON COM" + std::to_string(portNumber_) + " LOST");
+    if (notice_) notice_(LineLostText(kindName_, portNumber_));
     lost_ = true;
     // The line the loss tore, and the frame it belonged to, are no whole frame.
     text += FlushLines(lines_);

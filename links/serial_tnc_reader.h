@@ -121,6 +121,12 @@ struct LineHeader {
 };
 LineHeader ReadLineHeader(std::string_view line, bool atLineStart, bool pk232Forms);
 
+// True when a header `h` (ReadLineHeader's, at a line's start) starts the line,
+// behind the PK-232's prompts at most, told or not: such a line is never the
+// text line of a UI frame's header before it. A header that junk ran into
+// within the line may be a text line's end ("...E>Ab <UI>:").
+bool StartsLine(std::string_view line, const FrameHeader& h);
+
 class SerialTncReader {
  public:
   // `port`: the TNC port, opened by the radio link's bring-up. `kind` says which

@@ -471,9 +471,7 @@ std::string HeardAroundCommands(std::string_view before, std::string_view answer
     }
     // A line that starts as a header is never a text line; another is the text
     // line of the header before it, whatever it ends in.
-    const bool startsAsHeader =
-        h.header.kind != FrameHeader::None && (h.header.start == 0 || reception::HeaderStart(bare) == h.header.start);
-    if (was != Next::Line && !startsAsHeader) {
+    if (was != Next::Line && !StartsLine(bare, h.header)) {
       if (was == Next::TextLine) out += line;
       continue;
     }
