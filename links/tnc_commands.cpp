@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geodesy/text.h"
+#include "links/serial_line_watch.h"
 #include "links/serial_tnc_reader.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
@@ -352,14 +353,20 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
   auto note_input = [&port, &r] {
     if (port.IsOpen() && port.InBufferCount() > 0) r.answered = true;
   };
+  auto goes_on = [&o, &r] {
+    if (!o.goOn || o.goOn()) return true;
+    r.cut = true;
+    return false;
+  };
   if (o.keepInput) r.inputBefore = port.ReadAll();
   for (const TncStep& st : set) {
+    if (!goes_on()) return r;
     switch (st.action) {
       case TncAction::Open:
-        if (!port.Open(o.portNumber, st.bytes + ",N,8,1")) {
+        if (!port.Open(o.portNumber, st.bytes + ",N,8,1", o.device)) {
           r.portOpened = false;
           r.error = port.LastError();
-          r.device = platform::SerialDeviceForPort(o.portNumber);
+          r.device = o.device.empty() ? platform::SerialDeviceForPort(o.portNumber) : o.device;
           return r;  // nothing can reach the TNC: the rest of the set is skipped
         }
         r.device = port.DeviceName();
@@ -389,6 +396,7 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
       case TncAction::AwaitPromptGone: {
         int reads = 0;
         for (;;) {
+          if (reads > 0 && !goes_on()) return r;
           if (reads >= o.maxPromptReads) {
             r.promptLoopCut = true;
             break;
@@ -404,6 +412,7 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
       }
       case TncAction::Close:
         note_input();
+        if (o.keepInput) r.answers += port.ReadAll();
         port.Close();
         break;
       case TncAction::Wait: break;
@@ -507,9 +516,7 @@ std::string TncRunMessage(const TncRunResult& r, const std::string& kind, int po
     if (!r.error.empty()) m += "\r\n" + r.error;
     return m;
   }
-  if (!r.answered) {
-    return "NO ANSWER FROM THE " + kind + " ON " + com + " (" + r.device + ") - CHECK CABLE, SPEED AND POWER !";
-  }
+  if (!r.answered) return NoAnswerText(kind, port_number) + " (" + r.device + ") - CHECK CABLE, SPEED AND POWER !";
   if (r.promptLoopCut) {
     return "THE " + kind + " ON " + com + " DID NOT STOP SENDING ITS PROMPT - CHECK THE TNC !";
   }

@@ -136,14 +136,21 @@ struct TncRunOptions {
   std::function<void(float seconds, bool with_events)> wait;
   // The TNC's input is kept in the result rather than thrown away: what waited when
   // the set began, and what it read after (draining the output waits for it and
-  // keeps the input). For a set sent to a TNC that is heard meanwhile.
+  // keeps the input, and so does a closing). For a set sent to a TNC that is
+  // heard meanwhile.
   bool keepInput = false;
+  // The device the openings open; empty: the device of the port number.
+  std::string device;
+  // Asked before every step and every turn of the prompt loop: false ends the
+  // set there (its line went away, the program ends); empty: the set runs whole.
+  std::function<bool()> goOn;
 };
 
 struct TncRunResult {
   bool portOpened = false;     // every opening succeeded
   bool answered = false;       // the TNC sent something back at some point
   bool promptLoopCut = false;  // the "cmd:" loop reached its limit
+  bool cut = false;            // goOn ended the set before its end
   std::string device;          // the device of the port
   std::string error;           // why the port could not be opened
   // With keepInput: what waited at the port before the first step, and what the
@@ -153,7 +160,8 @@ struct TncRunResult {
 };
 
 // Runs the steps on `port`. When an opening fails, the rest of the set is skipped
-// (nothing could reach the TNC); the result says so.
+// (nothing could reach the TNC); the result says so, as it says a set that
+// goOn ended.
 TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& port, const TncRunOptions& options);
 
 // What of a set's input (kept with keepInput) belongs to the receive pass: every

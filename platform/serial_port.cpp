@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <sys/stat.h>
 #include <charconv>
 #include <filesystem>
 #include <vector>
@@ -81,6 +82,26 @@ bool SerialPort::Open(int port_number, const std::string& settings, const std::s
 }
 
 bool SerialPort::IsOpen() const { return port_ && port_->isOpen(); }
+
+namespace {
+
+// What tells a device apart: a character device by its device number (a node
+// made again for the same device is the same device), anything else by its file.
+bool SameDevice(const struct stat& a, const struct stat& b) {
+  if (S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode)) return a.st_rdev == b.st_rdev;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+bool SerialPort::LeadsElsewhere() const {
+  if (!IsOpen()) return false;
+  struct stat open_device {};
+  struct stat named {};
+  if (::fstat(static_cast<int>(port_->handle()), &open_device) != 0) return false;
+  if (::stat(device_.c_str(), &named) != 0) return false;
+  return !SameDevice(open_device, named);
+}
 
 bool SerialPort::LineLost() const {
   // A pulled USB adapter shows as a resource error; a pseudo-terminal whose far end

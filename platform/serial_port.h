@@ -55,6 +55,11 @@ class SerialPort {
   // True when the device went away under the open port (a USB adapter unplugged,
   // the far end of a pseudo-terminal closed): nothing more can come through it.
   bool LineLost() const;
+  // True when the path the port was opened on now leads to another device than
+  // the one open (a COMn link made again to another adapter or pseudo-terminal):
+  // what comes through the open port is no longer what the path names. A path
+  // that leads nowhere now is no other device.
+  bool LeadsElsewhere() const;
 
   const std::string& LastError() const { return last_error_; }
   const std::string& DeviceName() const { return device_; }

@@ -125,6 +125,8 @@ class ComSevenLine {
     return std::filesystem::exists(scratch_.path() / "COM7") && std::filesystem::exists(scratch_.path() / "TNC");
   }
   std::string TncDevice() const { return (scratch_.path() / "TNC").string(); }
+  // The program's end of the line, the link COM7.
+  std::string ProgramDevice() const { return (scratch_.path() / "COM7").string(); }
   // The line goes away: socat ends.
   void Pull() {
     if (socat_.state() != QProcess::NotRunning) {

@@ -440,6 +440,39 @@ TEST_F(TncLineTest, AResendThatKeepsItsInputLosesNothingItRead) {
   }
 }
 
+// A set on the device it is given rather than the port number's (a TNC whose
+// line came back), its input kept through the closings between its phases,
+// that ends where it is told to: nothing after that step goes out.
+TEST_F(TncLineTest, ASetOnAGivenDeviceEndsWhereItIsToldTo) {
+  ScriptedTnc tnc(line_->TncDevice(), ScriptedTnc::Mode::PromptEveryCr);
+  ASSERT_TRUE(tnc.ok());
+  platform::SerialPort port;
+  TncRunOptions o = Options();
+  o.portNumber = 250;  // no device of its own
+  o.device = line_->ProgramDevice();
+  o.keepInput = true;
+  o.closeAtEnd = false;
+  const TncCommandSet set = Pk232InitSet(Base(1));
+  // The set ends where the port closes after the first RESTART of its second phase.
+  const auto restart = std::find_if(set.begin(), set.end(), [](const TncStep& st) { return st.bytes == "RESTART\r"; });
+  const auto closing =
+      std::find_if(restart, set.end(), [](const TncStep& st) { return st.action == TncAction::Close; });
+  ASSERT_NE(closing, set.end());
+  const int steps = static_cast<int>(closing - set.begin()) + 1;
+  int asked = 0;
+  o.goOn = [&] { return ++asked <= steps; };
+  const TncRunResult r = RunTncCommandSet(set, port, o);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(r.portOpened) << r.error;
+  EXPECT_TRUE(r.cut);
+  EXPECT_TRUE(r.answered);
+  EXPECT_EQ(r.device, line_->ProgramDevice());
+  EXPECT_EQ(tnc.Received(), SentBytes(TncCommandSet(set.begin(), closing + 1)));
+  EXPECT_FALSE(port.IsOpen());
+  // The answers read before the port closed are kept.
+  EXPECT_NE(r.answers.find("cmd:"), std::string::npos) << r.answers;
+}
+
 TEST_F(TncLineTest, APk232ThatKeepsPromptingIsCutOffWithAMessage) {
   ScriptedTnc tnc(line_->TncDevice(), ScriptedTnc::Mode::Chatter);
   platform::SerialPort port;
