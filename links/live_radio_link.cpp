@@ -40,7 +40,8 @@ void LiveRadioLink::Attach(const Settings& settings, reception::ReceptionState& 
   rx_ = std::make_unique<RadioReceiver>(reception, ports, *Chat());
   rx_->AttachEngine(engine_);
   rx_->SetNotice([this](const std::string& text) { Tell(text); });
-  rx_->AttachTnc([this] { return TncReader().Read(); });
+  // While the TNC gets a command set, its port is the set's: the pass reads nothing of it.
+  rx_->AttachTnc([this] { return TncSettingUp() ? std::string() : TncReader().Read(); });
 }
 
 reception::ChatPanel* LiveRadioLink::Chat() { return chat_ != nullptr ? chat_ : &ownChat_; }
@@ -145,11 +146,12 @@ void LiveRadioLink::DecodeReceivedTraffic() {
 bool LiveRadioLink::ReceiveWorkLeft() {
   if (!rx_) return false;
   if (rx_->WorkLeft()) return true;
-  // What a serial TNC printed meanwhile waits at its port.
-  return UsesSerialTnc(InterfaceKindOf(settings_->InterfaceKind)) && TncReader().TextWaiting();
+  // What a serial TNC printed meanwhile waits at its port (for the set's end while one runs).
+  return UsesSerialTnc(InterfaceKindOf(settings_->InterfaceKind)) && !TncSettingUp() && TncReader().TextWaiting();
 }
 
 bool LiveRadioLink::Transmit(const std::string& infoField) {
+  if (HoldTransmission(infoField)) return true;  // it goes out after the TNC's command set
   const Settings& s = *settings_;
   TransmitLink t;
   t.interfaceKind = s.InterfaceKind;

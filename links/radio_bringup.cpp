@@ -34,6 +34,15 @@ TncCommandSet TncBringUpSet(int interfaceKind, const std::string& baud) {
   return set;
 }
 
+TncCommandSet TncStartSet(const TncSettings& s) {
+  TncCommandSet set = TncInitSet(s);
+  if (set.empty()) return set;
+  const TncCommandSet bringUp =
+      TncBringUpSet(s.interfaceKind, InterfaceKindOf(s.interfaceKind) == InterfaceKind::Pk232 ? s.tncBaud : s.scsBaud);
+  set.insert(set.end(), bringUp.begin(), bringUp.end());
+  return set;
+}
+
 int AgwPortFrom(const std::string& hostp) {
   const double v = RoundHalfEven(LeadingNumber(hostp));
   if (!(v >= 1 && v <= 65535)) return 0;

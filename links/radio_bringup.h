@@ -26,6 +26,13 @@ namespace zeblon::links {
 // Empty for the kinds without a serial TNC.
 TncCommandSet TncBringUpSet(int interfaceKind, const std::string& baud);
 
+// START's whole command set for a serial TNC, command for command and wait for
+// wait: the start window's initialisation set (TncInitSet), which ends with the
+// port closed, then the main window's bring-up set (TncBringUpSet) on the port
+// opened again. A TNC that comes back, or is there only after START, gets it.
+// Empty for the kinds without a serial TNC.
+TncCommandSet TncStartSet(const TncSettings& s);
+
 // The engine's TCP port from HOSTP: its leading number to the nearest whole
 // number; 0 when it is not a port (below 1 or above 65535).
 int AgwPortFrom(const std::string& hostp);

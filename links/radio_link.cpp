@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "links/cycle_tick.h"
+#include "links/radio_bringup.h"
 #include "links/title_fields.h"
 #include "links/tnc_commands.h"
 #include "platform/wait.h"
@@ -72,7 +73,8 @@ void RadioLinkService::SendObjectBeacon() {
 }
 
 void RadioLinkService::HfDualKeepAlive() {
-  if (!identity_->HfDualOn()) return;
+  // While the TNC gets a command set, its last command keeps the mode.
+  if (!identity_->HfDualOn() || state_.SetUp.Running()) return;
   state_.MSComm1.Write(std::string(1, kEsc) + "%AU1\r");
   platform::Pause(0.1f);
 }
@@ -90,6 +92,7 @@ void RadioLinkService::AprsIsTitleAndAgeing() {
 }
 
 void RadioLinkService::CloseForShutdown() {
+  state_.SetUp.End();  // a set that runs ends there; none starts after
   Close();
   QCoreApplication::processEvents();
   platform::PauseWithEvents(0.2f);
@@ -111,31 +114,108 @@ void RadioLinkService::DrainAndClosePorts() {
 }
 
 void RadioLinkService::ResendTncCommands(const TncSettings& tnc) {
-  std::optional<std::string> back;
+  if (state_.SetUp.Running()) {
+    state_.SetUp.WantResend(tnc);  // after the set that runs
+    return;
+  }
   if (!state_.MSComm1.IsOpen()) {
-    back = state_.TncLine.TryReopen(state_.MSComm1, true);
-    if (!back) return;
+    const std::optional<std::string> back = state_.TncLine.TryReopen(state_.MSComm1, true);
+    if (back) SetUpTnc(tnc, *back);
+    return;
+  }
+  if (!state_.TncSilentUntold.empty()) {
+    SetUpTnc(tnc, state_.TncSilentUntold);
+    return;
   }
   SendTncResendSet(tnc);
-  if (back) TncLineBack(*back);
+  SendWhatWaited();
+}
+
+TncRunResult RadioLinkService::RunTncSet(const TncCommandSet& set, const TncRunOptions& options) {
+  const TncRunResult r = state_.SetUp.Run(set, state_.MSComm1, options);
+  TncReader().HoldForNextRead(HeardAroundCommands(r.inputBefore, r.answers, InterfaceKindOf(settings_->InterfaceKind)));
+  return r;
 }
 
 void RadioLinkService::SendTncResendSet(const TncSettings& tnc) {
   TncRunOptions o;
   o.portNumber = TncPortNumber(tnc);
-  o.closeAtEnd = false;
   o.maxPromptReads = 10;
   o.drainTimeoutMs = 2000;
-  o.keepInput = true;
-  const TncRunResult r = RunTncCommandSet(TncResendSet(tnc), state_.MSComm1, o);
-  TncReader().HoldForNextRead(HeardAroundCommands(r.inputBefore, r.answers, InterfaceKindOf(tnc.interfaceKind)));
+  RunTncSet(TncResendSet(tnc), o);
+}
+
+void RadioLinkService::SetUpTnc(const TncSettings& tnc, std::string told) {
+  const std::string name = TncKindName(settings_->InterfaceKind);
+  const int com = TncComNumber();
+  TitleEngineNotice(SettingUpText(name, com));
+  TncRunOptions o;  // START's limits
+  o.portNumber = com;
+  const TncRunResult r = RunTncSet(TncStartSet(tnc), o);
+  if (state_.SetUp.Ending()) return;  // the program ends: nothing more goes to the TNC
+  if (!r.portOpened || !state_.MSComm1.IsOpen() || state_.MSComm1.LineLost()) {
+    // Gone again before the set's end: missing as it was, nothing said; what
+    // waited for the set is owed to nobody.
+    state_.MSComm1.Close();
+    state_.SetUp.DropHeld();
+    state_.SetUp.TakeResend();
+    const SerialLineWatch::Missing was = state_.TncLine.WasMissing();
+    MissTncLine(was == SerialLineWatch::Missing::NotOpened ? was : SerialLineWatch::Missing::Lost);
+    return;
+  }
+  if (r.answered) {
+    state_.TncSilentUntold.clear();
+    TncLineBack(told);
+  } else {
+    state_.TncSilentUntold = told;
+    TitleEngineNotice(NoAnswerText(name, com));
+  }
+  if (const std::string m = TncRunMessage(r, name, com); !m.empty()) ListNotice(m);
+  SendWhatWaited();
+}
+
+void RadioLinkService::SendWhatWaited() {
+  if (state_.SetUp.Running()) return;
+  if (const std::optional<TncSettings> resend = state_.SetUp.TakeResend()) ResendTncCommands(*resend);
+  for (const HeldTncWrite& w : state_.SetUp.TakeHeld()) {
+    if (w.kind == HeldTncWrite::Kind::Transmission)
+      Transmit(w.bytes);
+    else
+      state_.MSComm1.Write(w.bytes);
+  }
+}
+
+bool RadioLinkService::WriteTnc(const std::string& bytes) {
+  if (state_.SetUp.Running()) {
+    state_.SetUp.Hold({HeldTncWrite::Kind::Bytes, bytes});
+    return true;
+  }
+  return state_.MSComm1.Write(bytes);
+}
+
+bool RadioLinkService::HoldTransmission(const std::string& infoField) {
+  if (!state_.SetUp.Running() || !UsesSerialTnc(InterfaceKindOf(settings_->InterfaceKind))) return false;
+  state_.SetUp.Hold({HeldTncWrite::Kind::Transmission, infoField});
+  return true;
 }
 
 void RadioLinkService::KeepTncLine() {
+  if (state_.SetUp.Running() || state_.SetUp.Ending()) return;
+  if (state_.MSComm1.IsOpen()) {
+    if (!state_.MSComm1.LeadsElsewhere()) return;
+    // The path was made again to another device: what the one open sent is
+    // read, and the device the path leads to now is taken as a return.
+    TncReader().LeaveDevice();
+    ListNotice(LineMovedText(TncKindName(settings_->InterfaceKind), TncComNumber()));
+    state_.TncSilentUntold.clear();
+    MissTncLine(SerialLineWatch::Missing::Lost);
+    if (const std::optional<std::string> back = state_.TncLine.TryReopen(state_.MSComm1, true))
+      SetUpTnc(TncSettingsFrom(*settings_, identity_->HfDualOn()), *back);
+    return;
+  }
   const std::optional<std::string> back = state_.TncLine.TryReopen(state_.MSComm1);
   if (!back) return;
-  SendTncResendSet(TncSettingsFrom(*settings_, identity_->HfDualOn()));
-  TncLineBack(*back);
+  SetUpTnc(TncSettingsFrom(*settings_, identity_->HfDualOn()), *back);
 }
 
 void RadioLinkService::MissTncLine(SerialLineWatch::Missing why) {
@@ -158,6 +238,7 @@ SerialTncReader& RadioLinkService::TncReader() {
     // The reader closed the port and tells the loss; the line is watched until it is back.
     state_.TncReader = std::make_unique<SerialTncReader>(state_.MSComm1, InterfaceKindOf(kind), TncComNumber(),
                                                          [this](const std::string& text) {
+                                                           state_.TncSilentUntold.clear();
                                                            ListNotice(text);
                                                            MissTncLine(SerialLineWatch::Missing::Lost);
                                                          });

@@ -22,6 +22,7 @@
 #include "links/serial_line_watch.h"
 #include "links/serial_tnc_reader.h"
 #include "links/tnc_commands.h"
+#include "links/tnc_setup.h"
 #include "links/tx_identity.h"
 #include "platform/serial_port.h"
 #include "reception/reception_host.h"
@@ -95,12 +96,15 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   virtual void RenewRegistration(const std::string& tx_call) { (void)tx_call; }
   // The TX setup OK with a serial TNC (kinds 1, 5, 6): the commands that depend on
   // the panel sent again on the TNC port. A port whose line is missing is opened
-  // again first, at once (SerialLineWatch), and its return told as the upkeep
-  // tells it; one that still does not open is passed over. What the TNC printed
-  // before them and the frames among its answers go to the next receive pass
+  // again first, at once (SerialLineWatch), and the TNC gets START's whole set
+  // with `tnc`'s values, as the upkeep sends it (SetUpTnc); so does a TNC that
+  // answered none of the last such set. A port that still does not open is passed
+  // over. While a set runs, the commands go after it. What the TNC printed before
+  // them and the frames among its answers go to the next receive pass
   // (HeardAroundCommands); its answers do not.
   void ResendTncCommands(const TncSettings& tnc);
-  // An own information field through the transmit step; false when nothing went out.
+  // An own information field through the transmit step; false when nothing went
+  // out. While the TNC gets a command set it is held, and goes out after the set.
   virtual bool Transmit(const std::string& infoField) {
     (void)infoField;
     return false;
@@ -153,8 +157,11 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   platform::SerialPort& TncPort() { return state_.MSComm1; }
   platform::SerialPort& GpsPort() { return state_.MSComm2; }
   // Bytes straight to the TNC's port (a chat line in terminal mode); false when
-  // they did not go out.
-  bool WriteTnc(const std::string& bytes) { return state_.MSComm1.Write(bytes); }
+  // they did not go out. While the TNC gets a command set they wait for its end.
+  bool WriteTnc(const std::string& bytes);
+  // A command set runs on the TNC's port outside START (TncSetUp): the receive
+  // pass leaves the port alone, and what goes to the TNC waits for its end.
+  bool TncSettingUp() const { return state_.SetUp.Running(); }
 
   // The IGate's hand-off of the receive pass over the APRS-IS link.
   reception::FrameGate IGateHook();
@@ -181,6 +188,11 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
     std::unique_ptr<SerialTncReader> TncReader;
     // MSComm1's line while it is missing (lost, or not opened at the start).
     SerialLineWatch TncLine;
+    // The command sets sent to the TNC while the program goes on.
+    TncSetUp SetUp;
+    // The TNC on the open line answered none of the last set sent to it: what to
+    // tell once it answers one ("… BACK", "… OPENED"); empty otherwise.
+    std::string TncSilentUntold;
     int AgwDataPending = 0;
   };
   LinkState state_;
@@ -196,11 +208,22 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // back, and MSComm1 is to be opened again on its device with its line
   // settings (the TNC's baud rate of the kind, ",N,8,1").
   void MissTncLine(SerialLineWatch::Missing why);
-  // The upkeep's look at a missing TNC line: MSComm1 opened again when an
-  // attempt is due; once it opens, the TNC's commands go out again as the TX
-  // setup's OK sends them (a TNC that lost its power lost its settings), the RAW
-  // list says the line is back and the title's notice is cleared.
+  // The upkeep's look at the TNC's line: a missing one is opened again when an
+  // attempt is due, and an open one whose path now leads to another device (a
+  // link made again) is left for the device the path leads to, which is taken as
+  // a return. Once the port opens, the TNC gets START's whole set (SetUpTnc).
   void KeepTncLine();
+  // START's whole set for the TNC on the open port, with `tnc`'s values (a TNC
+  // that lost its power, or was switched on after START, lost its settings or
+  // never had them), while the window stays live. A TNC that answered: `told` in
+  // the RAW list and the title's notice cleared; one that answered nothing: the
+  // RAW list and the title say so, and the port stays open (a TNC may print
+  // frames without answering). A line that goes away meanwhile is missing as it
+  // was before. Then what waited for the set goes out: the TX setup's commands,
+  // the writes held.
+  void SetUpTnc(const TncSettings& tnc, std::string told);
+  // A transmission that waits while a set runs: true when it is held for the set's end.
+  bool HoldTransmission(const std::string& infoField);
 
  private:
   // The APRS-IS link's settings as the settings, the passcode and the program's version are now.
@@ -210,6 +233,11 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // The resend set on the open TNC port; what the TNC heard meanwhile goes to
   // the next read.
   void SendTncResendSet(const TncSettings& tnc);
+  // `set` on the open TNC port while the window stays live (TncSetUp); what the
+  // TNC heard meanwhile goes to the next read.
+  TncRunResult RunTncSet(const TncCommandSet& set, const TncRunOptions& options);
+  // What waited for the end of a set: the TX setup's commands, then the writes held.
+  void SendWhatWaited();
   // The TNC's line opened again: `told` in the RAW list, the title's notice cleared.
   void TncLineBack(const std::string& told);
   // What the APRS-IS link tells, from inside the main cycle: in the RAW list, and

@@ -19,6 +19,15 @@ std::string LineLostText(std::string_view what, int portNumber) { return LineTex
 std::string LineNotOpenText(std::string_view what, int portNumber) { return LineText(what, portNumber, "NOT OPEN"); }
 std::string LineBackText(std::string_view what, int portNumber) { return LineText(what, portNumber, "BACK"); }
 std::string LineOpenedText(std::string_view what, int portNumber) { return LineText(what, portNumber, "OPENED"); }
+std::string LineMovedText(std::string_view what, int portNumber) {
+  return LineText(what, portNumber, "LEADS TO ANOTHER DEVICE");
+}
+std::string SettingUpText(std::string_view what, int portNumber) {
+  return "SETTING UP THE " + std::string(what) + " ON COM" + std::to_string(portNumber);
+}
+std::string NoAnswerText(std::string_view what, int portNumber) {
+  return "NO ANSWER FROM THE " + std::string(what) + " ON COM" + std::to_string(portNumber);
+}
 
 double SerialLineWatch::Now() const {
   if (clock) return clock();
@@ -51,8 +60,8 @@ std::optional<std::string> SerialLineWatch::TryReopen(platform::SerialPort& port
   if (!force && now - lastAttempt_ < kLineRetrySeconds) return std::nullopt;
   lastAttempt_ = now;
   if (!port.Open(portNumber_, lineSettings_, device_)) return std::nullopt;
-  const Missing was = std::exchange(why_, Missing::None);
-  return was == Missing::Lost ? LineBackText(what_, portNumber_) : LineOpenedText(what_, portNumber_);
+  was_ = std::exchange(why_, Missing::None);
+  return was_ == Missing::Lost ? LineBackText(what_, portNumber_) : LineOpenedText(what_, portNumber_);
 }
 
 }  // namespace zeblon::links

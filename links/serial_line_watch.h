@@ -30,6 +30,12 @@ std::string LineLostText(std::string_view what, int portNumber);
 std::string LineNotOpenText(std::string_view what, int portNumber);  // "… NOT OPEN"
 std::string LineBackText(std::string_view what, int portNumber);     // "… BACK"
 std::string LineOpenedText(std::string_view what, int portNumber);   // "… OPENED"
+// "LINE TO THE SCS TNC ON COM7 LEADS TO ANOTHER DEVICE": the path was made again.
+std::string LineMovedText(std::string_view what, int portNumber);
+// While the TNC on an open line gets its commands: "SETTING UP THE SCS TNC ON COM7".
+std::string SettingUpText(std::string_view what, int portNumber);
+// The TNC on an open line answered none of them: "NO ANSWER FROM THE SCS TNC ON COM7".
+std::string NoAnswerText(std::string_view what, int portNumber);
 
 class SerialLineWatch {
  public:
@@ -48,6 +54,8 @@ class SerialLineWatch {
   // comes kLineRetrySeconds later.
   void Miss(Missing why, const platform::SerialPort& port, std::string what, int portNumber, std::string lineSettings);
   Missing Why() const { return why_; }
+  // Why the line was missing before TryReopen opened it last (None before any).
+  Missing WasMissing() const { return was_; }
   bool Waiting() const { return why_ != Missing::None; }
   // While the line is missing, what says so (LineLostText, LineNotOpenText);
   // empty otherwise.
@@ -65,6 +73,7 @@ class SerialLineWatch {
   double Now() const;
 
   Missing why_ = Missing::None;
+  Missing was_ = Missing::None;
   std::string what_;
   int portNumber_ = 0;
   std::string device_;

@@ -349,10 +349,11 @@ SerialTncReader::SerialTncReader(platform::SerialPort& port, reception::Interfac
 }
 
 std::string SerialTncReader::Read() {
-  if (!port_.IsOpen()) return {};
+  std::string text = std::exchange(taken_, {});
+  if (!port_.IsOpen()) return text;
   lost_ = false;  // open again (the radio link reopens a lost port): a new loss is said again
   // What came before a loss is still in the port's buffer: it is read first.
-  std::string text = TakeWholeLines(std::exchange(held_, {}) + port_.ReadAll(), lines_);
+  text += TakeWholeLines(std::exchange(held_, {}) + port_.ReadAll(), lines_);
   if (port_.LineLost()) {
     text += TakeWholeLines(port_.ReadAll(), lines_);
     port_.Close();
@@ -364,6 +365,14 @@ std::string SerialTncReader::Read() {
   return text;
 }
 
-bool SerialTncReader::TextWaiting() { return !held_.empty() || (port_.IsOpen() && port_.InBufferCount() > 0); }
+void SerialTncReader::LeaveDevice() {
+  taken_ += TakeWholeLines(std::exchange(held_, {}) + port_.ReadAll(), lines_);
+  taken_ += FlushLines(lines_);
+  port_.Close();
+}
+
+bool SerialTncReader::TextWaiting() {
+  return !taken_.empty() || !held_.empty() || (port_.IsOpen() && port_.InBufferCount() > 0);
+}
 
 }  // namespace zeblon::links

@@ -141,6 +141,11 @@ class SerialTncReader {
   // read what the TNC heard meanwhile): the next Read takes it first, as if it
   // came in then.
   void HoldForNextRead(const std::string& text) { held_ += text; }
+  // The port's path now leads to another device: what the device open sent up
+  // to now is taken as whole lines (a line it tore, and the frame that line
+  // belonged to, go, as at a loss), the port is closed, and the next Read hands
+  // those lines first, also before the port is open again.
+  void LeaveDevice();
   // Text waits for the next Read: at the open port, or held for it.
   bool TextWaiting();
   // True once the line was found lost, until the port is open again.
@@ -153,7 +158,8 @@ class SerialTncReader {
   std::function<void(const std::string&)> notice_;
   bool lost_ = false;
   TncLineState lines_;
-  std::string held_;  // HoldForNextRead
+  std::string held_;   // HoldForNextRead
+  std::string taken_;  // whole lines of a device left (LeaveDevice)
 };
 
 }  // namespace zeblon::links

@@ -6,6 +6,7 @@
 #include "links/radio_link.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,12 +22,14 @@
 
 #include "links/cycle_tick.h"
 #include "links/live_radio_link.h"
+#include "links/radio_bringup.h"
 #include "links/serial_line_watch.h"
 #include "platform/process.h"
 #include "platform/wait.h"
 #include "tests/reception/fakes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/tnc_stand_in.h"
 
 namespace zeblon::links {
 namespace {
@@ -226,17 +229,33 @@ TEST_F(RadioLinkTest, AMissingLineIsOpenedAgainOnItsOwnDeviceEveryFewSeconds) {
   }
 }
 
+// The waits twenty times as fast as the real clock: a TNC's answers come in time.
+void TwentyTimesFasterWaits() {
+  platform::SetWaitClock([start = std::chrono::steady_clock::now()] {
+    return 20 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  });
+}
+
+// What the TNC received, once it is `bytes` long (or after three seconds).
+std::string ReceivedBy(testing_support::TncStandIn& tnc, const std::string& bytes) {
+  for (int i = 0; i < 300 && tnc.Received().size() < bytes.size(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return tnc.Received();
+}
+
 // The TX setup's OK with the SCS TNC's line lost: while the device is missing
 // it is passed over, and the title goes on saying the loss; with the device
 // back it opens the port at once (not waiting for the upkeep's next attempt),
-// the TNC gets its commands, the RAW list says the line is back and the title's
-// notice goes. The reader reads the TNC again.
+// the TNC gets START's whole set (it lost its settings with its power), the RAW
+// list says the line is back and the title's notice goes. The reader reads the
+// TNC again.
 TEST_F(RadioLinkTest, TheTxSetupsOkOpensALostTncLineBeforeItSendsTheCommands) {
   if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
-  platform::SetWaitClock([t = 0.0]() mutable { return t += 0.25; });
+  TwentyTimesFasterWaits();
   ScsTncOnComSeven();
   testing_support::PtyPair line(dir_, "ttyA", "ttyB");
   ASSERT_TRUE(line.ok());
+  testing_support::TncStandIn tnc(line, 5);
   ASSERT_TRUE(link_.TncPort().Open(7, "38400,N,8,1", line.ProgramEnd().string()));
   line.Pull();
   EXPECT_EQ(link_.TncReader().Read(), "");
@@ -245,23 +264,29 @@ TEST_F(RadioLinkTest, TheTxSetupsOkOpensALostTncLineBeforeItSendsTheCommands) {
   EXPECT_EQ(InRawList(lost), 1);
   EXPECT_EQ(TitleNotice(), lost);
 
-  const TncSettings tnc = TncSettingsFrom(settings_, false);
-  link_.ResendTncCommands(tnc);
+  const TncSettings tnc_values = TncSettingsFrom(settings_, false);
+  link_.ResendTncCommands(tnc_values);
   EXPECT_FALSE(link_.TncPortOpen());
   EXPECT_EQ(TitleNotice(), lost);
   EXPECT_EQ(InRawList(back), 0);
 
-  ASSERT_TRUE(line.Plug());
-  link_.ResendTncCommands(tnc);
+  ASSERT_TRUE(tnc.Plug());
+  link_.ResendTncCommands(tnc_values);
   ASSERT_TRUE(link_.TncPortOpen());
-  const std::string want = SentBytes(TncResendSet(tnc));
-  EXPECT_EQ(line.ReadBytes(want.size(), 3000), want);
+  const std::string start = SentBytes(TncStartSet(tnc_values));
+  EXPECT_EQ(ReceivedBy(tnc, start), start);
   EXPECT_EQ(InRawList(back), 1);
   EXPECT_EQ(InRawList(lost), 1);
   EXPECT_EQ(TitleNotice(), "");
 
+  // With the line open and the TNC answering, the OK sends only its own commands.
+  tnc.ForgetReceived();
+  link_.ResendTncCommands(tnc_values);
+  const std::string resend = SentBytes(TncResendSet(tnc_values));
+  EXPECT_EQ(ReceivedBy(tnc, resend), resend);
+
   const std::string frame = "fm QW5AB to APRS ctl UI^ pid F0\r\n!5930.00N/01800.00E>back again\r\n";
-  ASSERT_TRUE(line.Write(frame));
+  ASSERT_TRUE(tnc.Hear(frame));
   std::string read;
   for (int i = 0; i < 100 && read.size() < frame.size(); ++i) {
     link_.TncPort().WaitForInput(20);
@@ -271,41 +296,109 @@ TEST_F(RadioLinkTest, TheTxSetupsOkOpensALostTncLineBeforeItSendsTheCommands) {
   EXPECT_FALSE(link_.TncReader().Lost());
 }
 
+// START's set, sent to a PK-232 whose line came back, ends at once where the
+// line goes away again (the line is missing as it was, nothing is said to be
+// back, and the upkeep starts again) or where the program ends (after the
+// shutdown's last command nothing more reaches the TNC): it never runs its
+// half minute out.
+TEST_F(RadioLinkTest, ASetThatRunsEndsWhereItsLineGoesOrTheProgramEnds) {
+  if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
+  settings_.InterfaceKind = 1;
+  settings_.TncComPort = 7;
+  settings_.TncBaud = "9600";
+  settings_.UserCall = "QW7TK";
+  const std::string lost = "LINE TO THE PK-232 ON COM7 LOST";
+  for (const bool pulled : {true, false}) {
+    SCOPED_TRACE(pulled ? "the line pulled" : "the program ends");
+    // Ten times as fast: the set would take three seconds.
+    platform::SetWaitClock([start = std::chrono::steady_clock::now()] {
+      return 10 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    reception_.monitorLines = {};
+    testing_support::PtyPair line(dir_, "ttyA", "ttyB");
+    ASSERT_TRUE(line.ok());
+    testing_support::TncStandIn tnc(line, 1);
+    ASSERT_TRUE(link_.TncPort().Open(7, "9600,N,8,1", line.ProgramEnd().string()));
+    tnc.Pull();
+    EXPECT_EQ(link_.TncReader().Read(), "");
+    ASSERT_TRUE(tnc.Plug());
+    QTimer::singleShot(800, [&] {
+      if (pulled)
+        tnc.Pull();
+      else
+        link_.CloseForShutdown();
+    });
+    QElapsedTimer took;
+    took.start();
+    link_.ResendTncCommands(TncSettingsFrom(settings_, false));
+    EXPECT_LT(took.elapsed(), 1500);
+    EXPECT_FALSE(link_.TncSettingUp());
+    EXPECT_EQ(InRawList("LINE TO THE PK-232 ON COM7 BACK"), 0);
+    if (pulled) {
+      EXPECT_FALSE(link_.TncPortOpen());
+      EXPECT_EQ(TitleNotice(), lost);
+      EXPECT_EQ(InRawList(lost), 1);
+      continue;
+    }
+    // The shutdown's ^C was the last thing the TNC got.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string got = tnc.Received();
+    const std::string start = SentBytes(TncStartSet(TncSettingsFrom(settings_, false)));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), '\x03');
+    EXPECT_EQ(got.substr(0, got.size() - 1), start.substr(0, got.size() - 1));
+    EXPECT_LT(got.size(), start.size());
+    link_.TncPort().Close();
+    tnc.PowerOff();
+  }
+}
+
 // A TNC not there at START (the program folder's COM7 a link to an adapter not
 // plugged in): START says so, the title says the line is not open, and once the
 // device is there the main cycle's upkeep opens the port on that link within
-// seconds, sends the TNC its commands as the TX setup's OK does, says it in the
-// RAW list and clears the title's notice.
+// seconds and sends the TNC START's whole set. A TNC that answers is said to be
+// there in the RAW list and the title's notice goes; a device that answers
+// nothing is not: the RAW list and the title say it, and the port stays open.
 TEST_F(RadioLinkTest, ATncNotThereAtStartIsOpenedOnceItIsPluggedIn) {
   if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
-  platform::SetWaitClock([t = 0.0]() mutable { return t += 0.25; });
-  testing_support::ScratchFolder program("zeblon_tnc_at_start", true);
-  fs::create_symlink(program.path() / "UNPLUGGED", program.path() / "COM7");
-  ScsTncOnComSeven();
-  LiveRadioLink live;
-  live.Attach(settings_, reception_, identity_, gps_, nullptr, wait_, window_, host_);
-  live.BringUp();
-  EXPECT_FALSE(live.TncPortOpen());
-  EXPECT_EQ(InRawList("CANNOT OPEN COM7 FOR THE SCS TNC (" + (program.path() / "COM7").string() + ")"), 1);
-  EXPECT_EQ(TitleNotice(), "LINE TO THE SCS TNC ON COM7 NOT OPEN");
-  live.LinkUpkeep();
-  EXPECT_FALSE(live.TncPortOpen());
-
-  testing_support::PtyPair line(program.path(), "COM7", "TNC");  // the link now leads to the device
-  ASSERT_TRUE(line.ok());
-  QElapsedTimer waited;
-  waited.start();
-  while (!live.TncPortOpen() && waited.elapsed() < 10000) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "a TNC" : "a device that answers nothing");
+    TwentyTimesFasterWaits();
+    testing_support::ScratchFolder program("zeblon_tnc_at_start", true);
+    fs::create_symlink(program.path() / "UNPLUGGED", program.path() / "COM7");
+    ScsTncOnComSeven();
+    reception_.monitorLines = {};
+    LiveRadioLink live;
+    live.Attach(settings_, reception_, identity_, gps_, nullptr, wait_, window_, host_);
+    live.BringUp();
+    EXPECT_FALSE(live.TncPortOpen());
+    EXPECT_EQ(InRawList("CANNOT OPEN COM7 FOR THE SCS TNC (" + (program.path() / "COM7").string() + ")"), 1);
+    EXPECT_EQ(TitleNotice(), "LINE TO THE SCS TNC ON COM7 NOT OPEN");
     live.LinkUpkeep();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(live.TncPortOpen());
+
+    testing_support::PtyPair line(program.path(), "UNPLUGGED", "TNC");  // the link now leads to the device
+    ASSERT_TRUE(line.ok());
+    testing_support::TncStandIn tnc(line, 5);
+    tnc.SetSilent(!answers);
+    tnc.PowerOn();
+    QElapsedTimer waited;
+    waited.start();
+    while (!live.TncPortOpen() && waited.elapsed() < 10000) {
+      live.LinkUpkeep();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(live.TncPortOpen());
+    EXPECT_EQ(live.TncPort().DeviceName(), (program.path() / "COM7").string());
+    const std::string want = SentBytes(TncStartSet(TncSettingsFrom(settings_, false)));
+    EXPECT_EQ(ReceivedBy(tnc, want), want);
+    EXPECT_EQ(InRawList("LINE TO THE SCS TNC ON COM7 OPENED"), answers ? 1 : 0);
+    EXPECT_EQ(InRawList("NO ANSWER FROM THE SCS TNC ON COM7 (" + (program.path() / "COM7").string() + ")"),
+              answers ? 0 : 1);
+    EXPECT_EQ(TitleNotice(), answers ? "" : "NO ANSWER FROM THE SCS TNC ON COM7");
+    live.TncPort().Close();
+    tnc.PowerOff();
   }
-  ASSERT_TRUE(live.TncPortOpen());
-  EXPECT_EQ(live.TncPort().DeviceName(), (program.path() / "COM7").string());
-  const std::string want = SentBytes(TncResendSet(TncSettingsFrom(settings_, false)));
-  EXPECT_EQ(line.ReadBytes(want.size(), 3000), want);
-  EXPECT_EQ(InRawList("LINE TO THE SCS TNC ON COM7 OPENED"), 1);
-  EXPECT_EQ(TitleNotice(), "");
-  live.TncPort().Close();
 }
 
 }  // namespace

@@ -27,17 +27,21 @@
 #include <thread>
 
 #include "links/live_radio_link.h"
+#include "links/radio_bringup.h"
 #include "links/tnc_commands.h"
 #include "main_window/form1.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/qtext.h"
+#include "platform/serial_port.h"
 #include "reception/station_record.h"
 #include "tests/links/aprs_is_server.h"
 #include "tests/support/find.h"
 #include "tests/support/form1_access.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/tnc_stand_in.h"
+#include "tests/support/mouse.h"
 
 namespace zeblon {
 namespace {
@@ -65,15 +69,20 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
     ProgramFolderTest::TearDown();
   }
   // The main window with the PK-232 (or the TNC `tnc` gives) on COM7 and the logs on, its cycle ticking every 0.2 s.
+  // With a stand-in TNC, the start window's set goes to it first, as START sends it.
   Form1& Start(const std::string& extra = "", const std::string& tnc = "MODEM=1\r\nCOM=7\r\nTBAUD=9600\r\n") {
     Write("ZEBLON.INI", "TEMP=" + folder_.string() + "\r\nUSER=QW7TK\r\nCALL=QW7TK\r\n" + tnc +
                             "MSYS=U33\r\nLOGS=1\r\nNOAT=1\r\n" + extra);
+    if (standIn_ != nullptr) SendStartWindowSet();
     form_ = std::make_unique<Form1>();
     form_->SetRadioLink(std::make_unique<links::LiveRadioLink>());
     form_->show();
     PumpUntil([&] { return form_->ForTests().Map().state().MapDrawnOnce == 1; });
-    EXPECT_TRUE(form_->ForTests().RadioLink().TncPortOpen());
-    line_->Read(300);  // the TNC's start-up commands
+    EXPECT_EQ(form_->ForTests().RadioLink().TncPortOpen(), line_->ok());
+    if (standIn_ == nullptr)
+      line_->Read(300);  // the TNC's start-up commands
+    else
+      PumpUntil([] { return false; }, 300);
     form_->ForTests().Tick().cycleInterval = 200;
     form_->ForTests().Timer1()->start(200);
     return *form_;
@@ -137,8 +146,23 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
                                           [&](const std::string& l) { return l.find(text) != std::string::npos; }));
   }
 
+  // The start window's TNC set at START, on the TNC's line when it is there (its
+  // waits a twentieth as long).
+  void SendStartWindowSet() {
+    Settings s;
+    SetDefaultSettings(SettingsWindow::Main, s, folder_.string(), "");
+    ASSERT_TRUE(ReadSettingsFile(folder_ / "ZEBLON.INI", SettingsWindow::Main, s));
+    const links::TncSettings t = links::TncSettingsFrom(s, false);
+    platform::SerialPort port;
+    links::TncRunOptions o;
+    o.portNumber = links::TncPortNumber(t);
+    o.wait = [](float seconds, bool) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds / 20)); };
+    links::RunTncCommandSet(links::TncInitSet(t), port, o);
+  }
+
   std::unique_ptr<testing_support::PtyPair> line_;
   std::unique_ptr<Form1> form_;
+  testing_support::TncStandIn* standIn_ = nullptr;  // the TNC on the line, when the test has one
 };
 
 TEST_F(UnattendedStationTest, AnUnverifiedLoginIsToldWhileTheStationGoesOnReceiving) {
@@ -902,84 +926,258 @@ TEST_F(FastFeedTest, ATncThatNeverStopsPrintingLeavesTheWindowLive) {
   }
 }
 
-// A serial TNC's device pulled (a USB adapter, a TNC switched off) and plugged
-// back in on the same link 10 s later, the IGate on. While it is missing the
-// window stays live and the main cycle ticks on, and the title and the RAW list
-// say the loss, once. Within seconds of its return the port is open again on
-// the same link, the TNC has its commands again as the TX setup's OK sends them,
-// the RAW list says the line is back and the title's notice is gone; every frame
-// heard from then on is stored and gated once, without a restart or a click,
-// and the frames heard before the loss stay.
-class LineBackTest : public UnattendedStationTest, public ::testing::WithParamInterface<int> {};
+// A serial TNC of each kind on its line, the IGate on. The TNC is a stand-in
+// that keeps its state as a TNC does: it prints what it hears only once START's
+// commands told it to monitor, and forgets them when it loses its power with its
+// line (tests/support/tnc_stand_in.h).
+class SerialTncLineTest : public UnattendedStationTest {
+ protected:
+  void TearDown() override {
+    form_.reset();
+    tnc_.reset();
+    standIn_ = nullptr;
+    UnattendedStationTest::TearDown();
+  }
+  // The stand-in TNC of `kind` switched on (or, `present` false, not there:
+  // its line pulled), on COM7 as an operator links it, to the name its adapter
+  // has while it is plugged in (a /dev/serial/by-id name), then START with the
+  // IGate on to `server`, the waits on the real clock.
+  void StartWith(int kind, const links::test::AprsIsLineServer& server, bool present = true,
+                 const std::string& extra = "") {
+    kind_ = kind;
+    line_.reset();
+    fs::remove(folder_ / "COM7");
+    fs::create_directories(folder_ / "by-id");
+    line_ = std::make_unique<testing_support::PtyPair>(folder_ / "by-id", "usb-TNC-if00", "TNC");
+    ASSERT_TRUE(line_->ok());
+    fs::create_symlink(folder_ / "by-id" / "usb-TNC-if00", folder_ / "COM7");
+    tnc_ = std::make_unique<testing_support::TncStandIn>(*line_, kind);
+    standIn_ = tnc_.get();
+    if (present)
+      tnc_->PowerOn();
+    else
+      line_->Pull();
+    platform::SetWaitClock(nullptr);
+    const std::string port = kind == 1 ? "MODEM=1\r\nCOM=7\r\nTBAUD=9600\r\n"
+                                       : "MODEM=" + std::to_string(kind) + "\r\nSCOMP=7\r\nSBAUD=38400\r\n";
+    Start("IGATE=1\r\nAISRV=127.0.0.1\r\nAIPRT=" + std::to_string(server.Port()) + "\r\n" + extra, port);
+    ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
+  }
+  // The commands START sends a TNC present, as a TNC received them: the start
+  // window's set, then the main window's bring-up.
+  std::string StartCommands() {
+    const links::TncSettings t =
+        links::TncSettingsFrom(form_->CurrentSettings(), form_->ForTests().TxSetup().Identity().HfDualOn());
+    return links::SentBytes(links::TncInitSet(t)) +
+           links::SentBytes(links::TncBringUpSet(t.interfaceKind, kind_ == 1 ? t.tncBaud : t.scsBaud));
+  }
+  // The TNC (or `tnc`) hears frames `first` … `last` (of another station each)
+  // and prints them, written together; true once all are stored and gated.
+  // False at once when the TNC does not monitor: it prints nothing.
+  bool Hear(links::test::AprsIsLineServer& server, int first, int last, testing_support::TncStandIn* tnc = nullptr) {
+    std::string text;
+    for (int n = first; n <= last; ++n) {
+      const std::string call = "QW" + std::to_string(kind_) + "LB" + std::to_string(n);
+      const std::string payload = "!59" + std::to_string(10 + n) + ".00N/01800.00E>heard " + std::to_string(n);
+      calls_.push_back(call);
+      gated_.push_back(call + ">APRS,WIDE1-1,qAR,QW7TK:" + payload);
+      text += kind_ == 1 ? call + ">WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"
+                         : std::string(kind_ == 6 ? "1:" : "") + "fm " + call +
+                               " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + payload + "\r\n";
+    }
+    if (!(tnc != nullptr ? tnc : tnc_.get())->Hear(text)) return false;
+    return links::test::PumpUntil(
+        [&] { return Stored(calls_.back()) && server.Lines().size() > gated_.size(); },  // the login and the frames
+        10000);
+  }
+  // Every frame heard so far stored, and gated once, in order.
+  void ExpectEveryFrameStoredAndGatedOnce(const links::test::AprsIsLineServer& server) {
+    PumpUntil([] { return false; }, 500);  // time for a line too many
+    std::vector<std::string> lines = server.Lines();
+    if (!lines.empty()) lines.erase(lines.begin());  // the login
+    EXPECT_EQ(lines, gated_);
+    for (const std::string& call : calls_) EXPECT_TRUE(Stored(call)) << call;
+  }
+  std::string Title() const { return platform::FromQ(form_->windowTitle()); }
+  std::string Line(const std::string& state) const {
+    return "LINE TO THE " + links::TncKindName(kind_) + " ON COM7 " + state;
+  }
+  links::RadioLinkService& Link() { return form_->ForTests().RadioLink(); }
 
-TEST_P(LineBackTest, ATncPluggedBackInIsReadAndGatedAgain) {
-  const int kind = GetParam();
+  int kind_ = 0;
+  std::unique_ptr<testing_support::TncStandIn> tnc_;
+  std::vector<std::string> calls_, gated_;
+};
+
+class LineBackTest : public SerialTncLineTest, public ::testing::WithParamInterface<int> {};
+
+std::string KindTestName(const ::testing::TestParamInfo<int>& p) {
+  return p.param == 1 ? "Pk232" : p.param == 5 ? "ScsTnc" : "ScsPtc";
+}
+
+// The TNC's line pulled (a USB adapter, a TNC switched off with its own USB
+// port: it forgets its settings) and plugged back in on the same link 10 s
+// later. While it is missing the window stays live and the main cycle ticks on,
+// and the title and the RAW list say the loss, once. Within seconds of its
+// return the port is open again on the same link and the TNC receives START's
+// commands again, every one in order, as it received them at START, while the
+// window stays live; the manual beacon clicked meanwhile reaches it after the
+// last of them, once. The RAW list says the line is back, the title's notice is
+// gone, and every frame heard from then on is stored and gated once, without a
+// restart or a click; the frames heard before the loss stay.
+TEST_P(LineBackTest, ATncPluggedBackInGetsStartsCommandsAndIsReadAndGatedAgain) {
   links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
-  StartGating(kind, server);
-  ASSERT_TRUE(links::test::PumpUntil([&] { return form_->ForTests().RadioLink().AprsIsVerified(); }, 10000));
+  StartWith(GetParam(), server, true, "TXON=0\r\nUUN=6580.5\r\nUUE=650.5\r\n");
+  if (HasFatalFailure()) return;
   int ticks = 0;
   form_->ForTests().Tick().clock = [&ticks] {
     ++ticks;  // read once in every full tick
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
-  std::vector<std::string> calls, gated;
-  // Frames `first` … `last` as the TNC prints them, written together; true once
-  // all are stored and gated.
-  auto hear = [&](int first, int last) {
-    std::string text;
-    for (int n = first; n <= last; ++n) {
-      const std::string call = "QW" + std::to_string(kind) + "LB" + std::to_string(n);
-      const std::string payload = "!59" + std::to_string(10 + n) + ".00N/01800.00E>heard " + std::to_string(n);
-      calls.push_back(call);
-      gated.push_back(call + ">APRS,WIDE1-1,qAR,QW7TK:" + payload);
-      text += kind == 1 ? call + ">WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"
-                        : "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + payload + "\r\n";
-    }
-    EXPECT_TRUE(line_->Write(text));
-    return links::test::PumpUntil(
-        [&] {
-          const std::vector<std::string> lines = server.Lines();
-          return Stored(calls.back()) && lines.size() > gated.size();  // the login and the frames
-        },
-        10000);
-  };
-  auto title = [&] { return platform::FromQ(form_->windowTitle()); };
-  const std::string name = links::TncKindName(kind);
-  const std::string lost = "LINE TO THE " + name + " ON COM7 LOST", back = "LINE TO THE " + name + " ON COM7 BACK";
-  ASSERT_TRUE(hear(1, 3));
+  const std::string atStart = tnc_->Received();
+  EXPECT_EQ(atStart, StartCommands());
+  ASSERT_TRUE(Hear(server, 1, 3));
 
-  line_->Pull();
-  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(lost) == 1; }, 5000));
+  tnc_->Pull();
+  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(Line("LOST")) == 1; }, 5000));
+  {
+    StillnessProbe probe;
+    const int ticksBefore = ticks;
+    PumpUntil([] { return false; }, 10000);
+    EXPECT_LT(probe.LongestMs(), 1000);
+    EXPECT_GE(ticks - ticksBefore, 10);  // some 50 ticks of 0.2 s
+  }
+  EXPECT_FALSE(Link().TncPortOpen());
+  EXPECT_EQ(InRawList(Line("LOST")), 1);
+  EXPECT_NE(Title().find(Line("LOST")), std::string::npos) << Title();
+
+  // TX ! clicked while the TNC gets its commands.
+  auto* txBox = testing_support::Find<platform::CheckBox>(*form_, "Check6");
+  ASSERT_EQ(txBox->Caption(), "TX !");
+  bool clicked = false;
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    if (clicked || !Link().TncSettingUp() || tnc_->Received().size() < 8) return;
+    clicked = true;
+    testing_support::ClickWith(*txBox, Qt::LeftButton);
+  });
+  clicker.start(50);
+  tnc_->ForgetReceived();
   StillnessProbe probe;
-  const int ticksBefore = ticks;
-  PumpUntil([] { return false; }, 10000);
+  ASSERT_TRUE(tnc_->Plug());
+  ASSERT_TRUE(links::test::PumpUntil([&] { return Link().TncPortOpen() && InRawList(Line("BACK")) == 1; }, 60000));
   EXPECT_LT(probe.LongestMs(), 1000);
-  EXPECT_GE(ticks - ticksBefore, 10);  // some 50 ticks of 0.2 s
-  EXPECT_FALSE(form_->ForTests().RadioLink().TncPortOpen());
-  EXPECT_EQ(InRawList(lost), 1);
-  EXPECT_NE(title().find(lost), std::string::npos) << title();
+  clicker.stop();
+  EXPECT_TRUE(clicked);
+  PumpUntil([&] { return tnc_->Received().size() > atStart.size(); }, 3000);
+  PumpUntil([] { return false; }, 1000);  // time for a beacon too many
+  const std::string again = tnc_->Received();
+  ASSERT_GE(again.size(), atStart.size());
+  EXPECT_EQ(again.substr(0, atStart.size()), atStart);
+  // The beacon, one CR-ended line after START's commands.
+  const std::string beacon = again.substr(atStart.size());
+  EXPECT_EQ(std::count(beacon.begin(), beacon.end(), '\r'), 1) << beacon;
+  EXPECT_TRUE(!beacon.empty() && (beacon.front() == '=' || beacon.front() == '!') && beacon.back() == '\r') << beacon;
+  EXPECT_TRUE(tnc_->Monitoring());
+  EXPECT_EQ(Title().find("LINE TO THE"), std::string::npos) << Title();
+  EXPECT_EQ(Title().find("SETTING UP"), std::string::npos) << Title();
 
-  ASSERT_TRUE(line_->Plug());
-  ASSERT_TRUE(links::test::PumpUntil(
-      [&] { return form_->ForTests().RadioLink().TncPortOpen() && InRawList(back) == 1; }, 20000));
-  const std::string resend = links::SentBytes(links::TncResendSet(
-      links::TncSettingsFrom(form_->CurrentSettings(), form_->ForTests().TxSetup().Identity().HfDualOn())));
-  EXPECT_EQ(line_->ReadBytes(resend.size(), 5000), resend);
-  EXPECT_EQ(title().find("LINE TO THE"), std::string::npos) << title();
-  ASSERT_TRUE(hear(4, 8));
-
-  PumpUntil([] { return false; }, 500);  // time for a line too many
-  std::vector<std::string> lines = server.Lines();
-  if (!lines.empty()) lines.erase(lines.begin());  // the login
-  EXPECT_EQ(lines, gated);
-  for (const std::string& call : calls) EXPECT_TRUE(Stored(call)) << call;
-  EXPECT_EQ(InRawList(lost), 1);
-  EXPECT_EQ(InRawList(back), 1);
-  form_.reset();
+  ASSERT_TRUE(Hear(server, 4, 8));
+  ExpectEveryFrameStoredAndGatedOnce(server);
+  EXPECT_EQ(InRawList(Line("LOST")), 1);
+  EXPECT_EQ(InRawList(Line("BACK")), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LineBackTest, ::testing::Values(1, 5),
-                         [](const ::testing::TestParamInfo<int>& p) { return p.param == 1 ? "Pk232" : "ScsTnc"; });
+// A TNC not there at START (its line missing) and plugged in 5 s after: it
+// receives every command START sends a TNC present, in order, the RAW list says
+// the line is opened, and what it hears is stored and gated once.
+TEST_P(LineBackTest, ATncPluggedInAfterStartGetsStartsCommands) {
+  links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+  platform::SetMessageResponder([](const platform::MessageRecord& r) {
+    return platform::DefaultAnswer(r.buttons, r.defaultButton);  // START's box: the port did not open
+  });
+  StartWith(GetParam(), server, false);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(Link().TncPortOpen());
+  EXPECT_NE(Title().find(Line("NOT OPEN")), std::string::npos) << Title();
+  PumpUntil([] { return false; }, 5000);
+
+  ASSERT_TRUE(tnc_->Plug());
+  ASSERT_TRUE(links::test::PumpUntil([&] { return Link().TncPortOpen() && InRawList(Line("OPENED")) == 1; }, 60000));
+  EXPECT_EQ(tnc_->Received(), StartCommands());
+  EXPECT_EQ(Title().find("LINE TO THE"), std::string::npos) << Title();
+  ASSERT_TRUE(Hear(server, 1, 4));
+  ExpectEveryFrameStoredAndGatedOnce(server);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LineBackTest, ::testing::Values(1, 5, 6), KindTestName);
+
+// A device on the line that answers nothing (the TNC's path taken by another
+// device while the TNC was away): it gets START's commands, but the line is not
+// said to be back; the RAW list and the title say that nothing answered, and
+// the port stays open. The TX setup's OK sends START's commands again; once the
+// TNC answers them, the line is back.
+TEST_F(SerialTncLineTest, ADeviceThatAnswersNothingIsNotSaidToBeBack) {
+  links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+  StartWith(5, server, true, "TXSY=62\r\n");
+  if (HasFatalFailure()) return;
+  tnc_->Pull();
+  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(Line("LOST")) == 1; }, 5000));
+  tnc_->SetSilent(true);
+  tnc_->ForgetReceived();
+  ASSERT_TRUE(tnc_->Plug());
+  const std::string noAnswer = "NO ANSWER FROM THE SCS TNC ON COM7";
+  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(noAnswer) == 1; }, 30000));
+  EXPECT_EQ(tnc_->Received(), StartCommands());
+  EXPECT_TRUE(Link().TncPortOpen());
+  EXPECT_EQ(InRawList(Line("BACK")), 0);
+  EXPECT_NE(Title().find(noAnswer), std::string::npos) << Title();
+  PumpUntil([] { return false; }, 4000);  // the upkeep leaves an open line alone
+  EXPECT_EQ(InRawList(noAnswer), 1);
+  EXPECT_EQ(tnc_->Received(), StartCommands());
+
+  // The TNC itself now: TX SETUP's OK.
+  tnc_->PowerOff();
+  tnc_->SetSilent(false);
+  tnc_->ForgetReceived();
+  tnc_->PowerOn();
+  testing_support::ClickWith(*testing_support::Find<platform::CheckBox>(*form_, "Check6"), Qt::RightButton);
+  ASSERT_FALSE(form_->TxPanel().isHidden());
+  form_->TxPanel().fr4Command4->click();
+  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(Line("BACK")) == 1; }, 30000));
+  EXPECT_EQ(tnc_->Received(), StartCommands());
+  EXPECT_EQ(Title().find(noAnswer), std::string::npos) << Title();
+  ASSERT_TRUE(Hear(server, 1, 2));
+  ExpectEveryFrameStoredAndGatedOnce(server);
+}
+
+// COM7 made to lead to another pseudo-terminal while the first is still open
+// (a link made again to another adapter): the port leaves the first device,
+// the one COM7 now leads to gets START's commands, and what it prints is
+// stored and gated once; the first device is read no more.
+TEST_F(SerialTncLineTest, ALinkMadeAgainToAnotherDeviceIsFollowed) {
+  links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+  StartWith(5, server);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Hear(server, 1, 2));
+  testing_support::PtyPair second(folder_, "COM7B", "TNC2");
+  ASSERT_TRUE(second.ok());
+  testing_support::TncStandIn other(second, 5);
+  other.PowerOn();
+  // COM7 made again, at once, to lead where COM7B leads.
+  fs::create_symlink(fs::read_symlink(folder_ / "COM7B"), folder_ / "COM7.new");
+  fs::rename(folder_ / "COM7.new", folder_ / "COM7");
+  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(Line("BACK")) == 1; }, 30000));
+  EXPECT_EQ(InRawList(Line("LEADS TO ANOTHER DEVICE")), 1);
+  EXPECT_EQ(other.Received(), StartCommands());
+  EXPECT_EQ(Title().find("LINE TO THE"), std::string::npos) << Title();
+  // The first device, still there and monitoring, is read no more.
+  EXPECT_TRUE(tnc_->Hear("fm QW5OLD to APRS ctl UI^ pid F0\r\n!5900.00N/01800.00E>old device\r\n"));
+  ASSERT_TRUE(Hear(server, 3, 5, &other));
+  ExpectEveryFrameStoredAndGatedOnce(server);
+  EXPECT_FALSE(Stored("QW5OLD"));
+  form_.reset();
+}
 
 }  // namespace
 }  // namespace zeblon
