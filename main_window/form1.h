@@ -76,8 +76,6 @@ class Form1 : public QWidget,
 
   // The TX setup panel, which the start window hands its values over to.
   panels::TxSetupPanel& TxPanel() { return *tx_; }
-  const std::string& AppFolder() const { return shell_.AppFolder; }
-  const std::string& DataFolder() const { return shell_.DataFolder; }
   // What the window holds, for reading: the settings as they are now, the shell's
   // values, the GPS route's recording, the heard stations and the receive path.
   const Settings& CurrentSettings() const { return settings_; }

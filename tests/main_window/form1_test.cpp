@@ -655,7 +655,8 @@ TEST_F(Form1Test, ACloseFromCodeOnlyStopsTheTimers) {
   EXPECT_FALSE(form->ForTests().Timer1()->isActive());
   EXPECT_FALSE(form->ShutdownDone());
   EXPECT_EQ(Ini(), before);
-  EXPECT_TRUE(fs::exists(map::MapService::IndexFolder(folder_.string(), form->AppFolder()) / "ALLMDIRS.DIR"));  // left
+  EXPECT_TRUE(
+      fs::exists(map::MapService::IndexFolder(folder_.string(), form->Shell().AppFolder) / "ALLMDIRS.DIR"));  // left
 }
 
 // A connected pair of pseudo-terminals: the program opens `a`, the test plays the TNC on `b`.

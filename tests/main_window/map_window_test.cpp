@@ -239,7 +239,7 @@ TEST_F(MapWindowTest, EveryDrawingEndsWithTheNormalPointersAndTheCycleRunning) {
 
 TEST_F(MapWindowTest, ShutdownKeepsTheCentreAndDeletesOnlyItsOwnIndexFiles) {
   Write("M0050.DIR", "another program's");
-  const fs::path index = map::MapService::IndexFolder(folder_.string(), form_->AppFolder());
+  const fs::path index = map::MapService::IndexFolder(folder_.string(), form_->Shell().AppFolder);
   EXPECT_TRUE(fs::exists(index / "ALLMDIRS.DIR"));
   EXPECT_TRUE(fs::exists(index / "M0050.DIR"));
   for (int i = 0; i < 3; ++i) Click("Command2");
@@ -259,7 +259,7 @@ TEST_F(MapWindowTest, ShutdownKeepsTheCentreAndDeletesOnlyItsOwnIndexFiles) {
 
 // A file that the program did not write keeps the index folder at the shutdown.
 TEST_F(MapWindowTest, ShutdownLeavesTheIndexFolderWithAFileNotItsOwn) {
-  const fs::path index = map::MapService::IndexFolder(folder_.string(), form_->AppFolder());
+  const fs::path index = map::MapService::IndexFolder(folder_.string(), form_->Shell().AppFolder);
   ASSERT_TRUE(fs::exists(index / "ALLMDIRS.DIR"));
   Write(fs::relative(index / "NOTES.TXT", folder_).string(), "the user's");
   form_->CloseByUser();

@@ -120,7 +120,7 @@ TEST_F(RoadTest, StartToCloseOffscreen) {
   EXPECT_EQ(main.Reception().settings().moniOneTrackLimit, 5 * limit);
   // Settings and derived values.
   EXPECT_EQ(main.CurrentSettings().UserCall, "SM5XYZ");
-  EXPECT_EQ(main.DataFolder(), (folder_ / "U33").string());
+  EXPECT_EQ(main.Shell().DataFolder, (folder_ / "U33").string());
   EXPECT_EQ(main.ForTests().Map().state().MapZoneText, "33");
   EXPECT_EQ(main.ForTests().Map().state().MapCentralMeridian, 15);
   EXPECT_EQ(main.ForTests().Map().state().MapMeridianText, " 15");
@@ -400,7 +400,7 @@ TEST_F(RoadTest, AnEndAtStartTakesTheMapIndexWithIt) {
       ASSERT_EQ(ended, 1);
       ASSERT_FALSE(platform::MessageLog().empty());
       EXPECT_EQ(platform::MessageLog().back().text, links::kAgwHostNotFound);
-      index = map::MapService::IndexFolder(folder_.string(), main.AppFolder());
+      index = map::MapService::IndexFolder(folder_.string(), main.Shell().AppFolder);
       ASSERT_TRUE(fs::exists(index / "ALLMDIRS.DIR"));
       if (foreign_file) Write(fs::relative(index / "NOTES.TXT", folder_), "the user's");
     }  // the program's end
