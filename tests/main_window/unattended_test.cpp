@@ -1054,18 +1054,28 @@ TEST_P(LineBackTest, ATncPluggedBackInGetsStartsCommandsAndIsReadAndGatedAgain) 
   // TX ! clicked while the TNC gets its commands.
   auto* txBox = testing_support::Find<platform::CheckBox>(*form_, "Check6");
   ASSERT_EQ(txBox->Caption(), "TX !");
+  // The window's longest stillness while the TNC got them is taken meanwhile:
+  // the beacon's own transmit wait (0.8 s) comes after them.
+  StillnessProbe probe;
+  qint64 stillDuringSet = -1;
   bool clicked = false;
   QTimer clicker;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if (clicked || !Link().TncSettingUp() || tnc_->Received().size() < 8) return;
+    if (!Link().TncSettingUp()) return;
+    stillDuringSet = probe.LongestMs();
+    if (clicked || tnc_->Received().size() < 8) return;
     clicked = true;
     testing_support::ClickWith(*txBox, Qt::LeftButton);
   });
   clicker.start(50);
   tnc_->ForgetReceived();
-  StillnessProbe probe;
   ASSERT_TRUE(tnc_->Plug());
   ASSERT_TRUE(links::test::PumpUntil([&] { return Link().TncPortOpen() && InRawList(Line("BACK")) == 1; }, 60000));
+  std::printf("%s back: START's commands again, the window still for %lld ms at most while they went, %lld ms in all\n",
+              links::TncKindName(kind_).c_str(), static_cast<long long>(stillDuringSet),
+              static_cast<long long>(probe.LongestMs()));
+  EXPECT_GE(stillDuringSet, 0);
+  EXPECT_LT(stillDuringSet, 500);
   EXPECT_LT(probe.LongestMs(), 1000);
   clicker.stop();
   EXPECT_TRUE(clicked);
