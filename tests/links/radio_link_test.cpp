@@ -75,6 +75,14 @@ class RadioLinkTest : public ::testing::Test {
     settings_.TxDestination = "APZEBL";
     settings_.TxPath = "WIDE1-1";
   }
+  // The TNC's port opened on `line` with `lineSettings`, and its line lost under
+  // it: the link's reader finds the loss, and the line is waited for.
+  void OpenAndLose(testing_support::TncStandIn& tnc, testing_support::PtyPair& line, const std::string& lineSettings) {
+    ASSERT_TRUE(link_.TncPort().Open(7, lineSettings, line.ProgramEnd().string()));
+    tnc.Pull();
+    EXPECT_EQ(link_.TncReader().Read(), "");
+    EXPECT_FALSE(link_.TncPortOpen());
+  }
   // The lines of the RAW list that hold `text`.
   int InRawList(const std::string& text) const {
     const reception::MonitorLines& m = reception_.monitorLines;
@@ -256,10 +264,7 @@ TEST_F(RadioLinkTest, TheTxSetupsOkOpensALostTncLineBeforeItSendsTheCommands) {
   testing_support::PtyPair line(dir_, "ttyA", "ttyB");
   ASSERT_TRUE(line.ok());
   testing_support::TncStandIn tnc(line, 5);
-  ASSERT_TRUE(link_.TncPort().Open(7, "38400,N,8,1", line.ProgramEnd().string()));
-  line.Pull();
-  EXPECT_EQ(link_.TncReader().Read(), "");
-  EXPECT_FALSE(link_.TncPortOpen());
+  OpenAndLose(tnc, line, "38400,N,8,1");
   const std::string lost = "LINE TO THE SCS TNC ON COM7 LOST", back = "LINE TO THE SCS TNC ON COM7 BACK";
   EXPECT_EQ(InRawList(lost), 1);
   EXPECT_EQ(TitleNotice(), lost);
@@ -318,9 +323,7 @@ TEST_F(RadioLinkTest, ASetThatRunsEndsWhereItsLineGoesOrTheProgramEnds) {
     testing_support::PtyPair line(dir_, "ttyA", "ttyB");
     ASSERT_TRUE(line.ok());
     testing_support::TncStandIn tnc(line, 1);
-    ASSERT_TRUE(link_.TncPort().Open(7, "9600,N,8,1", line.ProgramEnd().string()));
-    tnc.Pull();
-    EXPECT_EQ(link_.TncReader().Read(), "");
+    OpenAndLose(tnc, line, "9600,N,8,1");
     ASSERT_TRUE(tnc.Plug());
     QTimer::singleShot(800, [&] {
       if (pulled)

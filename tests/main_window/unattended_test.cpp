@@ -286,18 +286,7 @@ TEST_F(UnattendedStationTest, TheFrameAfterAJunkRunIsStoredWholeWithItsOwnHeader
     const int stored = form_->HeardStations().MoniAllCount();
     std::atomic<bool> sent{false};
     std::thread writer([&] {
-      const int fd = line_->fd();
-      auto write = [fd](std::string_view bytes) {
-        while (!bytes.empty()) {
-          pollfd p{fd, POLLOUT, 0};
-          ::poll(&p, 1, 100);
-          const ssize_t w = ::write(fd, bytes.data(), bytes.size());
-          if (w > 0)
-            bytes.remove_prefix(static_cast<std::size_t>(w));
-          else if (w < 0 && errno != EAGAIN && errno != EINTR)
-            return;
-        }
-      };
+      auto write = [this](std::string_view bytes) { line_->WriteWhole(bytes); };
       if (r.piece == 0) {
         write(r.junk + frame);
       } else {
@@ -803,20 +792,9 @@ class FastTncFeed {
     if (kind_ == 1) return call + ">WIDE1-1>APRS <UI>:\r\n" + payload;
     return std::string(kind_ == 6 ? "1:" : "") + "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + payload;
   }
-  // Written whole, however long the line takes (a program that does not read
-  // holds the writer back); false when the line failed or the feed was stopped first.
+  // Written whole, however long the line takes; false when the line failed or the feed was stopped first.
   bool Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      if (stop_) return false;
-      pollfd p{line_.fd(), POLLOUT, 0};
-      ::poll(&p, 1, 100);
-      const ssize_t w = ::write(line_.fd(), bytes.data(), bytes.size());
-      if (w > 0)
-        bytes.remove_prefix(static_cast<std::size_t>(w));
-      else if (w < 0 && errno != EAGAIN && errno != EINTR)
-        return false;
-    }
-    return true;
+    return line_.WriteWhole(bytes, [this] { return !stop_; });
   }
 
   testing_support::PtyPair& line_;

@@ -13,9 +13,12 @@
 
 #include <QProcess>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/process.h"
@@ -88,6 +91,22 @@ class PtyPair {
   // The device sends.
   bool Write(const std::string& bytes) {
     return ::write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
+  // The device sends `bytes` whole, however long the line takes (a program that
+  // does not read holds it back), while `goOn` lets it; false when the line
+  // failed or `goOn` stopped it first.
+  bool WriteWhole(std::string_view bytes, const std::function<bool()>& goOn = {}) {
+    while (!bytes.empty()) {
+      if (fd_ < 0 || (goOn && !goOn())) return false;
+      pollfd p{fd_, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+      const ssize_t w = ::write(fd_, bytes.data(), bytes.size());
+      if (w > 0)
+        bytes.remove_prefix(static_cast<std::size_t>(w));
+      else if (w < 0 && errno != EAGAIN && errno != EINTR)
+        return false;
+    }
+    return true;
   }
 
  private:

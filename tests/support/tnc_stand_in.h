@@ -94,19 +94,7 @@ class TncStandIn {
     mfrom_ = kind_ != 1;  // only the PK-232 has a monitor filter of its own
     converse_ = false;
   }
-  bool WriteLocked(const std::string& bytes) {
-    std::string_view rest = bytes;
-    while (!rest.empty() && line_.fd() >= 0) {
-      pollfd p{line_.fd(), POLLOUT, 0};
-      ::poll(&p, 1, 100);
-      const ssize_t n = ::write(line_.fd(), rest.data(), rest.size());
-      if (n > 0)
-        rest.remove_prefix(static_cast<std::size_t>(n));
-      else if (n < 0 && errno != EAGAIN && errno != EINTR)
-        return false;
-    }
-    return rest.empty();
-  }
+  bool WriteLocked(const std::string& bytes) { return line_.WriteWhole(bytes); }
   static std::string Upper(std::string s) {
     for (char& c : s)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
