@@ -170,9 +170,11 @@ bool EngineUiText(std::string_view text, std::string_view source) {
 }
 
 // The types a TNC prints in its headers: the control field's names, and the
-// PK-232's short forms of a connect and a disconnect request.
-constexpr std::string_view kTypeNames[] = {"UI",   "I",  "RR", "RNR",  "REJ", "SREJ", "SABM", "SABME",
-                                           "DISC", "UA", "DM", "FRMR", "XID", "TEST", "C",    "D"};
+// PK-232's short forms of a connect and a disconnect request, a receiver not
+// ready, a reject and a frame reject, which stand in its brackets alone.
+constexpr std::string_view kTypeNames[] = {"UI", "I",    "RR",  "RNR",  "REJ", "SREJ", "SABM", "SABME", "DISC", "UA",
+                                           "DM", "FRMR", "XID", "TEST", "C",   "D",    "RN",   "RJ",    "FR"};
+constexpr std::string_view kPk232ShortForms[] = {"C", "D", "RN", "RJ", "FR"};
 
 // The PK-232's type between its brackets: a type name, then fields of one
 // capital and its digits, a blank ahead of each ("I R1 S2", "RR R3", "C").
@@ -208,10 +210,11 @@ bool IsPk232HeaderLine(std::string_view line) {
 }
 
 // A line that is a frame's header as the SCS TNC prints it, from the line's
-// start (behind the PTC's port number): "fm SRC to DEST [via DIGIS] ctl CONTROL
-// [pid F0]", the control field a type a TNC prints, its counters and a mark of
-// command or response at most, a blank ahead of the mark ("I03^", "RR3v",
-// "UI v"). "fm here to there ctl meeting" is none.
+// start (behind the PTC's port number, as the program reads it): "fm SRC to
+// DEST [via DIGIS] ctl CONTROL [pid F0]", the control field a type a TNC
+// prints (none of the PK-232's short forms), its counters and a mark of command
+// or response at most, a blank ahead of the mark ("I03^", "RR3v", "UI v").
+// "fm here to there ctl meeting" is none.
 bool IsScsHeaderLine(std::string_view line) {
   if (line.substr(0, 2) == "1:") line.remove_prefix(2);
   if (line.substr(0, 3) != "fm ") return false;
@@ -227,7 +230,7 @@ bool IsScsHeaderLine(std::string_view line) {
     if (!control.empty() && control.back() == ' ') control.remove_suffix(1);
   }
   while (!control.empty() && control.back() >= '0' && control.back() <= '9') control.remove_suffix(1);
-  return control != "C" && control != "D" &&
+  return std::find(std::begin(kPk232ShortForms), std::end(kPk232ShortForms), control) == std::end(kPk232ShortForms) &&
          std::find(std::begin(kTypeNames), std::end(kTypeNames), control) != std::end(kTypeNames);
 }
 

@@ -6,15 +6,20 @@ namespace {
 struct TypeName {
   std::string_view name;
   FrameType type;
+  bool pk232Only = false;  // a short form of the PK-232, never an SCS control field's name
 };
 
 // The control field's names, and the PK-232's short forms of a connect ("C",
-// SABM) and a disconnect ("D", DISC) request.
+// SABM) and a disconnect ("D", DISC) request, of a receiver not ready ("RN",
+// RNR), a reject ("RJ", REJ) and a frame reject ("FR", FRMR).
 constexpr TypeName kTypeNames[] = {
-    {"UI", FrameType::Ui},      {"I", FrameType::Information}, {"RR", FrameType::Other},   {"RNR", FrameType::Other},
-    {"REJ", FrameType::Other},  {"SREJ", FrameType::Other},    {"SABM", FrameType::Other}, {"SABME", FrameType::Other},
-    {"DISC", FrameType::Other}, {"UA", FrameType::Other},      {"DM", FrameType::Other},   {"FRMR", FrameType::Other},
-    {"XID", FrameType::Other},  {"TEST", FrameType::Other},    {"C", FrameType::Other},    {"D", FrameType::Other},
+    {"UI", FrameType::Ui},          {"I", FrameType::Information},  {"RR", FrameType::Other},
+    {"RNR", FrameType::Other},      {"REJ", FrameType::Other},      {"SREJ", FrameType::Other},
+    {"SABM", FrameType::Other},     {"SABME", FrameType::Other},    {"DISC", FrameType::Other},
+    {"UA", FrameType::Other},       {"DM", FrameType::Other},       {"FRMR", FrameType::Other},
+    {"XID", FrameType::Other},      {"TEST", FrameType::Other},     {"C", FrameType::Other, true},
+    {"D", FrameType::Other, true},  {"RN", FrameType::Other, true}, {"RJ", FrameType::Other, true},
+    {"FR", FrameType::Other, true},
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -24,7 +29,7 @@ bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 // short forms stand only in its brackets.
 FrameType NamedType(std::string_view name, bool pk232) {
   for (const TypeName& t : kTypeNames)
-    if (t.name == name) return (t.name == "C" || t.name == "D") && !pk232 ? FrameType::None : t.type;
+    if (t.name == name) return t.pk232Only && !pk232 ? FrameType::None : t.type;
   return FrameType::None;
 }
 

@@ -354,6 +354,11 @@ TEST(TncHeardText, LinesBeforeTheCommandsAndFramesAmongTheAnswersAreKept) {
        "fm A1 to B ctl I00^ pid F0\r\n" + tnc.substr(0, tnc.find('!')), InterfaceKind::ScsTnc},
       {"the PK-232's text of another form", "", answer + tnc + answer, "", InterfaceKind::Pk232},
       {"a bracket of no frame type", "", answer + "TEST>PAYLOAD [OK]\r\nline\r\n", "", InterfaceKind::Pk232},
+      {"the PK-232's supervisory frames", "",
+       answer + "QW1RJ1>APRS <UI>:\r\nQW1X1>QW1Y <RJ R3>\r\n" + answer + "QW1X1>QW1Y <RN R2>\r\nQW1X1>QW1Y <FR>\r\n" +
+           pk + answer,
+       "QW1RJ1>APRS <UI>:\r\nQW1X1>QW1Y <RJ R3>\r\nQW1X1>QW1Y <RN R2>\r\nQW1X1>QW1Y <FR>\r\n" + pk,
+       InterfaceKind::Pk232},
       {"a header with too long a source, and its text line", "",
        answer + "SM1ABCD>APRS <UI>:\r\n!x QW9FAL>APRS <UI>:\r\nnext\r\n" + pk, pk, InterfaceKind::Pk232},
       {"a header without text line", "", answer + "QW1EMP>APRS <UI>:\r\n" + pk, "QW1EMP>APRS <UI>:\r\n" + pk,
