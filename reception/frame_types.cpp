@@ -22,6 +22,12 @@ constexpr TypeName kTypeNames[] = {
     {"FR", FrameType::Other, true},
 };
 
+// The PTC numbers its few ports from 1: two digits are more than it has. A
+// longer run of digits ahead of ":" is text or junk, not a port number (a
+// text line "2024:fm ..." is no header), and a header that junk of digits ran
+// into keeps two of them at most.
+constexpr std::size_t kLongestPortNumber = 2;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -61,6 +67,23 @@ FrameType ScsFrameType(std::string_view control) {
   std::size_t name = control.size();
   while (name > 0 && IsDigit(control[name - 1])) --name;
   return NamedType(control.substr(0, name), false);
+}
+
+std::size_t ScsPortNumberLength(std::string_view text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && digits <= kLongestPortNumber && IsDigit(text[digits])) ++digits;
+  return digits >= 1 && digits <= kLongestPortNumber && text.substr(digits, 1) == ":" ? digits + 1 : 0;
+}
+
+std::size_t ScsHeaderFm(std::string_view text) {
+  const std::size_t fm = ScsPortNumberLength(text);
+  return text.substr(fm, 3) == "fm " ? fm : std::string_view::npos;
+}
+
+std::size_t ScsHeaderStart(std::string_view line, std::size_t fm) {
+  for (std::size_t length = kLongestPortNumber + 1; length >= 2; --length)
+    if (fm >= length && ScsPortNumberLength(line.substr(fm - length, length)) == length) return fm - length;
+  return fm;
 }
 
 }  // namespace zeblon::reception

@@ -4,9 +4,11 @@
 // "<RR R3>", "<RJ R3>", "[C]"), the SCS TNC behind " ctl " ("I03^", "RR3v",
 // "SABM+", "UI^"). Every reader of a header line (the serial reader, the SCS
 // frames' conversion, the frames heard around the TNC's commands) reads the
-// type here, so that only a type a TNC prints makes a line a header.
+// type here, so that only a type a TNC prints makes a line a header; and the
+// SCS PTC's port number ahead of its header ("1:fm ...", "2:fm ...") here too.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace zeblon::reception {
@@ -28,5 +30,18 @@ FrameType Pk232FrameType(std::string_view type);
 // (digits), and at most one mark of command or response ("^", "v", "+", "-"),
 // a blank ahead of it at most.
 FrameType ScsFrameType(std::string_view control);
+
+// The SCS PTC's port number ahead of a header: its digits and ":" ("1:" of
+// "1:fm SRC to ...", "2:" of a header of port 2), read on both SCS kinds. The
+// length of the one that begins `text`; 0 where it begins with none.
+std::size_t ScsPortNumberLength(std::string_view text);
+
+// Where the SCS TNC's "fm " stands in a text that begins as its header: at its
+// start, or behind the PTC's port number; npos where the text begins as none.
+std::size_t ScsHeaderFm(std::string_view text);
+
+// Where the SCS header whose "fm " stands at `fm` of a line starts: at the PTC's
+// port number right ahead of it, the longest one, or else at its "fm ".
+std::size_t ScsHeaderStart(std::string_view line, std::size_t fm);
 
 }  // namespace zeblon::reception

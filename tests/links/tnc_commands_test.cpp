@@ -342,6 +342,11 @@ TEST(TncHeardText, LinesBeforeTheCommandsAndFramesAmongTheAnswersAreKept) {
       {"a PK-232 header still coming behind a prompt", pk, answer + "\r\ncmd:AB5CD>WI", pk + "AB5CD>WI"},
       {"an SCS header still coming", "", "\r\n* OK\r\nfm AB6", "fm AB6"},
       {"a PTC header just begun", "", "\r\n* OK\r\n1:", "1:"},
+      {"a PTC header of another port just begun", "", "\r\n* OK\r\n12:f", "12:f"},
+      {"a line that goes on into no PTC header", "", "\r\n* OK\r\n2:x", ""},
+      {"a PTC frame of port 2 behind a header without text line", "",
+       "\r\n* OK\r\n1:fm AB7CD to APRS ctl UI^ pid F0\r\n2:fm AB8CD to APRS ctl UI^ pid F0\r\n!x\r\n\r\n* OK\r\n",
+       "1:fm AB7CD to APRS ctl UI^ pid F0\r\n2:fm AB8CD to APRS ctl UI^ pid F0\r\n!x\r\n"},
       {"an answer still coming at the end", pk, "\r\n* OK\r\n* chan", pk},
       {"a prompt at the end", pk, answer, pk},
       // The frames are read as the serial reader reads them: a connected
