@@ -31,9 +31,9 @@ FrameType Pk232FrameType(std::string_view type);
 // a blank ahead of it at most.
 FrameType ScsFrameType(std::string_view control);
 
-// The SCS PTC's port number ahead of a header: its digits and ":" ("1:" of
-// "1:fm SRC to ...", "2:" of a header of port 2), read on both SCS kinds. The
-// length of the one that begins `text`; 0 where it begins with none.
+// The SCS PTC's port number ahead of a header: one or two digits and ":" ("1:"
+// of "1:fm SRC to ...", "2:" of a header of port 2), read on both SCS kinds.
+// The length of the one that begins `text`; 0 where it begins with none.
 std::size_t ScsPortNumberLength(std::string_view text);
 
 // Where the SCS TNC's "fm " stands in a text that begins as its header: at its
