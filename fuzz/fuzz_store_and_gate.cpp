@@ -59,6 +59,7 @@
 #include "links/serial_tnc_reader.h"
 #include "platform/wait.h"
 #include "reception/frame_assembly.h"
+#include "reception/frame_types.h"
 #include "reception/igate.h"
 #include "reception/station_record.h"
 #include "reception/tnc_prompt.h"
@@ -134,9 +135,10 @@ bool Pk232UiHeader(std::string_view line, std::string_view source) {
 }
 
 // The SCS TNC's header line of a UI frame whose source is `source`: between the
-// "fm " that begins it (the PTC's "1:fm "), or else its last one, and the " to "
-// behind that; the control field behind its last " ctl " a UI frame's. A line
-// too long for the reader keeps only its end: its header starts at the last "fm ".
+// "fm " that begins it (the PTC's behind its port number, "1:fm ", "2:fm ", as
+// the program reads it), or else its last one, and the " to " behind that; the
+// control field behind its last " ctl " a UI frame's. A line too long for the
+// reader keeps only its end: its header starts at the last "fm ".
 bool ScsUiHeader(std::string_view line, std::string_view source) {
   if (!EndsWith(line, " pid F0")) return false;
   const std::size_t ctl = line.rfind(" ctl ");
@@ -145,7 +147,7 @@ bool ScsUiHeader(std::string_view line, std::string_view source) {
     const std::size_t to = fm == std::string_view::npos ? fm : line.find(" to ", fm + 3);
     return to != std::string_view::npos && line.substr(fm + 3, to - fm - 3) == source;
   };
-  const std::size_t first = line.substr(0, 3) == "fm " ? 0 : line.substr(0, 5) == "1:fm " ? 2 : std::string_view::npos;
+  const std::size_t first = ScsHeaderFm(line);
   return sourceAt(first == std::string_view::npos || line.size() > zeblon::links::kLongestTncLine ? line.rfind("fm ")
                                                                                                   : first) ||
          sourceAt(first);
@@ -170,9 +172,11 @@ bool EngineUiText(std::string_view text, std::string_view source) {
 }
 
 // The types a TNC prints in its headers: the control field's names, and the
-// PK-232's short forms of a connect and a disconnect request.
-constexpr std::string_view kTypeNames[] = {"UI",   "I",  "RR", "RNR",  "REJ", "SREJ", "SABM", "SABME",
-                                           "DISC", "UA", "DM", "FRMR", "XID", "TEST", "C",    "D"};
+// PK-232's short forms of a connect and a disconnect request, a receiver not
+// ready, a reject and a frame reject, which stand in its brackets alone.
+constexpr std::string_view kTypeNames[] = {"UI", "I",    "RR",  "RNR",  "REJ", "SREJ", "SABM", "SABME", "DISC", "UA",
+                                           "DM", "FRMR", "XID", "TEST", "C",   "D",    "RN",   "RJ",    "FR"};
+constexpr std::string_view kPk232ShortForms[] = {"C", "D", "RN", "RJ", "FR"};
 
 // The PK-232's type between its brackets: a type name, then fields of one
 // capital and its digits, a blank ahead of each ("I R1 S2", "RR R3", "C").
@@ -208,12 +212,13 @@ bool IsPk232HeaderLine(std::string_view line) {
 }
 
 // A line that is a frame's header as the SCS TNC prints it, from the line's
-// start (behind the PTC's port number): "fm SRC to DEST [via DIGIS] ctl CONTROL
-// [pid F0]", the control field a type a TNC prints, its counters and a mark of
-// command or response at most, a blank ahead of the mark ("I03^", "RR3v",
-// "UI v"). "fm here to there ctl meeting" is none.
+// start (behind the PTC's port number, as the program reads it): "fm SRC to
+// DEST [via DIGIS] ctl CONTROL [pid F0]", the control field a type a TNC
+// prints (none of the PK-232's short forms), its counters and a mark of command
+// or response at most, a blank ahead of the mark ("I03^", "RR3v", "UI v").
+// "fm here to there ctl meeting" is none.
 bool IsScsHeaderLine(std::string_view line) {
-  if (line.substr(0, 2) == "1:") line.remove_prefix(2);
+  line.remove_prefix(ScsPortNumberLength(line));
   if (line.substr(0, 3) != "fm ") return false;
   if (EndsWith(line, " pid F0")) line.remove_suffix(7);
   const std::size_t to = line.find(" to ", 3);
@@ -227,7 +232,7 @@ bool IsScsHeaderLine(std::string_view line) {
     if (!control.empty() && control.back() == ' ') control.remove_suffix(1);
   }
   while (!control.empty() && control.back() >= '0' && control.back() <= '9') control.remove_suffix(1);
-  return control != "C" && control != "D" &&
+  return std::find(std::begin(kPk232ShortForms), std::end(kPk232ShortForms), control) == std::end(kPk232ShortForms) &&
          std::find(std::begin(kTypeNames), std::end(kTypeNames), control) != std::end(kTypeNames);
 }
 
@@ -287,9 +292,9 @@ std::string_view CleanPk232Header(std::string_view line, Clean type) {
 
 // The SCS TNC's header line of a clean frame with its text line to follow:
 // "fm SRC to DEST [via DIGI1* DIGI2] ctl CONTROL pid F0", on the PTC behind its
-// port number ("1:") or without it. The source, or "".
+// port number ("1:", "2:") or without it. The source, or "".
 std::string_view CleanScsHeader(std::string_view line, bool ptc, Clean type) {
-  if (ptc && line.substr(0, 2) == "1:") line.remove_prefix(2);
+  if (ptc) line.remove_prefix(ScsPortNumberLength(line));
   constexpr std::string_view kPid = " pid F0";
   if (line.substr(0, 3) != "fm " || !EndsWith(line, kPid)) return {};
   line = line.substr(3, line.size() - 3 - kPid.size());
@@ -546,10 +551,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A line that starts as a header is never a UI frame's text line (the frame
     // had none). The PK-232's form is read on every serial kind's line, the SCS
     // TNC's on the SCS kinds', where a line that begins or ends as the SCS TNC's
-    // header ("fm ", the PTC's "1:fm ", " pid F0") is read in that form alone.
+    // header ("fm ", the PTC's "1:fm ", "2:fm ", " pid F0") is read in that form
+    // alone.
     const auto startsAsHeader = [kind](std::string_view line) {
-      const bool scsForm =
-          IsScs(kind) && (line.substr(0, 3) == "fm " || line.substr(0, 5) == "1:fm " || EndsWith(line, " pid F0"));
+      const bool scsForm = IsScs(kind) && (ScsHeaderFm(line) != std::string_view::npos || EndsWith(line, " pid F0"));
       return (!scsForm && IsPk232HeaderLine(line)) || (IsScs(kind) && IsScsHeaderLine(line));
     };
     // Nor is the PK-232's prompt alone on its line ("cmd:", once or more, blanks

@@ -206,7 +206,8 @@ bool SplitPacket(const std::string& line, PacketParts& p) {
 }
 
 // One packet as each radio interface prints it: the engine's monitor text, the
-// PK-232's lines (chained or comma form), the SCS TNC's lines (the PTC's with its port).
+// PK-232's lines (chained or comma form), the SCS TNC's lines (the PTC's with its
+// port number, "1:" or another).
 std::string EngineText(const PacketParts& p) {
   std::string t = " 1:Fm " + p.source + " To " + p.dest;
   for (std::size_t i = 0; i < p.path.size(); ++i) t += (i == 0 ? " Via " : ",") + p.path[i];
@@ -225,16 +226,19 @@ std::string Pk232Lines(const PacketParts& p, bool commaForm) {
   return t + " <UI>:\r\n" + p.payload + "\r\n";
 }
 
-std::string ScsLines(const PacketParts& p, bool ptc) {
-  std::string t = std::string(ptc ? "1:" : "") + "fm " + p.source + " to " + p.dest;
+std::string ScsLines(const PacketParts& p, const std::string& port) {
+  std::string t = port + "fm " + p.source + " to " + p.dest;
   for (std::size_t i = 0; i < p.path.size(); ++i) t += (i == 0 ? " via " : " ") + p.path[i];
   return t + " ctl UI^ pid F0\r\n" + p.payload + "\r\n";
 }
 
 // A frame of another type between the same stations, as each interface prints
 // it: a connected session's I frame with the packet's payload as its text, or
-// a supervisory frame without text. `kind` as the target's first byte.
-std::string OtherFrame(const PacketParts& p, int kind, bool connected) {
+// a supervisory frame without text (the PK-232's of each type it names, the
+// PTC's of ports 1 and 2 by `n`). `kind` as the target's first byte.
+std::string OtherFrame(const PacketParts& p, int kind, bool connected, std::size_t n) {
+  static const char* const kPk232Supervisory[] = {" <RR R3>", " <RJ R3>", " <RN R2>", " <FR>"};
+  static const char* const kPtcPorts[] = {"1:", "2:"};
   switch (kind) {
     case 0:
     case 2:
@@ -242,9 +246,10 @@ std::string OtherFrame(const PacketParts& p, int kind, bool connected) {
              (connected ? " <I R1 S2 pid=F0 Len=" + std::to_string(p.payload.size()) + " >[12:00:00]\r" + p.payload
                         : " <RR R3 >[12:00:00]\r") +
              "\r\r";
-    case 1: return p.source + ">" + p.dest + (connected ? " <I R1 S2>:\r\n" + p.payload : " <RR R3>") + "\r\n";
+    case 1:
+      return p.source + ">" + p.dest + (connected ? " <I R1 S2>:\r\n" + p.payload : kPk232Supervisory[n % 4]) + "\r\n";
     default:
-      return std::string(kind == 4 ? "1:" : "") + "fm " + p.source + " to " + p.dest +
+      return std::string(kind == 4 ? kPtcPorts[n % 2] : "") + "fm " + p.source + " to " + p.dest +
              (connected ? " ctl I21^ pid F0\r\n" + p.payload : " ctl RR3v") + "\r\n";
   }
 }
@@ -265,16 +270,16 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
     for (std::size_t i = from; i < std::min(parts.size(), from + 20); ++i) {
       if (i % 4 == 1 || i % 7 == 2) {
         const bool connected = i % 4 == 1;
-        engine += (i == from ? "" : "\xFE") + OtherFrame(parts[i], 0, connected);
-        pk232 += OtherFrame(parts[i], 1, connected);
-        scs += OtherFrame(parts[i], 3, connected);
-        ptc += OtherFrame(parts[i], 4, connected);
+        engine += (i == from ? "" : "\xFE") + OtherFrame(parts[i], 0, connected, i);
+        pk232 += OtherFrame(parts[i], 1, connected, i);
+        scs += OtherFrame(parts[i], 3, connected, i);
+        ptc += OtherFrame(parts[i], 4, connected, i);
         continue;
       }
       engine += (i == from ? "" : "\xFE") + EngineText(parts[i]);
       pk232 += Pk232Lines(parts[i], i % 3 == 0);
-      scs += ScsLines(parts[i], false);
-      ptc += ScsLines(parts[i], true);
+      scs += ScsLines(parts[i], "");
+      ptc += ScsLines(parts[i], i % 2 == 0 ? "1:" : "2:");
     }
     const std::string seed(1, static_cast<char>(n));
     Put(folder / ("agw-" + std::to_string(n)), std::string(1, '\0') + seed + engine);
@@ -357,7 +362,10 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
         ui("QW7UI1") + other("QW7OTH") + frame("QW7GD1") + ui("QW7UI2") + "TEST>PAYLOAD [OK]\r\n" + frame("QW7GD2") +
             ui("QW7UI3") + "QW7A>QW7B [C]\r\n" + frame("QW7GD3") + ui("QW7UI4") + "Something>Else (OK)\r\n" +
             frame("QW7GD4") + ui("QW7UI5") + "fm here to there ctl meeting\r\n" + frame("QW7GD5") + ui("QW7UI6") +
-            "QW7A>QW7B (D)\r\n" + frame("QW7GD6") + ui("QW7UI7") + "QW7A>QW7B <I R1 S2>\r\n" + frame("QW7GD7"));
+            "QW7A>QW7B (D)\r\n" + frame("QW7GD6") + ui("QW7UI7") + "QW7A>QW7B <I R1 S2>\r\n" + frame("QW7GD7") +
+            ui("QW7UI8") + "QW7A>QW7B <RJ R3>\r\n" + frame("QW7GD8") + ui("QW7UI9") + "QW7A>QW7B <RN R2>\r\n" +
+            frame("QW7GD9") + ui("QW7UIA") + "QW7A>QW7B [FR]\r\n" + frame("QW7GDA") + ui("QW7UIB") +
+            "fm QW7A to QW7B ctl RJ3v\r\n" + frame("QW7GDB"));
     put("long-sources", '\11',
         "SM1ABCDE>APRS <UI>:\r\n" + pos + "\r\n" + frame("QW8GD1") + "cmd:SM1ABCDE>APRS <UI>:\r\n" + frame("QW8GD2") +
             "SM1ABCDE>APRS <UI>:\r\n" + pos + "x QW8FAL>APRS <UI>:\r\n" + frame("QW8GD3") + "QW8EMP>APRS <UI>:\r\n" +
@@ -370,6 +378,24 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
   for (const char kind : {'\3', '\4'})
     Put(folder / (std::string(kind == '\3' ? "scs" : "ptc") + "-junk-into-no-header"),
         std::string(1, kind) + "\1x fm QW1ABC to APRS via fm ctl UI^ pid F0\r\n" + pos + "Junk\r\n");
+  // The PTC's headers of other ports: behind a header without text line, behind
+  // junk, of two digits, a run of three digits that is no port number; and a
+  // session's text that reads as a header of another port.
+  for (const char kind : {'\3', '\4'})
+    Put(folder / (std::string(kind == '\3' ? "scs" : "ptc") + "-port-numbers"),
+        std::string(1, kind) + "\13" +
+            "1:fm QW2EMP to APRS ctl UI^ pid F0\r\n2:fm QW2P2A to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + pos +
+            "2a\r\njunk2:fm QW2P2B to APRS ctl UI^ pid F0\r\n" + pos +
+            "2b\r\n2:fm QW2EMQ to APRS ctl UI^ pid F0\r\n12:fm QW2P12 to APRS ctl UI^ pid F0\r\n" + pos +
+            "12\r\n123:fm QW2P3D to APRS ctl UI^ pid F0\r\n" + pos +
+            "3d\r\n2:fm QW2CON to QW2PEE ctl I03^ pid F0\r\n1:fm QW2FAK to APRS ctl UI^ pid F0\r\n" + pos +
+            "\r\n1:fm QW2GUD to APRS ctl UI^ pid F0\r\n" + pos + "gud\r\n");
+  // The PK-232's supervisory frames of its MONITOR 5 mode behind UI headers without text line.
+  Put(folder / "pk232-supervisory",
+      std::string("\1\14", 2) +
+          "QW1RJ1>APRS <UI>:\r\nQW1X1>QW1Y <RJ R3>\r\nQW1RN1>APRS <UI>:\r\nQW1X1>QW1Y <RN R2>\r\n" +
+          "QW1GD1>APRS <UI>:\r\n" + pos + "1\r\nQW1FR1>APRS <UI>:\r\nQW1X1>QW1Y <FR>\r\nQW1GD2>APRS <UI>:\r\n" + pos +
+          "2\r\ncmd:QW1FR2>APRS <UI>:\r\ncmd:QW1X1>QW1Y [RJ]\r\nQW1GD3>APRS <UI>:\r\n" + pos + "3\r\n");
   Put(folder / "pk232-ui-with-fields",
       std::string("\1\0", 2) + "QW1ABC>APRS <UI R>:\r\nHello <UI>:\r\nQW1GUD>APRS <UI>:\r\n" + pos + "Good\r\n" +
           "QW1ABC>APRS [UI C]:\r\nHi <UI>:\r\nQW1GD2>APRS <UI>:\r\n" + pos + "Good\r\n");

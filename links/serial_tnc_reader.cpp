@@ -86,10 +86,11 @@ LineHeader Pk232Header(std::string_view line, bool atLineStart) {
 }
 
 // The SCS TNC's header "fm SRC to DEST [via DIGIS] ctl CONTROL [pid F0]" from
-// `start` to the line's end: its type, read from the last control field.
+// `start` (the PTC's port number ahead of it at most) to the line's end: its
+// type, read from the last control field.
 LineHeader ScsHeaderFrom(std::string_view line, std::size_t start, bool textLine) {
   std::string_view header = line.substr(start);
-  if (header.substr(0, 2) == "1:") header.remove_prefix(2);
+  header.remove_prefix(reception::ScsPortNumberLength(header));
   if (textLine) header.remove_suffix(kPid.size());
   const std::size_t to = header.find(" to ", 2);
   const std::size_t ctl = header.rfind(" ctl ");
@@ -104,7 +105,7 @@ LineHeader ScsHeaderFrom(std::string_view line, std::size_t start, bool textLine
   return h;
 }
 
-bool BeginsScsHeader(std::string_view line) { return line.substr(0, 3) == "fm " || line.substr(0, 5) == "1:fm "; }
+bool BeginsScsHeader(std::string_view line) { return reception::ScsHeaderFm(line) != std::string_view::npos; }
 
 LineHeader ScsHeader(std::string_view line, bool atLineStart) {
   if (!EndsWith(line, kPid)) return atLineStart && BeginsScsHeader(line) ? ScsHeaderFrom(line, 0, false) : LineHeader{};
@@ -112,10 +113,9 @@ LineHeader ScsHeader(std::string_view line, bool atLineStart) {
   // takes it, whatever it holds further on; else a header that junk ran into
   // starts at the last "fm ".
   if (atLineStart && BeginsScsHeader(line)) return ScsHeaderFrom(line, 0, true);
-  std::size_t fm = line.rfind("fm ");
+  const std::size_t fm = line.rfind("fm ");
   if (fm == std::string_view::npos) return {};
-  if (fm >= 2 && line.substr(fm - 2, 2) == "1:") fm -= 2;
-  return ScsHeaderFrom(line, fm, true);
+  return ScsHeaderFrom(line, reception::ScsHeaderStart(line, fm), true);
 }
 
 // A frame whose header goes to the receive pass together with its text line,

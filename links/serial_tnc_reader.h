@@ -105,10 +105,11 @@ struct FrameHeader {
 // it, or at the line's start when that is known (`atLineStart`); its source
 // call must be no longer than a call can be (kLongestCall), also at a line's
 // start, where noise may have run into it. The SCS TNC's header, read where
-// not `pk232Forms`, is told from its "fm " (the PTC's "1:fm "): a line that
+// not `pk232Forms`, is told from its "fm " (the PTC's behind its port number of
+// any port, "1:fm ", "2:fm ": reception::ScsPortNumberLength): a line that
 // begins as one is one header line, whatever it holds further on; a header
-// with "pid F0" that junk ran into starts at the last "fm ", one without is a
-// header only at a line's start.
+// with "pid F0" that junk ran into starts at the last "fm " (at the port number
+// right ahead of it), one without is a header only at a line's start.
 struct LineHeader {
   FrameHeader header;
   reception::FrameType type = reception::FrameType::None;

@@ -8,6 +8,7 @@
 #include "links/serial_tnc_reader.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
+#include "reception/frame_types.h"
 #include "reception/tnc_prompt.h"
 #include "settings/interface_kind.h"
 #include "settings/text_files.h"
@@ -435,7 +436,7 @@ std::string_view WithoutLineEnd(std::string_view line) {
 // An unfinished line as it may go on into a frame header: what stands where its
 // header starts (behind the PK-232's prompts, and the blanks after them), when
 // that begins like a call (the PK-232's header) or like the SCS kinds' "fm " (the
-// PTC's "1:fm "); empty otherwise.
+// PTC's behind its port number, "1:fm ", "2:fm "); empty otherwise.
 std::string_view FrameStartOf(std::string_view line) {
   if (const std::size_t start = reception::HeaderStart(line); start != 0) {
     line.remove_prefix(start);
@@ -443,12 +444,10 @@ std::string_view FrameStartOf(std::string_view line) {
   }
   if (line.empty()) return {};
   const char c = line.front();
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9' && line.substr(0, 2) != "1:")) return line;
-  for (std::string_view scs : {std::string_view("fm "), std::string_view("1:fm ")}) {
-    const std::size_t n = std::min(line.size(), scs.size());
-    if (line.substr(0, n) == scs.substr(0, n)) return line;
-  }
-  return {};
+  const std::size_t port = reception::ScsPortNumberLength(line);
+  if (port == 0 && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return line;
+  const std::string_view fm = line.substr(port, 3);
+  return fm == std::string_view("fm ").substr(0, fm.size()) ? line : std::string_view();
 }
 
 }  // namespace

@@ -147,12 +147,13 @@ namespace {
 
 // Walks the complete SCS frames of a text of whole lines in order ("fm SRC to
 // DEST [via DIGIS] ctl CONTROL pid F0" CR LF payload CR LF, also behind the
-// PTC's port number, "1:fm "), handing `take` each frame's text (from its header
-// line's start, the port number included, to its payload's line end), its fields
-// and its type (its control field's). A header starts a line, as the serial
-// reader hands it (junk that ran into a header goes on a line of its own): lines
-// of other forms, and those whose control field names no frame type a TNC
-// prints, are passed over and never hide the header after them.
+// PTC's port number of any port, "1:fm ", "2:fm "), handing `take` each frame's
+// text (from its header line's start, the port number included, to its
+// payload's line end), its fields and its type (its control field's). A header
+// starts a line, as the serial reader hands it (junk that ran into a header
+// goes on a line of its own): lines of other forms, and those whose control
+// field names no frame type a TNC prints, are passed over and never hide the
+// header after them.
 template <typename Take>
 void WalkScsFrames(std::string_view t, Take take) {
   std::size_t at = 0;  // where the next line starts
@@ -160,14 +161,9 @@ void WalkScsFrames(std::string_view t, Take take) {
     // The next line that begins as a header, and its source's start.
     std::size_t h = std::string_view::npos, src = 0;
     for (std::size_t line = at; line < t.size();) {
-      if (t.substr(line, 3) == "fm ") {
+      if (const std::size_t fm = ScsHeaderFm(t.substr(line)); fm != std::string_view::npos) {
         h = line;
-        src = line + 3;
-        break;
-      }
-      if (t.substr(line, 5) == "1:fm ") {
-        h = line;
-        src = line + 5;
+        src = line + fm + 3;
         break;
       }
       const std::size_t lf = t.find('\n', line);

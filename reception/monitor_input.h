@@ -80,9 +80,10 @@ std::optional<std::string> TakePk232Read(std::string text);
 
 // Appends to `out`, as MonitorFrames, every complete SCS frame of a text of
 // whole lines ("fm SRC to DEST via DIGIS ctl UI pid F0" CR LF payload CR LF;
-// the PTC's with its port number ahead, "1:fm ", read on both SCS kinds, as the
-// serial reader reads it): a header starts a line, lines of other forms are
-// passed over, what remains after the frames is dropped. A payload ends at its
+// the PTC's with its port number ahead, "1:fm ", "2:fm ", read on both SCS
+// kinds, as the serial reader reads it: reception/frame_types.h): a header
+// starts a line, lines of other forms are passed over, what remains after the
+// frames is dropped. A payload ends at its
 // first CR or LF: a line feed in it never starts a line of the receive buffer.
 // A frame is converted as a UI frame whatever type its control field names (a
 // connected session's "ctl I03^" too); a header whose control field names no

@@ -68,6 +68,7 @@ while IFS= read -r line || [ -n "$line" ]; do
 done < tests/reception/data/seed_packets.txt
 printf '\001 1:Fm SRC-9 To APRS Via WIDE1-1,DIGI2* <UI pid=F0 Len=3 PF=0 >[12:00:00]\r!4903.50N/07201.75W-\r\r' > "$seeds/fuzz_receive_pass/agw-0"
 printf '\002fm SRC to APRS via DIGI1* WIDE2-1 ctl UI^ pid F0\r\n!4903.50N/07201.75W-\r\n' > "$seeds/fuzz_receive_pass/scs-0"
+printf '\002%s\r\n!4903.50N/07201.75W-\r\n' '2:fm SRC to APRS via DIGI1* WIDE2-1 ctl UI^ pid F0' > "$seeds/fuzz_receive_pass/ptc-2"
 printf '\003SRC>APRS <UI>:\r\n`(_fn"Oj/]\r\n' > "$seeds/fuzz_receive_pass/pk232-0"
 # The internet pass and the page parsers: raw packet lines from the same seed
 # packets, a page of each form, an area answer and an ionosphere page.

@@ -342,6 +342,11 @@ TEST(TncHeardText, LinesBeforeTheCommandsAndFramesAmongTheAnswersAreKept) {
       {"a PK-232 header still coming behind a prompt", pk, answer + "\r\ncmd:AB5CD>WI", pk + "AB5CD>WI"},
       {"an SCS header still coming", "", "\r\n* OK\r\nfm AB6", "fm AB6"},
       {"a PTC header just begun", "", "\r\n* OK\r\n1:", "1:"},
+      {"a PTC header of another port just begun", "", "\r\n* OK\r\n12:f", "12:f"},
+      {"a line that goes on into no PTC header", "", "\r\n* OK\r\n2:x", ""},
+      {"a PTC frame of port 2 behind a header without text line", "",
+       "\r\n* OK\r\n1:fm AB7CD to APRS ctl UI^ pid F0\r\n2:fm AB8CD to APRS ctl UI^ pid F0\r\n!x\r\n\r\n* OK\r\n",
+       "1:fm AB7CD to APRS ctl UI^ pid F0\r\n2:fm AB8CD to APRS ctl UI^ pid F0\r\n!x\r\n"},
       {"an answer still coming at the end", pk, "\r\n* OK\r\n* chan", pk},
       {"a prompt at the end", pk, answer, pk},
       // The frames are read as the serial reader reads them: a connected
@@ -354,6 +359,11 @@ TEST(TncHeardText, LinesBeforeTheCommandsAndFramesAmongTheAnswersAreKept) {
        "fm A1 to B ctl I00^ pid F0\r\n" + tnc.substr(0, tnc.find('!')), InterfaceKind::ScsTnc},
       {"the PK-232's text of another form", "", answer + tnc + answer, "", InterfaceKind::Pk232},
       {"a bracket of no frame type", "", answer + "TEST>PAYLOAD [OK]\r\nline\r\n", "", InterfaceKind::Pk232},
+      {"the PK-232's supervisory frames", "",
+       answer + "QW1RJ1>APRS <UI>:\r\nQW1X1>QW1Y <RJ R3>\r\n" + answer + "QW1X1>QW1Y <RN R2>\r\nQW1X1>QW1Y <FR>\r\n" +
+           pk + answer,
+       "QW1RJ1>APRS <UI>:\r\nQW1X1>QW1Y <RJ R3>\r\nQW1X1>QW1Y <RN R2>\r\nQW1X1>QW1Y <FR>\r\n" + pk,
+       InterfaceKind::Pk232},
       {"a header with too long a source, and its text line", "",
        answer + "SM1ABCD>APRS <UI>:\r\n!x QW9FAL>APRS <UI>:\r\nnext\r\n" + pk, pk, InterfaceKind::Pk232},
       {"a header without text line", "", answer + "QW1EMP>APRS <UI>:\r\n" + pk, "QW1EMP>APRS <UI>:\r\n" + pk,

@@ -458,7 +458,10 @@ TEST_F(UnattendedStationTest, OnlyWholeUiFramesGoToAprsIs) {
 // text that reads as a UI header, a text line shaped like another frame type's
 // header, a header whose source is longer than a call and its text line, the
 // PK-232's prompt alone after a header, a text line cut for its length, and the
-// frame the line's loss tore. The UI frames behind each are stored and gated once.
+// frame the line's loss tore. Nor is a header that follows a UI header without
+// text line that frame's text: the PK-232's supervisory frames (RJ, RN, FR), the
+// PTC's header of another port. The UI frames behind each are stored and gated
+// once, the PTC's of every port as those of port 1.
 TEST_F(UnattendedStationTest, OnlyFramesPutInAsUiFramesAreStationsAndGated) {
   auto at = [](int n) { return "!59" + std::to_string(10 + n) + ".00N/01806.00E>"; };
   auto scs = [](const std::string& addr, const std::string& ctl, const std::string& text) {
@@ -490,12 +493,27 @@ TEST_F(UnattendedStationTest, OnlyFramesPutInAsUiFramesAreStationsAndGated) {
         "QW1EMP>APRS <UI>:\r\nSM1ABCE>APZ123 <UI>:\r\n!x\r\nK7HUW-10>APRS <UI>:\r\ncmd:\r\n"
         "QW1NX5>APRS <UI>:\r\n" +
             at(5) + "\r\n",
+        "QW1RJ1>APRS <UI>:\r\nQW1X1>QW1Y <RJ R3>\r\nQW1NX6>APRS <UI>:\r\n" + at(7) + "\r\nQW1RN1>APRS <UI>:\r\n",
+        "QW1X1>QW1Y <RN R2>\r\nQW1NX7>APRS <UI>:\r\n" + at(8) + "\r\nQW1FR1>APRS <UI>:\r\nQW1X1>QW1Y <FR>\r\n" +
+            "QW1NX8>APRS <UI>:\r\n" + at(9) + "\r\n",
         "QW1CUT>APRS <UI>:\r\n" + overlong + "\r\nQW1BEH>APRS <UI>:\r\n" + at(6) + "\r\n",
         "QW1TRN>APRS,WIDE1-1 <UI>:\r\n!5900.00N/0180"},
-       {"QW1UI2", "QW1NX5", "QW1BEH"},
+       {"QW1UI2", "QW1NX5", "QW1NX6", "QW1NX7", "QW1NX8", "QW1BEH"},
        {"QW1UI2>APRS,qAR,QW7TK:" + at(4), "QW1PAY>APRS,qAR,QW7TK:TEST>PAYLOAD [OK]", "QW1NX5>APRS,qAR,QW7TK:" + at(5),
+        "QW1NX6>APRS,qAR,QW7TK:" + at(7), "QW1NX7>APRS,qAR,QW7TK:" + at(8), "QW1NX8>APRS,qAR,QW7TK:" + at(9),
         "QW1BEH>APRS,qAR,QW7TK:" + at(6)},
        {"Something>Else (OK)", "the line after it"}},
+      // The PTC's headers of ports 2 and 12 behind headers without text line
+      // (in the same read, and across reads), a frame of port 1 between them.
+      {6,
+       {"1:fm QW6EMP to APRS ctl UI^ pid F0\r\n2:fm QW6P2A to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + at(10) +
+            "\r\n1:fm QW6P1A to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + at(11) + "\r\n",
+        "2:fm QW6EMQ to APRS ctl UI^ pid F0\r\n", "12:fm QW6P12 to APRS ctl UI^ pid F0\r\n" + at(12) + "\r\n",
+        "2:fm QW6TRN to APRS via WIDE1-1 ctl UI^ pid F0\r\n!5900.00N/0180"},
+       {"QW6P2A", "QW6P1A", "QW6P12"},
+       {"QW6P2A>APRS,WIDE1-1,qAR,QW7TK:" + at(10), "QW6P1A>APRS,WIDE1-1,qAR,QW7TK:" + at(11),
+        "QW6P12>APRS,qAR,QW7TK:" + at(12)},
+       {}},
   };
   for (const Feed& f : feeds) {
     SCOPED_TRACE(f.kind);

@@ -145,6 +145,14 @@ const std::vector<ScsCase>& ScsCases() {
       {"a frame without path", "fm SRC to APRS ctl UI pid F0\r\np\r\n", false, "SRC>APRS <UI>:\r\np\r\n"},
       {"two frames of the PTC", "1:fm SRC to APRS ctl UI pid F0\r\np\r\n1:fm B to C ctl UI pid F0\r\nq\r\n", true,
        "SRC>APRS <UI>:\r\np\r\nB>C <UI>:\r\nq\r\n"},
+      {"frames of the PTC's other ports",
+       "2:fm SRC to APRS ctl UI pid F0\r\np\r\n12:fm B to C via D* ctl UI pid F0\r\nq\r\n", true,
+       "SRC>APRS <UI>:\r\np\r\nB>D*>C <UI>:\r\nq\r\n"},
+      // A port number of more than two digits, or none, is no port number: a
+      // line that begins with it is no header, as the serial reader reads it.
+      {"a port number of three digits, or none",
+       "123:fm A to B ctl UI pid F0\r\np\r\n:fm C to D ctl UI pid F0\r\nq\r\n2:fm E to F ctl UI pid F0\r\nr\r\n", true,
+       "E>F <UI>:\r\nr\r\n"},
       // Lines of other forms ahead of a header never hide it nor run into it.
       {"a junk line before the PTC's port number", "junk junk junk\r\n1:fm SRC to APRS ctl UI pid F0\r\np\r\n", true,
        "SRC>APRS <UI>:\r\np\r\n"},
@@ -200,7 +208,10 @@ TEST(MonitorInput, ScsFrameTextsConvertAloneAsInTheirRead) {
     SCOPED_TRACE(c.what);
     std::string alone;
     for (const std::string_view frame : ScsFrameTexts(c.text)) {
-      EXPECT_EQ(frame.substr(0, c.ptc ? 5 : 3), c.ptc ? "1:fm " : "fm ");
+      // The PTC's port number ahead of the header ("1:fm ", "12:fm ").
+      const std::size_t fm = frame.find("fm ");
+      EXPECT_EQ(fm > 0, c.ptc);
+      EXPECT_EQ(frame.substr(0, fm).find_first_not_of("0123456789"), c.ptc ? fm - 1 : std::string_view::npos);
       EXPECT_EQ(frame.substr(frame.size() - 2), "\r\n");
       alone += ScsMonitorFrames(frame);
     }
