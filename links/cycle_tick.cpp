@@ -5,20 +5,11 @@
 #include <limits>
 
 #include "geodesy/text.h"
+#include "links/running_mark.h"
 #include "reception/igate.h"
 #include "settings/interface_kind.h"
 
 namespace zeblon::links {
-namespace {
-
-// Clears the running mark on every way out of the tick.
-struct RunningMark {
-  bool& mark;
-  explicit RunningMark(bool& m) : mark(m) { mark = true; }
-  ~RunningMark() { mark = false; }
-};
-
-}  // namespace
 
 bool IsGatingKind(int interfaceKind) { return reception::IsGatingInterface(InterfaceKindOf(interfaceKind)); }
 

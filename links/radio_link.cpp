@@ -194,7 +194,7 @@ bool RadioLinkService::WriteTnc(const std::string& bytes) {
 }
 
 bool RadioLinkService::HoldTransmission(const std::string& infoField) {
-  if (!state_.SetUp.Running() || !UsesSerialTnc(InterfaceKindOf(settings_->InterfaceKind))) return false;
+  if (!state_.SetUp.Running()) return false;  // only a serial TNC gets sets
   state_.SetUp.Hold({HeldTncWrite::Kind::Transmission, infoField});
   return true;
 }

@@ -10,7 +10,6 @@
 // set ends at once where its line goes away or the program ends.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,10 +31,6 @@ struct HeldTncWrite {
   Kind kind = Kind::Bytes;
   std::string bytes;
 };
-
-// A wait of `seconds` on the waits' clock that lets window events run all the
-// time and ends early once `goOn` says no.
-void WaitWithEvents(float seconds, const std::function<bool()>& goOn);
 
 class TncSetUp {
  public:

@@ -46,12 +46,15 @@ void Pause(float seconds) {
   }
 }
 
-void PauseWithEvents(float seconds) {
+void PauseWithEvents(float seconds) { PauseWithEventsWhile(seconds, {}); }
+
+void PauseWithEventsWhile(float seconds, const std::function<bool()>& goOn) {
   const double t0 = WaitClockNow();
   for (;;) {
     if (QCoreApplication::instance() != nullptr) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+    if (goOn && !goOn()) return;
     const double d = WaitClockNow() - t0;
     if (d >= seconds || d < 0) return;
     SleepUpTo(seconds - d);

@@ -22,5 +22,8 @@ double WaitClockNow();
 
 void Pause(float seconds);
 void PauseWithEvents(float seconds);
+// PauseWithEvents that ends early, at its next turn, once `goOn` says no (a
+// line gone away, the program ending).
+void PauseWithEventsWhile(float seconds, const std::function<bool()>& goOn);
 
 }  // namespace platform
