@@ -48,6 +48,20 @@ bool ParseLineSettings(const std::string& text, LineSettings& out) {
   return true;
 }
 
+namespace {
+
+void Apply(QSerialPort& port, const LineSettings& ls) {
+  port.setBaudRate(ls.baud);
+  port.setParity(ls.parity == 'E'   ? QSerialPort::EvenParity
+                 : ls.parity == 'O' ? QSerialPort::OddParity
+                                    : QSerialPort::NoParity);
+  port.setDataBits(static_cast<QSerialPort::DataBits>(ls.dataBits));
+  port.setStopBits(ls.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+  port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+}  // namespace
+
 SerialPort::SerialPort() = default;
 
 SerialPort::~SerialPort() { Close(); }
@@ -68,16 +82,17 @@ bool SerialPort::Open(int port_number, const std::string& settings, const std::s
     port_.reset();
     return false;
   }
-  port_->setBaudRate(ls.baud);
-  port_->setParity(ls.parity == 'E'   ? QSerialPort::EvenParity
-                   : ls.parity == 'O' ? QSerialPort::OddParity
-                                      : QSerialPort::NoParity);
-  port_->setDataBits(static_cast<QSerialPort::DataBits>(ls.dataBits));
-  port_->setStopBits(ls.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-  port_->setFlowControl(QSerialPort::NoFlowControl);
+  Apply(*port_, ls);
   // A device that sends without end fills the port's buffer no further: the
   // rest waits in the device until the buffer is read.
   port_->setReadBufferSize(kReadBufferBytes);
+  return true;
+}
+
+bool SerialPort::SetLineSettings(const std::string& settings) {
+  LineSettings ls;
+  if (!IsOpen() || !ParseLineSettings(settings, ls)) return false;
+  Apply(*port_, ls);
   return true;
 }
 
@@ -85,22 +100,31 @@ bool SerialPort::IsOpen() const { return port_ && port_->isOpen(); }
 
 namespace {
 
-// What tells a device apart: a character device by its device number (a node
-// made again for the same device is the same device), anything else by its file.
-bool SameDevice(const struct stat& a, const struct stat& b) {
-  if (S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode)) return a.st_rdev == b.st_rdev;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// A character device by its device number (a node made again for the same
+// device is the same device), anything else by its file.
+std::string KeyOf(const struct stat& st) {
+  if (S_ISCHR(st.st_mode)) return "c" + std::to_string(st.st_rdev);
+  return "f" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 }  // namespace
 
-bool SerialPort::LeadsElsewhere() const {
-  if (!IsOpen()) return false;
-  struct stat open_device {};
+std::string DeviceKeyOf(const std::string& path) {
   struct stat named {};
-  if (::fstat(static_cast<int>(port_->handle()), &open_device) != 0) return false;
-  if (::stat(device_.c_str(), &named) != 0) return false;
-  return !SameDevice(open_device, named);
+  if (path.empty() || ::stat(path.c_str(), &named) != 0) return {};
+  return KeyOf(named);
+}
+
+std::string SerialPort::DeviceKey() const {
+  struct stat open_device {};
+  if (!IsOpen() || ::fstat(static_cast<int>(port_->handle()), &open_device) != 0) return {};
+  return KeyOf(open_device);
+}
+
+bool SerialPort::LeadsElsewhere() const {
+  const std::string open = DeviceKey();
+  const std::string named = DeviceKeyOf(device_);
+  return !open.empty() && !named.empty() && open != named;
 }
 
 bool SerialPort::LineLost() const {

@@ -32,6 +32,10 @@ class SerialPort {
   // "9600,N,8,1". Closes the port first when open. False with LastError() set when
   // the port cannot be opened or the settings are not usable.
   bool Open(int port_number, const std::string& settings, const std::string& device = {});
+  // The open port's line settings changed in place ("1200,N,8,1"): nothing it
+  // holds or receives meanwhile is lost. False when it is not open or the
+  // settings are not usable.
+  bool SetLineSettings(const std::string& settings);
   bool IsOpen() const;
   void Close();
 
@@ -60,6 +64,9 @@ class SerialPort {
   // what comes through the open port is no longer what the path names. A path
   // that leads nowhere now is no other device.
   bool LeadsElsewhere() const;
+  // What tells the open device apart from another (DeviceKeyOf's key of the
+  // device open); empty when the port is closed.
+  std::string DeviceKey() const;
 
   const std::string& LastError() const { return last_error_; }
   const std::string& DeviceName() const { return device_; }
@@ -69,6 +76,11 @@ class SerialPort {
   std::string last_error_;
   std::string device_;
 };
+
+// What tells the device a path leads to now apart from another: a character
+// device by its device number (a node made again for the same device is the
+// same device), anything else by its file; empty where the path leads nowhere.
+std::string DeviceKeyOf(const std::string& path);
 
 // Parses "9600,N,8,1": speed, parity letter, data bits, stop bits. False when unusable.
 struct LineSettings {
