@@ -38,7 +38,11 @@
 //   came in a connected session's frame, which the store takes as a UI frame).
 //
 // Input: the first byte chooses the kind, the second seeds the cuts, and on the
-// serial kinds its top bit loses the line after the last read; the rest is what
+// serial kinds its top bit loses the line after the last read, and its bit 0x40
+// has some passes read the port as a command set's answers (the reader drops
+// the lines of their own there, and the prompts ahead of a header, and hands
+// the frames among them by the same rules: every rule above holds all the
+// same); the rest is what
 // the interface delivers (for the engine kinds, texts separated by the byte
 // 0xFE, each the data of one of the engine's frames).
 #include <algorithm>
@@ -416,6 +420,7 @@ struct KindPasses {
     // The serial reader's Read: what the port holds as whole lines; at a loss of
     // the line, what came before it, then the end of the text (FlushLines).
     rx->AttachTnc([this] {
+      tncLines.amongAnswers = amongAnswers;
       std::string text = zeblon::links::TakeWholeLines(std::exchange(read, {}), tncLines);
       if (lineLost) {
         text += zeblon::links::TakeWholeLines(std::exchange(read, {}), tncLines);
@@ -437,7 +442,8 @@ struct KindPasses {
   ChatLines chat;
   std::unique_ptr<zeblon::links::RadioReceiver> rx;
   std::string read;
-  bool lineLost = false;  // the line goes away once the port holds the input's last read
+  bool lineLost = false;      // the line goes away once the port holds the input's last read
+  bool amongAnswers = false;  // the next read is a command set's
   zeblon::links::TncLineState tncLines;
   std::vector<std::string> taken;
   std::vector<std::optional<std::string>> lines;
@@ -468,6 +474,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A serial TNC's line is lost after the last read where the second byte's top bit says so.
   const bool lost = !UsesPacketEngine(kind) && (data[1] & 0x80) != 0;
   p.lineLost = lost && input.empty();
+  const bool answers = !UsesPacketEngine(kind) && (data[1] & 0x40) != 0;
+  p.amongAnswers = false;
   p.taken.clear();
   p.lines.clear();
 
@@ -488,6 +496,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Reads cut anywhere; a pass after some, so that reads also pile up at the port.
     for (std::size_t at = 0; at < input.size();) {
       const std::size_t n = 1 + cuts() % 64;
+      if (answers) p.amongAnswers = cuts() % 2 == 0;
       p.read += input.substr(at, n);
       at += n;
       if (at >= input.size()) p.lineLost = lost;
@@ -495,6 +504,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // The main cycle's passes until nothing more is taken.
+  p.amongAnswers = false;
   for (int i = 0; i < 4; ++i) p.Pass();
   CHECK(p.lines.size() == p.taken.size());
 

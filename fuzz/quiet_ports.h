@@ -20,6 +20,7 @@ class NoMapNoCycle : public zeblon::MapActions, public zeblon::CycleControl {
 
   void StopCycle() override {}
   void StartCycle() override {}
+  void SwitchCycleOn() override {}
   void HoldCycle() override {}
   void ArmPause(int) override {}
   void StopWatchdog() override {}

@@ -58,6 +58,10 @@ void LiveRadioLink::BringUp() {
   ports.tnc = &state_.MSComm1;
   ports.gps = &state_.MSComm2;
   ports.engine = &engine_;
+  // What the TNC prints from the moment its port is open goes to the receive
+  // pass; its answers to the bring-up's commands do not.
+  if (UsesSerialTnc(InterfaceKindOf(settings_->InterfaceKind)))
+    ports.tncInput = [this](std::string_view text) { TncReader().TakeAnswers(text); };
   // The engine on this computer is not waited for: a notice comes only when an
   // attempt fails, and the answer after one is told (BringUpRadioLink).
   const bool local = InterfaceKindOf(settings_->InterfaceKind) == InterfaceKind::AgwLocal;

@@ -31,6 +31,10 @@ class MainCycle : public QObject {
 
   // Timer1 on or off (a start restarts its count).
   void Start() { timer1_->start(); }
+  // Timer1 on where it is off; one that runs keeps its count.
+  void SwitchOn() {
+    if (!timer1_->isActive()) timer1_->start();
+  }
   void Stop() { timer1_->stop(); }
   bool Running() const { return timer1_->isActive(); }
   // Both timers off: a shutdown, or a window that holds everything (the terminal).

@@ -35,7 +35,7 @@ TncCommandSet TncBringUpSet(int interfaceKind, const std::string& baud) {
 }
 
 TncCommandSet TncStartSet(const TncSettings& s) {
-  TncCommandSet set = TncInitSet(s);
+  TncCommandSet set = TncStartWindowSet(s);
   if (set.empty()) return set;
   const TncCommandSet bringUp =
       TncBringUpSet(s.interfaceKind, InterfaceKindOf(s.interfaceKind) == InterfaceKind::Pk232 ? s.tncBaud : s.scsBaud);
@@ -103,7 +103,9 @@ BringUpResult BringUpRadioLink(const Settings& s, const std::string& txCall, Bri
     r.tncTried = true;
     TncRunOptions o;
     o.portNumber = kind == InterfaceKind::Pk232 ? s.TncComPort : ToWholeNumber<int>(s.ScsComPort);
+    o.kind = kind;
     o.wait = ports.wait;
+    o.input = ports.tncInput;
     o.closeAtEnd = false;
     const TncRunResult run = RunTncCommandSet(
         TncBringUpSet(s.InterfaceKind, kind == InterfaceKind::Pk232 ? s.TncBaud : s.ScsBaud), *ports.tnc, o);

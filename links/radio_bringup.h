@@ -27,10 +27,11 @@ namespace zeblon::links {
 TncCommandSet TncBringUpSet(int interfaceKind, const std::string& baud);
 
 // START's whole command set for a serial TNC, command for command and wait for
-// wait: the start window's initialisation set (TncInitSet), which ends with the
-// port closed, then the main window's bring-up set (TncBringUpSet) on the port
-// opened again. A TNC that comes back, or is there only after START, gets it.
-// Empty for the kinds without a serial TNC.
+// wait: the start window's set (TncStartWindowSet: the TNC brought to its
+// command level, then the initialisation set, which ends with the port closed),
+// then the main window's bring-up set (TncBringUpSet) on the port opened again.
+// A TNC that comes back, or is there only after START, gets it. Empty for the
+// kinds without a serial TNC.
 TncCommandSet TncStartSet(const TncSettings& s);
 
 // The engine's TCP port from HOSTP: its leading number to the nearest whole
@@ -84,6 +85,9 @@ struct BringUpPorts {
   AgwTcpLink* engine = nullptr;
   // The waits of the TNC steps (Pause / PauseWithEvents by default).
   std::function<void(float seconds, bool withEvents)> wait;
+  // What the TNC steps read off the TNC's port (TncRunOptions::input); empty:
+  // dropped.
+  std::function<void(std::string_view)> tncInput;
 };
 
 // Brings the link of `s.InterfaceKind` up, then the GPS port. `txCall` is the own

@@ -131,10 +131,12 @@ void RadioLinkService::ResendTncCommands(const TncSettings& tnc) {
   SendWhatWaited();
 }
 
-TncRunResult RadioLinkService::RunTncSet(const TncCommandSet& set, const TncRunOptions& options) {
-  const TncRunResult r = state_.SetUp.Run(set, state_.MSComm1, options);
-  TncReader().HoldForNextRead(HeardAroundCommands(r.inputBefore, r.answers, InterfaceKindOf(settings_->InterfaceKind)));
-  return r;
+TncRunResult RadioLinkService::RunTncSet(const TncCommandSet& set, TncRunOptions options) {
+  SerialTncReader& reader = TncReader();
+  reader.TakeWaiting();
+  options.kind = InterfaceKindOf(settings_->InterfaceKind);
+  options.input = [&reader](std::string_view text) { reader.TakeAnswers(text); };
+  return state_.SetUp.Run(set, state_.MSComm1, options);
 }
 
 void RadioLinkService::SendTncResendSet(const TncSettings& tnc) {
@@ -153,17 +155,22 @@ void RadioLinkService::SetUpTnc(const TncSettings& tnc, std::string told) {
   o.portNumber = com;
   const TncRunResult r = RunTncSet(TncStartSet(tnc), o);
   if (state_.SetUp.Ending()) return;  // the program ends: nothing more goes to the TNC
-  if (!r.portOpened || !state_.MSComm1.IsOpen() || state_.MSComm1.LineLost()) {
-    // Gone again before the set's end: missing as it was, nothing said; what
-    // waited for the set is owed to nobody.
-    state_.MSComm1.Close();
+  if (!r.portOpened || !state_.MSComm1.IsOpen() || state_.MSComm1.LineLost() || state_.SetUp.MovedAway()) {
+    // Gone again before the set's end: what the TNC printed up to the loss is
+    // taken as a loss leaves it; missing as it was, nothing said but a path that
+    // now leads to another device, whose device gets a whole set when the upkeep
+    // opens it; what waited for the set is owed to nobody.
+    SerialTncReader& reader = TncReader();
+    reader.TakeAnswers(state_.MSComm1.ReadAll());
+    reader.LeaveDevice();
+    if (state_.SetUp.MovedAway()) ListNotice(LineMovedText(name, com));
     state_.SetUp.DropHeld();
     state_.SetUp.TakeResend();
     const SerialLineWatch::Missing was = state_.TncLine.WasMissing();
     MissTncLine(was == SerialLineWatch::Missing::NotOpened ? was : SerialLineWatch::Missing::Lost);
     return;
   }
-  if (r.answered) {
+  if (r.tncAnswered) {
     state_.TncSilentUntold.clear();
     TncLineBack(told);
   } else {

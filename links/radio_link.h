@@ -100,8 +100,8 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // with `tnc`'s values, as the upkeep sends it (SetUpTnc); so does a TNC that
   // answered none of the last such set. A port that still does not open is passed
   // over. While a set runs, the commands go after it. What the TNC printed before
-  // them and the frames among its answers go to the next receive pass
-  // (HeardAroundCommands); its answers do not.
+  // them and the frames among its answers go to the next receive pass, read by
+  // the serial reader's rules (SerialTncReader::TakeAnswers); its answers do not.
   void ResendTncCommands(const TncSettings& tnc);
   // An own information field through the transmit step; false when nothing went
   // out. While the TNC gets a command set it is held, and goes out after the set.
@@ -233,9 +233,10 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   // The resend set on the open TNC port; what the TNC heard meanwhile goes to
   // the next read.
   void SendTncResendSet(const TncSettings& tnc);
-  // `set` on the open TNC port while the window stays live (TncSetUp); what the
-  // TNC heard meanwhile goes to the next read.
-  TncRunResult RunTncSet(const TncCommandSet& set, const TncRunOptions& options);
+  // `set` on the open TNC port while the window stays live (TncSetUp): what
+  // waited at the port, and the frames among the TNC's answers, go to the next
+  // read through the serial reader.
+  TncRunResult RunTncSet(const TncCommandSet& set, TncRunOptions options);
   // What waited for the end of a set: the TX setup's commands, then the writes held.
   void SendWhatWaited();
   // The TNC's line opened again: `told` in the RAW list, the title's notice cleared.

@@ -153,6 +153,11 @@ void Hand(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
+// A line that is no frame's: handed, unless it is one of a command set's answers.
+void HandOwnLine(std::string& out, const TncLineState& s, std::string_view line) {
+  if (!s.lineAmongAnswers) Hand(out, line);
+}
+
 bool FrameWaits(const TncLineState& s) { return !s.header.empty() || !s.otherHeader.empty() || s.payloadLost; }
 
 // The frame that waits for its text line gets none (its text line was torn or
@@ -195,7 +200,7 @@ void TakeTextLine(std::string& out, TncLineState& s, std::string_view line) {
     s.header.assign(line).append("\r\n");
     return;
   }
-  Hand(out, line);
+  HandOwnLine(out, s, line);
 }
 
 // A line that holds a header `h` (its start within the line) where no header
@@ -220,8 +225,11 @@ void TakeHeaderLine(std::string& out, TncLineState& s, std::string_view line, co
       const std::string_view junk = line.substr(0, h.header.start);
       // Junk that the receive pass would take for a header (a UI marker's end, an
       // SCS header's " pid F0") has no text line: the header behind it is none.
-      if (handJunk && !reception::EndsInUiMarker(junk) && (s.pk232Forms || !EndsWith(junk, kPid))) Hand(out, junk);
+      if (handJunk && !reception::EndsInUiMarker(junk) && (s.pk232Forms || !EndsWith(junk, kPid)))
+        HandOwnLine(out, s, junk);
       line.remove_prefix(h.header.start);
+    } else if (s.lineAmongAnswers) {
+      line.remove_prefix(h.header.start);  // the prompts are a command set's answers
     }
   }
   if (GoesAsFrame(h)) {
@@ -256,7 +264,7 @@ void EndLine(std::string& out, TncLineState& s, std::string_view line) {
     // The PK-232's prompt alone on its line: the header before it had no text line.
     s.header.clear();
     s.payloadLost = false;
-    Hand(out, line);
+    HandOwnLine(out, s, line);
   } else {
     TakeTextLine(out, s, line);
   }
@@ -269,7 +277,7 @@ void CutLine(std::string& out, TncLineState& s, std::string_view piece) {
     return;
   }
   if (ReadLineHeader(piece, true, s.pk232Forms).header.kind == FrameHeader::None && !reception::EndsInUiMarker(piece))
-    Hand(out, piece);
+    HandOwnLine(out, s, piece);
 }
 
 // The end of an overlong line: a frame header at its end stays.
@@ -305,6 +313,7 @@ std::string TakeWholeLines(std::string_view text, TncLineState& s) {
     const bool ends = lf != std::string_view::npos;
     std::string_view piece = text.substr(0, ends ? lf : text.size());  // without its LF
     text.remove_prefix(piece.size() + (ends ? 1 : 0));
+    if (s.line.empty() && !s.overlong) s.lineAmongAnswers = s.amongAnswers;
     if (!s.overlong) {
       // Room for the longest line and its CR.
       const std::size_t room = kLongestTncLine + 1 - s.line.size();
@@ -337,8 +346,10 @@ std::string FlushLines(TncLineState& s) {
   // text line is no whole frame: only another frame's header is shown.
   std::string out = std::move(s.otherHeader);
   const bool pk232Forms = s.pk232Forms;
+  const bool amongAnswers = s.amongAnswers;
   s = TncLineState{};
   s.pk232Forms = pk232Forms;
+  s.amongAnswers = amongAnswers;
   return out;
 }
 
@@ -353,7 +364,7 @@ std::string SerialTncReader::Read() {
   if (!port_.IsOpen()) return text;
   lost_ = false;  // open again (the radio link reopens a lost port): a new loss is said again
   // What came before a loss is still in the port's buffer: it is read first.
-  text += TakeWholeLines(std::exchange(held_, {}) + port_.ReadAll(), lines_);
+  text += TakeWholeLines(port_.ReadAll(), lines_);
   if (port_.LineLost()) {
     text += TakeWholeLines(port_.ReadAll(), lines_);
     port_.Close();
@@ -365,14 +376,20 @@ std::string SerialTncReader::Read() {
   return text;
 }
 
+void SerialTncReader::TakeWaiting() { taken_ += TakeWholeLines(port_.ReadAll(), lines_); }
+
+void SerialTncReader::TakeAnswers(std::string_view text) {
+  lines_.amongAnswers = true;
+  taken_ += TakeWholeLines(text, lines_);
+  lines_.amongAnswers = false;
+}
+
 void SerialTncReader::LeaveDevice() {
-  taken_ += TakeWholeLines(std::exchange(held_, {}) + port_.ReadAll(), lines_);
+  taken_ += TakeWholeLines(port_.ReadAll(), lines_);
   taken_ += FlushLines(lines_);
   port_.Close();
 }
 
-bool SerialTncReader::TextWaiting() {
-  return !taken_.empty() || !held_.empty() || (port_.IsOpen() && port_.InBufferCount() > 0);
-}
+bool SerialTncReader::TextWaiting() { return !taken_.empty() || (port_.IsOpen() && port_.InBufferCount() > 0); }
 
 }  // namespace zeblon::links

@@ -69,6 +69,12 @@ struct TncLineState {
   // The PK-232's header forms alone: on its line a line in the SCS TNC's form
   // ("fm SRC to DEST ctl UI pid F0") is a line as any, no header.
   bool pk232Forms = false;
+  // The text is what a command set read: a line of its own (no frame's header or
+  // text line) is one of the TNC's answers (a prompt, an echo) and goes, and so
+  // does such a line begun among them that ends later, and so do the prompts
+  // ahead of a header; the frames among them are handed as any.
+  bool amongAnswers = false;
+  bool lineAmongAnswers = false;  // the line being received began among the answers
 };
 
 // The text of one read as whole lines, each ended by CR LF and held to
@@ -138,14 +144,19 @@ class SerialTncReader {
 
   // The input of the TNC port: everything received since the last read.
   std::string Read();
-  // Text of the TNC that was read off the port elsewhere (the TX setup's commands
-  // read what the TNC heard meanwhile): the next Read takes it first, as if it
-  // came in then.
-  void HoldForNextRead(const std::string& text) { held_ += text; }
-  // The port's path now leads to another device: what the device open sent up
-  // to now is taken as whole lines (a line it tore, and the frame that line
-  // belonged to, go, as at a loss), the port is closed, and the next Read hands
-  // those lines first, also before the port is open again.
+  // Before a command set runs on the port: what waits there is taken as a Read
+  // takes it. The next Read hands it first.
+  void TakeWaiting();
+  // What a command set read off the port (TncRunOptions::input), taken in its
+  // order by the same rules: the frames among the answers are handed by the
+  // next Read, the answers themselves go (TncLineState::amongAnswers).
+  void TakeAnswers(std::string_view text);
+  // The device open is left (its path now leads to another device, or its line
+  // went away while a command set ran): what it sent up to now is taken as whole
+  // lines (a line it tore, and the frame that line belonged to, go, as at a
+  // loss: nothing of it is joined to what comes through the port later), the
+  // port is closed, and the next Read hands those lines first, also before the
+  // port is open again.
   void LeaveDevice();
   // Text waits for the next Read: at the open port, or held for it.
   bool TextWaiting();
@@ -159,8 +170,7 @@ class SerialTncReader {
   std::function<void(const std::string&)> notice_;
   bool lost_ = false;
   TncLineState lines_;
-  std::string held_;   // HoldForNextRead
-  std::string taken_;  // whole lines of a device left (LeaveDevice)
+  std::string taken_;  // whole lines taken off the port outside Read, handed by the next
 };
 
 }  // namespace zeblon::links

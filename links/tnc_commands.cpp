@@ -5,10 +5,8 @@
 
 #include "geodesy/text.h"
 #include "links/serial_line_watch.h"
-#include "links/serial_tnc_reader.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
-#include "reception/frame_types.h"
 #include "reception/tnc_prompt.h"
 #include "settings/interface_kind.h"
 #include "settings/text_files.h"
@@ -22,6 +20,11 @@ TncStep Wait(float seconds) { return {TncAction::Wait, {}, seconds, false}; }
 TncStep Step(TncAction a) { return {a, {}, 0, false}; }
 
 std::string Esc(const std::string& text) { return std::string(1, kEsc) + text; }
+
+// What brings the TNC to its command level, as the close sends it: the
+// PK-232's ^C, the PTC's ESC "Q" CR (out of its packet level's converse mode).
+TncStep Pk232ToCommandLevel(bool withEvents) { return {TncAction::Send, std::string(1, '\x03'), 0.2f, withEvents}; }
+TncStep PtcToCommandLevel() { return {TncAction::Send, Esc("Q\r"), 0.5f, false}; }
 
 }  // namespace
 
@@ -205,6 +208,21 @@ TncCommandSet ScsPtcInitSet(const TncSettings& s) {
   return set;
 }
 
+TncCommandSet TncCommandLevelSet(const TncSettings& s) {
+  switch (InterfaceKindOf(s.interfaceKind)) {
+    case InterfaceKind::Pk232: return {Open(s.tncBaud), Pk232ToCommandLevel(false)};
+    case InterfaceKind::ScsPtc: return {Open(s.scsBaud), PtcToCommandLevel()};
+    default: return {};
+  }
+}
+
+TncCommandSet TncStartWindowSet(const TncSettings& s) {
+  TncCommandSet set = TncCommandLevelSet(s);
+  const TncCommandSet init = TncInitSet(s);
+  set.insert(set.end(), init.begin(), init.end());
+  return set;
+}
+
 TncCommandSet TncInitSet(const TncSettings& s) {
   switch (InterfaceKindOf(s.interfaceKind)) {
     case InterfaceKind::Pk232: return Pk232InitSet(s);
@@ -294,11 +312,9 @@ TncCommandSet TncResendSet(const TncSettings& s) {
 TncCommandSet TncCloseSet(int interface_kind) {
   switch (InterfaceKindOf(interface_kind)) {
     case InterfaceKind::AgwLocal: return {{TncAction::Wait, "", 0.5f, true}};
-    case InterfaceKind::Pk232: return {{TncAction::Send, std::string(1, '\x03'), 0.2f, true}};
+    case InterfaceKind::Pk232: return {Pk232ToCommandLevel(true)};
     case InterfaceKind::ScsTnc: return {{TncAction::Send, std::string(1, kEsc) + "%ZL\r", 0.2f, true}};
-    case InterfaceKind::ScsPtc:
-      return {{TncAction::Send, std::string(1, kEsc) + "Q\r", 0.5f, false},
-              {TncAction::Send, std::string(1, kEsc) + "RESET\r", 0.5f, false}};
+    case InterfaceKind::ScsPtc: return {PtcToCommandLevel(), {TncAction::Send, Esc("RESET\r"), 0.5f, false}};
     default: return {};
   }
 }
@@ -339,6 +355,16 @@ double TotalWaitSeconds(const TncCommandSet& set) {
   return t;
 }
 
+bool HoldsTncAnswer(InterfaceKind kind, std::string_view text) {
+  switch (kind) {
+    case InterfaceKind::Pk232: return reception::HoldsTncPrompt(text);
+    case InterfaceKind::ScsPtc: return reception::HoldsTncPrompt(text) || text.find("pac:") != std::string_view::npos;
+    case InterfaceKind::ScsTnc:
+      return text.find("\n* ") != std::string_view::npos || text.find("\r* ") != std::string_view::npos;
+    default: return false;
+  }
+}
+
 TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& port, const TncRunOptions& o) {
   TncRunResult r;
   r.portOpened = true;
@@ -351,49 +377,53 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
     else
       platform::Pause(seconds);
   };
-  auto note_input = [&port, &r] {
-    if (port.IsOpen() && port.InBufferCount() > 0) r.answered = true;
+  // The last characters read, so that an answer split between two reads is found;
+  // what the set reads first stands at a line's start.
+  std::string recent = "\n";
+  auto read = [&] {
+    const std::string got = port.ReadAll();
+    if (got.empty()) return got;
+    if (!r.tncAnswered) {
+      recent += got;
+      r.tncAnswered = HoldsTncAnswer(o.kind, recent);
+      if (recent.size() > 4) recent.erase(0, recent.size() - 4);
+    }
+    if (o.input) o.input(got);
+    return got;
   };
   auto goes_on = [&o, &r] {
     if (!o.goOn || o.goOn()) return true;
     r.cut = true;
     return false;
   };
-  if (o.keepInput) r.inputBefore = port.ReadAll();
+  const std::string device = o.device.empty() ? platform::SerialDeviceForPort(o.portNumber) : o.device;
   for (const TncStep& st : set) {
     if (!goes_on()) return r;
     switch (st.action) {
-      case TncAction::Open:
-        if (!port.Open(o.portNumber, st.bytes + ",N,8,1", o.device)) {
+      case TncAction::Open: {
+        const std::string settings = st.bytes + ",N,8,1";
+        if (port.IsOpen() && port.DeviceName() == device) {
+          read();  // what came before goes nowhere else
+          port.SetLineSettings(settings);
+          break;
+        }
+        if (!port.Open(o.portNumber, settings, o.device)) {
           r.portOpened = false;
           r.error = port.LastError();
-          r.device = o.device.empty() ? platform::SerialDeviceForPort(o.portNumber) : o.device;
+          r.device = device;
           return r;  // nothing can reach the TNC: the rest of the set is skipped
         }
         r.device = port.DeviceName();
         break;
+      }
       case TncAction::Send:
         port.Write(st.bytes);  // a failing write is skipped, as the waits go on
         break;
       case TncAction::Drain:
-        note_input();
-        if (o.keepInput) {
-          r.answers += port.ReadAll();
-          port.WaitUntilWritten(o.drainTimeoutMs);
-        } else if (port.IsOpen()) {
-          // Drain also drops the input; what the TNC said so far was noted above.
-          port.Drain(o.drainTimeoutMs);
-        }
+        read();
+        port.WaitUntilWritten(o.drainTimeoutMs);
         break;
-      case TncAction::DiscardInput:
-        note_input();
-        if (port.IsOpen()) {
-          if (o.keepInput)
-            r.answers += port.ReadAll();
-          else
-            port.ReadAll();
-        }
-        break;
+      case TncAction::DiscardInput: read(); break;
       case TncAction::AwaitPromptGone: {
         int reads = 0;
         for (;;) {
@@ -404,99 +434,23 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
           }
           wait(st.wait, st.withEvents);
           ++reads;
-          const std::string got = port.ReadAll();
-          if (!got.empty()) r.answered = true;
-          if (o.keepInput) r.answers += got;
-          if (!reception::HoldsTncPrompt(got)) break;
+          if (!reception::HoldsTncPrompt(read())) break;
         }
         continue;  // its wait belongs to each turn
       }
       case TncAction::Close:
-        note_input();
-        if (o.keepInput) r.answers += port.ReadAll();
+        read();
         port.Close();
         break;
       case TncAction::Wait: break;
     }
     wait(st.wait, st.withEvents);
   }
-  note_input();
-  if (o.closeAtEnd) port.Close();
+  if (o.closeAtEnd) {
+    read();
+    port.Close();
+  }
   return r;
-}
-
-namespace {
-
-// A line's text without its line end.
-std::string_view WithoutLineEnd(std::string_view line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return line;
-}
-
-// An unfinished line as it may go on into a frame header: what stands where its
-// header starts (behind the PK-232's prompts, and the blanks after them), when
-// that begins like a call (the PK-232's header) or like the SCS kinds' "fm " (the
-// PTC's behind its port number, "1:fm ", "2:fm "); empty otherwise.
-std::string_view FrameStartOf(std::string_view line) {
-  if (const std::size_t start = reception::HeaderStart(line); start != 0) {
-    line.remove_prefix(start);
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  }
-  if (line.empty()) return {};
-  const char c = line.front();
-  const std::size_t port = reception::ScsPortNumberLength(line);
-  if (port == 0 && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return line;
-  const std::string_view fm = line.substr(port, 3);
-  return fm == std::string_view("fm ").substr(0, fm.size()) ? line : std::string_view();
-}
-
-}  // namespace
-
-std::string HeardAroundCommands(std::string_view before, std::string_view answers, InterfaceKind kind) {
-  const bool pk232Forms = kind == InterfaceKind::Pk232;
-  const std::string all = std::string(before) + std::string(answers);
-  const std::string_view text = all;
-  const std::size_t boundary = before.size();
-  std::string out;
-  // What the line after the last one is: the text line of a frame kept (a
-  // connected session's whatever it holds), or of a header lost in junk.
-  enum class Next { Line, TextLine, SessionText, LostText } next = Next::Line;
-  std::size_t at = 0;
-  for (std::size_t lf; (lf = text.find('\n', at)) != std::string_view::npos; at = lf + 1) {
-    const std::string_view line = text.substr(at, lf + 1 - at);
-    const Next was = std::exchange(next, Next::Line);
-    const std::string_view bare = WithoutLineEnd(line);
-    const LineHeader h = ReadLineHeader(bare, true, pk232Forms);
-    if (lf < boundary) {
-      out += line;  // ended before the commands went out: heard, as a read takes it
-      if (h.header.kind == FrameHeader::Told && h.textLine && was != Next::SessionText)
-        next = h.type == reception::FrameType::Information ? Next::SessionText : Next::TextLine;
-      continue;
-    }
-    if (was == Next::SessionText) {
-      out += line;
-      continue;
-    }
-    // A line that starts as a header is never a text line; another is the text
-    // line of the header before it, whatever it ends in.
-    if (was != Next::Line && !StartsLine(bare, h.header)) {
-      if (was == Next::TextLine) out += line;
-      continue;
-    }
-    if (h.header.kind == FrameHeader::Untold) {
-      next = Next::LostText;
-    } else if (h.header.kind == FrameHeader::Told) {
-      out += line.substr(h.header.start);
-      if (h.textLine) next = h.type == reception::FrameType::Information ? Next::SessionText : Next::TextLine;
-    }
-  }
-  const std::string_view rest = text.substr(at);
-  if (next == Next::TextLine || next == Next::SessionText || text.size() <= boundary) {
-    out += rest;
-  } else if (next == Next::Line) {
-    out += FrameStartOf(rest);
-  }
-  return out;
 }
 
 std::string TncKindName(int interface_kind) {
@@ -515,7 +469,7 @@ std::string TncRunMessage(const TncRunResult& r, const std::string& kind, int po
     if (!r.error.empty()) m += "\r\n" + r.error;
     return m;
   }
-  if (!r.answered) return NoAnswerText(kind, port_number) + " (" + r.device + ") - CHECK CABLE, SPEED AND POWER !";
+  if (!r.tncAnswered) return NoAnswerText(kind, port_number) + " (" + r.device + ") - CHECK CABLE, SPEED AND POWER !";
   if (r.promptLoopCut) {
     return "THE " + kind + " ON " + com + " DID NOT STOP SENDING ITS PROMPT - CHECK THE TNC !";
   }

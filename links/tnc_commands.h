@@ -90,6 +90,18 @@ TncCommandSet ScsPtcInitSet(const TncSettings& s);
 // The set of the interface kind; empty for the kinds without a serial TNC.
 TncCommandSet TncInitSet(const TncSettings& s);
 
+// A TNC left in converse mode (a line that came back while the TNC kept its
+// power, a run that ended without its close) would transmit every plain command
+// line as a packet. Ahead of any set that converse mode would transmit, the TNC
+// is brought to its command level as the program's own close brings it there:
+// the port opened at the TNC's speed, then the PK-232's ^C (wait 0.2) or the
+// PTC's ESC "Q" CR (wait 0.5); a TNC in command mode already takes no harm. The
+// port stays open. Empty for the SCS TNC, whose commands carry ESC and are taken
+// in any mode, and for the kinds without a serial TNC.
+TncCommandSet TncCommandLevelSet(const TncSettings& s);
+// What START's window sends: the command level, then the initialisation set.
+TncCommandSet TncStartWindowSet(const TncSettings& s);
+
 // The commands the TX setup panel's OK sends again to the running TNC (on the open
 // port): own call, destination and path, digipeater, radio mode, level and cross
 // mode; the PK-232 back in converse mode at its end. Empty for the kinds without a
@@ -126,6 +138,8 @@ double TotalWaitSeconds(const TncCommandSet& set);
 
 struct TncRunOptions {
   int portNumber = 0;
+  // The TNC's kind: what answers its commands (HoldsTncAnswer).
+  InterfaceKind kind = InterfaceKind::NoRadio;
   // Limits of our own where the sets would otherwise wait without end.
   int maxPromptReads = 30;    // the PK-232's "cmd:" loop
   int drainTimeoutMs = 5000;  // draining the output of a stuck line
@@ -134,12 +148,14 @@ struct TncRunOptions {
   bool closeAtEnd = true;
   // The waits: Pause / PauseWithEvents by default (tests install their own clock).
   std::function<void(float seconds, bool with_events)> wait;
-  // The TNC's input is kept in the result rather than thrown away: what waited when
-  // the set began, and what it read after (draining the output waits for it and
-  // keeps the input, and so does a closing). For a set sent to a TNC that is
-  // heard meanwhile.
-  bool keepInput = false;
-  // The device the openings open; empty: the device of the port number.
+  // Every byte the steps read off the port, in order: at a drain, an input
+  // discard, a turn of the prompt loop, a closing, and an opening of the port
+  // open already. Empty: what the TNC sent is dropped (it is looked at for its
+  // answer all the same).
+  std::function<void(std::string_view)> input;
+  // The device the openings open; empty: the device of the port number. An
+  // opening of the port open on that device changes its speed in place, so
+  // nothing the TNC sends meanwhile is lost.
   std::string device;
   // Asked before every step and every turn of the prompt loop: false ends the
   // set there (its line went away, the program ends); empty: the set runs whole.
@@ -148,33 +164,24 @@ struct TncRunOptions {
 
 struct TncRunResult {
   bool portOpened = false;     // every opening succeeded
-  bool answered = false;       // the TNC sent something back at some point
+  bool tncAnswered = false;    // the TNC answered as a TNC of its kind does (HoldsTncAnswer)
   bool promptLoopCut = false;  // the "cmd:" loop reached its limit
   bool cut = false;            // goOn ended the set before its end
   std::string device;          // the device of the port
   std::string error;           // why the port could not be opened
-  // With keepInput: what waited at the port before the first step, and what the
-  // steps read after it (the answers, with what the TNC heard meanwhile).
-  std::string inputBefore;
-  std::string answers;
 };
+
+// True when `text` holds what a TNC of `kind` prints in answer to its commands:
+// the PK-232's prompt "cmd:", the PTC's prompts "cmd:" and "pac:", the SCS
+// TNC's prompt "* " behind a line end (its answer to ESC; a set's first read
+// counts as behind one). What a device prints unasked (an NMEA sentence, whose
+// checksum follows a "*", a heard frame) is none.
+bool HoldsTncAnswer(InterfaceKind kind, std::string_view text);
 
 // Runs the steps on `port`. When an opening fails, the rest of the set is skipped
 // (nothing could reach the TNC); the result says so, as it says a set that
-// goOn ended.
+// goOn ended. What the TNC sends after the last step waits at the port.
 TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& port, const TncRunOptions& options);
-
-// What of a set's input (kept with keepInput) belongs to the receive pass: every
-// line the TNC had ended before the set began, as it was read, and the frames
-// among the answers of a TNC of `kind`: a told frame header as the serial reader
-// reads it (ReadLineHeader), without a prompt ahead of it, and the text line
-// after it where the header has one (a line that starts as a header is none,
-// but after a connected session's header, whose text line it is whatever it
-// holds). A header lost in junk goes with its text line; the other lines of the
-// answers are dropped. The line still unfinished at the end is kept when it is
-// a kept header's text line or may begin a frame header (a prompt ahead of it
-// goes), so that the port's next text completes the frame.
-std::string HeardAroundCommands(std::string_view before, std::string_view answers, InterfaceKind kind);
 
 // The message for the user after a run, or "" when all went well. `kind_name` is
 // "PK-232", "SCS TNC" or "SCS PTC".

@@ -38,11 +38,14 @@ class TncSetUp {
   bool Running() const { return running_; }
 
   // Runs `set` on `port`, open on the TNC's device: its openings open that device
-  // again, its waits let events run, the TNC's input is kept in the result (what
-  // waited before the set, and its answers with what the TNC heard meanwhile),
-  // and the port stays open at its end. The set ends early where its line goes
-  // away (the result's `cut`, or an opening that failed) or the program ends.
+  // again, its waits let events run, what it reads goes to `options.input`, and
+  // the port stays open at its end. The set ends early where its line goes away
+  // (the result's `cut`, or an opening that failed), where the port's path comes
+  // to lead to another device than the one the set began on (MovedAway), or
+  // where the program ends.
   TncRunResult Run(const TncCommandSet& set, platform::SerialPort& port, TncRunOptions options);
+  // The last set ended because the port's path came to lead to another device.
+  bool MovedAway() const { return movedAway_; }
 
   // The program ends: a set that runs ends at its next step or within its wait.
   void End() { ending_ = true; }
@@ -62,6 +65,7 @@ class TncSetUp {
  private:
   bool running_ = false;
   bool ending_ = false;
+  bool movedAway_ = false;
   std::vector<HeldTncWrite> held_;
   std::optional<TncSettings> resend_;
 };

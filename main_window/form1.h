@@ -211,6 +211,7 @@ class Form1 : public QWidget,
   // The shared ports' other functions (form1_ports.cpp).
   void StopCycle() override;
   void StartCycle() override;
+  void SwitchCycleOn() override;
   void HoldCycle() override;
   void StopWatchdog() override;
   int CycleInterval() const override;

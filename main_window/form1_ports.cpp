@@ -6,6 +6,7 @@ namespace zeblon {
 
 void Form1::StopCycle() { cycle_->Stop(); }
 void Form1::StartCycle() { cycle_->Start(); }
+void Form1::SwitchCycleOn() { cycle_->SwitchOn(); }
 void Form1::HoldCycle() { cycle_->StopAll(); }
 void Form1::ArmPause(int interval_ms) { cycle_->ArmPause(interval_ms); }
 void Form1::StopWatchdog() { Timer2->stop(); }

@@ -253,7 +253,9 @@ void MapController::FocusMap() {
 
 void MapController::FinishDrawing() {
   wait_.ShowWaitPointer(false);
-  cycle_.StartCycle();
+  // A cycle switched off for the drawing runs again; one that runs keeps its
+  // rhythm, however often the map is drawn.
+  cycle_.SwitchCycleOn();
   widget_.window()->update();
 }
 

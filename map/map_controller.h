@@ -124,7 +124,7 @@ class MapController : private MapWidgetPort, private MapDrawSteps {
   // The picture box takes the focus in the active window.
   void FocusMap();
   // Every completed drawing ends here: the wait pointer off, the main cycle's timer
-  // on, the window repainted.
+  // switched on where it is off (SwitchCycleOn), the window repainted.
   void FinishDrawing();
 
   // The folder of the map index files: one of the program's own below the temporary

@@ -2,9 +2,9 @@
 // field's names, and the short forms the PK-232 prints for some of them. The
 // PK-232 prints a type in brackets behind the address part ("<I R2 S3>:",
 // "<RR R3>", "<RJ R3>", "[C]"), the SCS TNC behind " ctl " ("I03^", "RR3v",
-// "SABM+", "UI^"). Every reader of a header line (the serial reader, the SCS
-// frames' conversion, the frames heard around the TNC's commands) reads the
-// type here, so that only a type a TNC prints makes a line a header; and the
+// "SABM+", "UI^"). Every reader of a header line (the serial reader, which
+// also reads what the TNC's command sets read, and the SCS frames' conversion)
+// reads the type here, so that only a type a TNC prints makes a line a header; and the
 // SCS PTC's port number ahead of its header ("1:fm ...", "2:fm ...") here too.
 #pragma once
 

@@ -13,6 +13,9 @@ class CycleControl {
   // Timer1 off, or on (a start restarts its count).
   virtual void StopCycle() = 0;
   virtual void StartCycle() = 0;
+  // Timer1 on where it is off (its count starts); one that runs keeps its count,
+  // so that its tick comes in its rhythm however often this is asked.
+  virtual void SwitchCycleOn() = 0;
   // Both timers off: a window that holds everything until it closes.
   virtual void HoldCycle() = 0;
   // Timer1 off and Timer2 armed with `interval_ms`: the cycle runs again when it fires.

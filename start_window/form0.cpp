@@ -577,11 +577,12 @@ void Form0::InitSerialTnc() {
   // so the main window can open it; then the track import and the hand-over.
   const Settings& s = settings_;
   const links::TncSettings t = links::TncSettingsFrom(s, tx_->Values().hfDual == 1);
-  const links::TncCommandSet set = links::TncInitSet(t);
+  const links::TncCommandSet set = links::TncStartWindowSet(t);
   if (!set.empty()) {
     platform::SerialPort port;
     links::TncRunOptions options;
     options.portNumber = links::TncPortNumber(t);
+    options.kind = InterfaceKindOf(t.interfaceKind);
     options.wait = TncWait;
     const links::TncRunResult r = links::RunTncCommandSet(set, port, options);
     const std::string message = links::TncRunMessage(r, links::TncKindName(t.interfaceKind), options.portNumber);

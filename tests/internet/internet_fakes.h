@@ -45,6 +45,7 @@ class FakeInternetWindow : public CycleControl,
   // CycleControl
   void StopCycle() override { events.push_back("timer1 off"); }
   void StartCycle() override { events.push_back("timer1 on"); }
+  void SwitchCycleOn() override { events.push_back("timer1 switched on"); }
   void HoldCycle() override { events.push_back("hold"); }
   void ArmPause(int interval_ms) override { events.push_back("timer2 " + std::to_string(interval_ms)); }
   void StopWatchdog() override { events.push_back("timer2 off"); }

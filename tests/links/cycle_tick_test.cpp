@@ -91,6 +91,7 @@ struct Recorder : RadioTickSteps,
   // Timer1: "off" for the redraw, "on<interval>" after it.
   void StopCycle() override { steps.push_back("off"); }
   void StartCycle() override { steps.push_back("on" + std::to_string(interval)); }
+  void SwitchCycleOn() override { steps.push_back("switched on"); }
   void SetCycleInterval(int interval_ms) override { interval = interval_ms; }
   void HoldCycle() override { steps.push_back("hold"); }
   void ArmPause(int) override { steps.push_back("pause"); }

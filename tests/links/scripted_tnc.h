@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "links/tnc_commands.h"
 #include "tests/support/program_folder.h"
@@ -43,12 +44,19 @@ inline TncSettings TncSettingsOnCom7(int kind) {
   return s;
 }
 
+// What a TNC of `kind` answers a command line with: CR LF and its prompt (the
+// SCS TNC's "* ", the others' "cmd:").
+inline std::string TncPrompt(int kind) { return kind == 5 ? "\r\n* " : "\r\ncmd:"; }
+
 class ScriptedTnc {
  public:
-  // Prompt: a read holding a line end is answered with one prompt; PromptEveryCr:
-  // every CR is answered with CR LF and the prompt, as the PK-232 answers it.
-  enum class Mode { Prompt, PromptEveryCr, Silent, Chatter };
-  ScriptedTnc(const std::string& device, Mode mode) : mode_(mode) {
+  // Prompt: a read holding a line end is answered with one prompt (`prompt`);
+  // PromptEveryCr: every CR is answered with it, as the PK-232 answers it;
+  // Chatter: "cmd:" every few milliseconds, whatever comes; Nmea: a GPS
+  // receiver's sentence every 50 ms, whatever comes.
+  enum class Mode { Prompt, PromptEveryCr, Silent, Chatter, Nmea };
+  ScriptedTnc(const std::string& device, Mode mode, std::string prompt = "\r\ncmd:")
+      : mode_(mode), prompt_(std::move(prompt)) {
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd_ >= 0) thread_ = std::thread([this] { Run(); });
   }
@@ -84,9 +92,9 @@ class ScriptedTnc {
           received_.append(buf, static_cast<size_t>(n));
           if (mode_ == Mode::PromptEveryCr) {
             for (char* c = std::find(buf, buf + n, '\r'); c != buf + n; c = std::find(c + 1, buf + n, '\r'))
-              Say("\r\ncmd:");
-          } else if (mode_ != Mode::Silent && std::find(buf, buf + n, '\r') != buf + n) {
-            Say("\r\ncmd:");
+              Say(prompt_);
+          } else if ((mode_ == Mode::Prompt || mode_ == Mode::Chatter) && std::find(buf, buf + n, '\r') != buf + n) {
+            Say(prompt_);
           }
         }
       }
@@ -94,10 +102,15 @@ class ScriptedTnc {
         Say("cmd:");
         last_chatter = std::chrono::steady_clock::now();
       }
+      if (mode_ == Mode::Nmea && std::chrono::steady_clock::now() - last_chatter > std::chrono::milliseconds(50)) {
+        Say("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
+        last_chatter = std::chrono::steady_clock::now();
+      }
     }
   }
 
   Mode mode_;
+  std::string prompt_;
   int fd_ = -1;
   std::thread thread_;
   std::atomic<bool> stop_{false};

@@ -108,18 +108,19 @@ class SerialTncTest : public ::testing::TestWithParam<int> {
 TEST_P(SerialTncTest, MonitorTextIsStoredAndGatedAndAPulledLineLosesNothing) {
   const int kind = GetParam();
   const InterfaceKind interfaceKind = static_cast<InterfaceKind>(kind);
-  test::ScriptedTnc tnc(line_->TncDevice(), test::ScriptedTnc::Mode::Prompt);
+  test::ScriptedTnc tnc(line_->TncDevice(), test::ScriptedTnc::Mode::Prompt, test::TncPrompt(kind));
   ASSERT_TRUE(tnc.ok());
 
   // START: the kind's command set, its waits fifty times shorter.
   platform::SerialPort port;
   TncRunOptions o;
   o.portNumber = 7;
+  o.kind = interfaceKind;
   o.wait = [](float seconds, bool) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds / 50.0)); };
   const TncCommandSet set = TncInitSet(test::TncSettingsOnCom7(kind));
   const TncRunResult r = RunTncCommandSet(set, port, o);
   ASSERT_TRUE(r.portOpened) << r.error;
-  ASSERT_TRUE(r.answered);
+  ASSERT_TRUE(r.tncAnswered);
   ASSERT_TRUE(test::PumpUntil([&] { return tnc.Received() == SentBytes(set); }, 3000));
 
   // The main window opens the TNC port for the monitor.
@@ -1071,6 +1072,64 @@ TEST(SerialTncReader, LinesAreHandedWholeAndShortOverReads) {
     for (const std::string& r : c.reads) handed.push_back(TakeWholeLines(r, state));
     EXPECT_EQ(handed, c.handed);
     EXPECT_EQ(FlushLines(state), c.flushed);
+  }
+}
+
+// What a command set reads is read by the same rules, as its answers: a line of
+// its own (a prompt, an echo, junk ahead of a header) goes, and so does one
+// begun among the answers and ended after them, and a prompt ahead of a header;
+// a frame among them is handed, also one begun before them or ended after them.
+TEST(SerialTncReader, ACommandSetsAnswersGoAndTheFramesAmongThemAreHanded) {
+  const std::string pk = "AB1CD>WIDE1-1>APRS <UI>:\r\n!5230.00N/01320.00E>pk\r\n";
+  const std::string tnc = "fm AB2CD to APRS via WIDE1-1 ctl UI^ pid F0\r\n!5230.00N/01320.00E>tnc\r\n";
+  const std::string ptc = "1:fm AB3CD to APRS ctl UI^ pid F0\r\n!5230.00N/01320.00E>ptc\r\n";
+  const std::string answer = "\r\nMYCALL was QW7TK\r\ncmd:";
+  struct Read {
+    std::string text;
+    bool answers;  // read by a command set
+  };
+  struct Case {
+    const char* what;
+    std::vector<Read> reads;
+    std::vector<std::string> handed;  // by each read
+    bool pk232Forms = true;
+  };
+  const Case cases[] = {
+      {"only answers", {{answer, true}, {"\r\ncmd:\r\n", true}}, {"", ""}},
+      {"a PK-232 frame behind its prompt", {{answer + pk + answer, true}}, {pk}},
+      {"the SCS TNC's frame among its prompts", {{"\r\n* \r\n" + tnc + "\r\n* \r\n", true}}, {tnc}, false},
+      {"the PTC's frame behind its prompt", {{"\r\ncmd: " + ptc + "\r\npac: ", true}}, {ptc}, false},
+      {"an answer begun among the answers goes when it ends after them",
+       {{"\r\ncmd:", true}, {"\r\n" + pk, false}},
+       {"", pk}},
+      {"a frame begun among the answers is handed when it ends after them",
+       {{answer + pk.substr(0, 30), true}, {pk.substr(30), false}},
+       {"", pk}},
+      {"a frame begun before the answers is handed when it ends among them",
+       {{pk.substr(0, 10), false}, {pk.substr(10) + answer, true}},
+       {"", pk}},
+      {"lines before the answers are handed as read",
+       {{"a status line\r\n", false}, {answer, true}},
+       {"a status line\r\n", ""}},
+      {"junk ahead of a header among the answers goes", {{"\r\nnoise " + pk, true}}, {pk}},
+      {"a header followed by the prompt alone had no text line", {{"QW1EMP>APRS <UI>:\r\ncmd:\r\n" + pk, true}}, {pk}},
+      {"the PK-232's supervisory headers are handed",
+       {{answer + "QW1X1>QW1Y <RJ R3>\r\n" + answer, true}},
+       {"QW1X1>QW1Y <RJ R3>\r\n"}},
+      {"a connected session's text line goes with its header",
+       {{answer + "QW1CN2>QW1PEE <I R2 S3>:\r\nHello\r\n" + answer, true}},
+       {"QW1CN2>QW1PEE <I R2 S3>:\r\nHello\r\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TncLineState state;
+    state.pk232Forms = c.pk232Forms;
+    std::vector<std::string> handed;
+    for (const Read& r : c.reads) {
+      state.amongAnswers = r.answers;
+      handed.push_back(TakeWholeLines(r.text, state));
+    }
+    EXPECT_EQ(handed, c.handed);
   }
 }
 

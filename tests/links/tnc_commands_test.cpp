@@ -314,62 +314,55 @@ TEST(TncCommandSets, OrderWaitsAndPortOpenings) {
   for (int kind : {0, 2, 3, 4}) EXPECT_TRUE(TncInitSet(Base(kind)).empty()) << kind;
 }
 
-// What a resend owes the receive pass of the input it read: the lines the TNC
-// had ended before the commands, as they stand; of the answers only the frames
-// (in the three kinds' print forms), with a prompt ahead of a header cut off;
-// the line unfinished at the end only when it goes on into a frame.
-TEST(TncHeardText, LinesBeforeTheCommandsAndFramesAmongTheAnswersAreKept) {
-  const std::string pk = "AB1CD>WIDE1-1>APRS <UI>:\r\n!5230.00N/01320.00E>pk\r\n";
-  const std::string tnc = "fm AB2CD to APRS via WIDE1-1 ctl UI^ pid F0\r\n!5230.00N/01320.00E>tnc\r\n";
-  const std::string ptc = "1:fm AB3CD to APRS ctl UI^ pid F0\r\n!5230.00N/01320.00E>ptc\r\n";
-  const std::string answer = "\r\nMYCALL was QW7TK\r\ncmd:";
+// A TNC that a lost line or a killed run left in converse mode is brought to its
+// command level ahead of START's set, as the close brings it there; START's set
+// itself stays as it is, behind that step.
+TEST(TncCommandSets, TheCommandLevelGoesAheadOfStartsSet) {
   const struct {
-    const char* what;
-    std::string before, answers, kept;
-    InterfaceKind kind = InterfaceKind::ScsPtc;  // reads the PK-232's forms too
+    int kind;
+    std::vector<std::string> level;
   } cases[] = {
-      {"nothing", "", "", ""},
-      {"heard before, nothing after", pk + tnc + "a status line\r\n", "", pk + tnc + "a status line\r\n"},
-      {"a line still coming before, nothing after", pk + "AB4CD>AP", "", pk + "AB4CD>AP"},
-      {"only answers", "", answer + answer + "\r\n", ""},
-      {"a PK-232 frame behind its prompt", "", answer + pk + answer, pk},
-      {"an SCS TNC frame among answers", "", "\r\n* OK\r\n" + tnc + "\r\n* OK\r\n", tnc},
-      {"a PTC frame among answers", "", "junk\r\n" + ptc + "junk\r\n", ptc},
-      {"a header before, its payload among the answers", pk.substr(0, 26), pk.substr(26) + answer, pk},
-      {"a header cut by the first command", pk.substr(0, 10), pk.substr(10) + answer, pk},
-      {"a payload still coming at the end", "", answer + pk.substr(0, 40), pk.substr(0, 40)},
-      {"lines before are kept as read, answers or not", answer, pk, "\r\nMYCALL was QW7TK\r\n" + pk},
-      {"a PK-232 header still coming behind a prompt", pk, answer + "\r\ncmd:AB5CD>WI", pk + "AB5CD>WI"},
-      {"an SCS header still coming", "", "\r\n* OK\r\nfm AB6", "fm AB6"},
-      {"a PTC header just begun", "", "\r\n* OK\r\n1:", "1:"},
-      {"a PTC header of another port just begun", "", "\r\n* OK\r\n12:f", "12:f"},
-      {"a line that goes on into no PTC header", "", "\r\n* OK\r\n2:x", ""},
-      {"a PTC frame of port 2 behind a header without text line", "",
-       "\r\n* OK\r\n1:fm AB7CD to APRS ctl UI^ pid F0\r\n2:fm AB8CD to APRS ctl UI^ pid F0\r\n!x\r\n\r\n* OK\r\n",
-       "1:fm AB7CD to APRS ctl UI^ pid F0\r\n2:fm AB8CD to APRS ctl UI^ pid F0\r\n!x\r\n"},
-      {"an answer still coming at the end", pk, "\r\n* OK\r\n* chan", pk},
-      {"a prompt at the end", pk, answer, pk},
-      // The frames are read as the serial reader reads them: a connected
-      // session's text line goes with its header, whatever it holds.
-      {"a PK-232 session's text that reads as a header", "",
-       answer + "QW1CN2>QW1PEE <I R2 S3>:\r\nQW9FAK>APRS <UI>:\r\n!5818.00N\r\n" + answer,
-       "QW1CN2>QW1PEE <I R2 S3>:\r\nQW9FAK>APRS <UI>:\r\n", InterfaceKind::Pk232},
-      {"an SCS session's text that reads as a header", "",
-       "\r\n* OK\r\nfm A1 to B ctl I00^ pid F0\r\n" + tnc + "\r\n* OK\r\n",
-       "fm A1 to B ctl I00^ pid F0\r\n" + tnc.substr(0, tnc.find('!')), InterfaceKind::ScsTnc},
-      {"the PK-232's text of another form", "", answer + tnc + answer, "", InterfaceKind::Pk232},
-      {"a bracket of no frame type", "", answer + "TEST>PAYLOAD [OK]\r\nline\r\n", "", InterfaceKind::Pk232},
-      {"the PK-232's supervisory frames", "",
-       answer + "QW1RJ1>APRS <UI>:\r\nQW1X1>QW1Y <RJ R3>\r\n" + answer + "QW1X1>QW1Y <RN R2>\r\nQW1X1>QW1Y <FR>\r\n" +
-           pk + answer,
-       "QW1RJ1>APRS <UI>:\r\nQW1X1>QW1Y <RJ R3>\r\nQW1X1>QW1Y <RN R2>\r\nQW1X1>QW1Y <FR>\r\n" + pk,
-       InterfaceKind::Pk232},
-      {"a header with too long a source, and its text line", "",
-       answer + "SM1ABCD>APRS <UI>:\r\n!x QW9FAL>APRS <UI>:\r\nnext\r\n" + pk, pk, InterfaceKind::Pk232},
-      {"a header without text line", "", answer + "QW1EMP>APRS <UI>:\r\n" + pk, "QW1EMP>APRS <UI>:\r\n" + pk,
-       InterfaceKind::Pk232},
+      {1, {"open 9600", "send <03> /0.2"}},
+      {6, {"open 38400", "send <ESC>Q<CR> /0.5"}},
+      {5, {}},  // its commands carry ESC and are taken in any mode
+      {0, {}},
+      {4, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(HeardAroundCommands(c.before, c.answers, c.kind), c.kept) << c.what;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(Steps(TncCommandLevelSet(Base(c.kind))), c.level);
+    std::vector<std::string> start = c.level;
+    const std::vector<std::string> init = Steps(TncInitSet(Base(c.kind)));
+    start.insert(start.end(), init.begin(), init.end());
+    EXPECT_EQ(Steps(TncStartWindowSet(Base(c.kind))), start);
+  }
+  // The close sends the same bytes to the same end.
+  EXPECT_EQ(SentBytes(TncCloseSet(1)), SentBytes(TncCommandLevelSet(Base(1))));
+  EXPECT_EQ(SentBytes(TncCloseSet(6)).substr(0, 3), SentBytes(TncCommandLevelSet(Base(6))));
+}
+
+// What counts as a TNC's answer to its commands, by kind: its prompts; never
+// what a device prints unasked.
+TEST(TncAnswers, APromptOfTheKindIsAnAnswerAndNothingElse) {
+  const std::string nmea = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
+  const std::string frame = "fm QW5AB to APRS ctl UI^ pid F0\r\n!5900.00N/01800.00E>* hello cmd\r\n";
+  const struct {
+    InterfaceKind kind;
+    std::string text;
+    bool answer;
+  } cases[] = {
+      {InterfaceKind::Pk232, "\r\ncmd:", true},   {InterfaceKind::Pk232, "QW1AB>APRS <UI>:\r\n", false},
+      {InterfaceKind::Pk232, "\r\n* ", false},    {InterfaceKind::ScsPtc, "\r\ncmd: ", true},
+      {InterfaceKind::ScsPtc, "\r\npac: ", true}, {InterfaceKind::ScsPtc, "\r\n* ", false},
+      {InterfaceKind::ScsTnc, "\r\n* ", true},    {InterfaceKind::ScsTnc, "\r* ", true},
+      {InterfaceKind::ScsTnc, "\r\ncmd:", false}, {InterfaceKind::ScsTnc, "\r\n", false},
+      {InterfaceKind::ScsTnc, frame, false},      {InterfaceKind::AgwLocal, "\r\ncmd:", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HoldsTncAnswer(c.kind, c.text), c.answer) << ModemNumber(c.kind) << c.text;
+  for (InterfaceKind kind : {InterfaceKind::Pk232, InterfaceKind::ScsTnc, InterfaceKind::ScsPtc}) {
+    EXPECT_FALSE(HoldsTncAnswer(kind, nmea + nmea)) << ModemNumber(kind);
+    EXPECT_FALSE(HoldsTncAnswer(kind, "")) << ModemNumber(kind);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -400,14 +393,16 @@ TEST_F(TncLineTest, EachKindGoesOutByteForByte) {
     TncSettings s = Base(kind);
     s.txSsid = "7";
     s.digiOn = kind == 5 ? 1 : 0;
-    ScriptedTnc tnc(line_->TncDevice(), ScriptedTnc::Mode::Prompt);
+    ScriptedTnc tnc(line_->TncDevice(), ScriptedTnc::Mode::Prompt, test::TncPrompt(kind));
     ASSERT_TRUE(tnc.ok());
     platform::SerialPort port;
-    const TncCommandSet set = TncInitSet(s);
-    const TncRunResult r = RunTncCommandSet(set, port, Options());
+    const TncCommandSet set = TncStartWindowSet(s);
+    TncRunOptions o = Options();
+    o.kind = InterfaceKindOf(kind);
+    const TncRunResult r = RunTncCommandSet(set, port, o);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(r.portOpened) << kind << " " << r.error;
-    EXPECT_TRUE(r.answered) << kind;
+    EXPECT_TRUE(r.tncAnswered) << kind;
     EXPECT_FALSE(r.promptLoopCut) << kind;
     EXPECT_FALSE(port.IsOpen()) << kind;
     EXPECT_EQ(tnc.Received(), SentBytes(set)) << "kind " << kind;
@@ -415,35 +410,43 @@ TEST_F(TncLineTest, EachKindGoesOutByteForByte) {
   }
 }
 
-// A set that keeps its input (the TX setup's resend to a TNC that is heard
-// meanwhile): what waited when it began, and everything read after, the answers
-// with a frame heard among them; the waits and the output drain lose nothing.
-TEST_F(TncLineTest, AResendThatKeepsItsInputLosesNothingItRead) {
+// A set that hands on its input (the TX setup's resend to a TNC that is heard
+// meanwhile): every byte read, in order, what waited when it began and the
+// answers with a frame heard among them; the waits and the output drain lose
+// nothing. An opening of the port open already keeps what it holds.
+TEST_F(TncLineTest, ASetHandsOnEveryByteItReads) {
   for (int kind : {1, 5, 6}) {
     SCOPED_TRACE(kind);
-    ScriptedTnc tnc(line_->TncDevice(), ScriptedTnc::Mode::Prompt);
+    ScriptedTnc tnc(line_->TncDevice(), ScriptedTnc::Mode::Prompt, test::TncPrompt(kind));
     ASSERT_TRUE(tnc.ok());
     platform::SerialPort port;
     ASSERT_TRUE(port.Open(7, "38400,N,8,1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    port.ReadAll();  // what the line held from the kind before
     const std::string waiting = "AB1CD>APRS <UI>:\r\n!5230.00N/01320.00E>waited\r\n";
     tnc.Say(waiting);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::string among = "AB2CD>APRS <UI>:\r\n!5230.00N/01320.00E>among the answers\r\n";
     TncRunOptions o = Options();
+    o.kind = InterfaceKindOf(kind);
     o.closeAtEnd = false;
-    o.keepInput = true;
+    std::string read;
+    o.input = [&read](std::string_view text) { read += text; };
     bool said = false;
     o.wait = [&](float, bool) {
       if (!said) tnc.Say(among);
       said = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     };
-    const TncCommandSet set = TncResendSet(Base(kind));
+    // An opening of the open port first: the speed changes, nothing is lost.
+    TncCommandSet set = {{TncAction::Open, "9600", 0.1f, false}};
+    const TncCommandSet resend = TncResendSet(Base(kind));
+    set.insert(set.end(), resend.begin(), resend.end());
     const TncRunResult r = RunTncCommandSet(set, port, o);
-    EXPECT_EQ(r.inputBefore, waiting);
-    EXPECT_NE(r.answers.find(among), std::string::npos) << r.answers;
-    EXPECT_NE(r.answers.find("\r\ncmd:"), std::string::npos) << r.answers;
-    EXPECT_EQ(HeardAroundCommands(r.inputBefore, r.answers, InterfaceKindOf(kind)), waiting + among);
+    EXPECT_EQ(read.substr(0, waiting.size()), waiting);
+    EXPECT_NE(read.find(among), std::string::npos) << read;
+    EXPECT_NE(read.find(test::TncPrompt(kind)), std::string::npos) << read;
+    EXPECT_TRUE(r.tncAnswered);
     EXPECT_TRUE(port.IsOpen());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(tnc.Received(), SentBytes(set));
@@ -460,7 +463,9 @@ TEST_F(TncLineTest, ASetOnAGivenDeviceEndsWhereItIsToldTo) {
   TncRunOptions o = Options();
   o.portNumber = 250;  // no device of its own
   o.device = line_->ProgramDevice();
-  o.keepInput = true;
+  o.kind = InterfaceKind::Pk232;
+  std::string read;
+  o.input = [&read](std::string_view text) { read += text; };
   o.closeAtEnd = false;
   const TncCommandSet set = Pk232InitSet(Base(1));
   // The set ends where the port closes after the first RESTART of its second phase.
@@ -475,18 +480,19 @@ TEST_F(TncLineTest, ASetOnAGivenDeviceEndsWhereItIsToldTo) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(r.portOpened) << r.error;
   EXPECT_TRUE(r.cut);
-  EXPECT_TRUE(r.answered);
+  EXPECT_TRUE(r.tncAnswered);
   EXPECT_EQ(r.device, line_->ProgramDevice());
   EXPECT_EQ(tnc.Received(), SentBytes(TncCommandSet(set.begin(), closing + 1)));
   EXPECT_FALSE(port.IsOpen());
-  // The answers read before the port closed are kept.
-  EXPECT_NE(r.answers.find("cmd:"), std::string::npos) << r.answers;
+  // The answers read before the port closed are handed on.
+  EXPECT_NE(read.find("cmd:"), std::string::npos) << read;
 }
 
 TEST_F(TncLineTest, APk232ThatKeepsPromptingIsCutOffWithAMessage) {
   ScriptedTnc tnc(line_->TncDevice(), ScriptedTnc::Mode::Chatter);
   platform::SerialPort port;
   TncRunOptions o = Options();
+  o.kind = InterfaceKind::Pk232;
   o.maxPromptReads = 5;
   // Each wait lasts until the TNC has spoken again (a busy machine may hold its thread back).
   o.wait = [&tnc](float, bool) {
@@ -500,16 +506,26 @@ TEST_F(TncLineTest, APk232ThatKeepsPromptingIsCutOffWithAMessage) {
   EXPECT_NE(TncRunMessage(r, "PK-232", 7).find("DID NOT STOP SENDING ITS PROMPT"), std::string::npos);
 }
 
+// A line where nothing answers: a silent one, and a device that prints unasked
+// (a GPS receiver's NMEA sentences on the TNC's port).
 TEST_F(TncLineTest, ATncThatNeverAnswersIsReported) {
-  ScriptedTnc tnc(line_->TncDevice(), ScriptedTnc::Mode::Silent);
-  platform::SerialPort port;
-  const TncCommandSet set = ScsTncInitSet(Base(5));
-  const TncRunResult r = RunTncCommandSet(set, port, Options());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(r.portOpened);
-  EXPECT_FALSE(r.answered);
-  EXPECT_EQ(tnc.Received(), SentBytes(set));  // everything went out all the same
-  EXPECT_EQ(TncRunMessage(r, "SCS TNC", 7).rfind("NO ANSWER FROM THE SCS TNC ON COM7", 0), 0u);
+  for (const ScriptedTnc::Mode mode : {ScriptedTnc::Mode::Silent, ScriptedTnc::Mode::Nmea}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    ScriptedTnc tnc(line_->TncDevice(), mode);
+    platform::SerialPort port;
+    const TncCommandSet set = ScsTncInitSet(Base(5));
+    TncRunOptions o = Options();
+    o.kind = InterfaceKind::ScsTnc;
+    std::string read;
+    o.input = [&read](std::string_view text) { read += text; };
+    const TncRunResult r = RunTncCommandSet(set, port, o);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(r.portOpened);
+    EXPECT_FALSE(r.tncAnswered);
+    EXPECT_EQ(read.empty(), mode == ScriptedTnc::Mode::Silent) << read;
+    EXPECT_EQ(tnc.Received(), SentBytes(set));  // everything went out all the same
+    EXPECT_EQ(TncRunMessage(r, "SCS TNC", 7).rfind("NO ANSWER FROM THE SCS TNC ON COM7", 0), 0u);
+  }
 }
 
 TEST_F(TncLineTest, APortThatCannotBeOpenedEndsAtOnceWithAMessage) {

@@ -496,7 +496,7 @@ TEST_F(ScriptedTncLine, ChattyTncAndClosedPortAreBounded) {
   const std::size_t before = Received().size();
   o.wait = [](float, bool) {};
   const TncRunResult closed = RunTncCommandSet(TncResendSet(Tnc(5)), port, o);
-  EXPECT_FALSE(closed.answered);
+  EXPECT_FALSE(closed.tncAnswered);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(Received().size(), before);
 }

@@ -157,7 +157,7 @@ class UnattendedStationTest : public testing_support::ProgramFolderTest {
     links::TncRunOptions o;
     o.portNumber = links::TncPortNumber(t);
     o.wait = [](float seconds, bool) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds / 20)); };
-    links::RunTncCommandSet(links::TncInitSet(t), port, o);
+    links::RunTncCommandSet(links::TncStartWindowSet(t), port, o);
   }
 
   std::unique_ptr<testing_support::PtyPair> line_;
@@ -922,6 +922,82 @@ TEST_F(FastFeedTest, ATncThatNeverStopsPrintingLeavesTheWindowLive) {
   }
 }
 
+// A frame a serial TNC of `kind` hears: its call (`mark` and a number of three
+// digits of base 36 tell it from the others), the line the IGate sends of it,
+// and the text the TNC prints.
+struct HeardFrame {
+  std::string call, gated, text;
+};
+HeardFrame FrameHeard(int kind, char mark, int n) {
+  const char* const digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string call = "Q" + std::to_string(kind) + mark;
+  for (int d = n, k = 0; k < 3; ++k, d /= 36) call += digits[d % 36];
+  const std::string payload = "!59" + std::to_string(10 + n % 50) + ".00N/01800.00E>" + mark + std::to_string(n);
+  HeardFrame f;
+  f.call = call;
+  f.gated = call + ">APRS,WIDE1-1,qAR,QW7TK:" + payload;
+  f.text = kind == 1 ? call + ">WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"
+                     : std::string(kind == 6 ? "1:" : "") + "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" +
+                           payload + "\r\n";
+  return f;
+}
+
+// What a TNC hears from a busy channel: a frame every 50 ms (twenty a second),
+// from a thread of its own. Each is printed when the TNC monitors then, and is
+// owed to the store and the IGate; the others the TNC never printed.
+class HeardFeed {
+ public:
+  HeardFeed(testing_support::TncStandIn& tnc, int kind, char mark) : tnc_(tnc), kind_(kind), mark_(mark) {}
+  ~HeardFeed() { Stop(); }
+  void Start() {
+    stop_ = false;
+    thread_ = std::thread([this] {
+      for (int n = 0; !stop_; ++n) {
+        const HeardFrame f = FrameHeard(kind_, mark_, n);
+        if (tnc_.Hear(f.text)) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          printed_.push_back(f);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    });
+  }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  std::vector<HeardFrame> Printed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return printed_;
+  }
+
+ private:
+  testing_support::TncStandIn& tnc_;
+  int kind_;
+  char mark_;
+  std::atomic<bool> stop_{true};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<HeardFrame> printed_;
+};
+
+// The commands of START's set that set a TNC of `kind` up, as the TNC takes them.
+std::vector<std::string> SetUpCommands(int kind) {
+  if (kind == 1) return {"MONITOR 5", "MFROM ALL", "MYCALL QW7TK", "K"};
+  if (kind == 5) return {"%R", "MU", "IQW7TK"};
+  return {"TERM 0", "MYCALL QW7TK", "PAC", "MONITOR 1", "K"};
+}
+
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += "[" + s + "]";
+  return out;
+}
+
 // A serial TNC of each kind on its line, the IGate on. The TNC is a stand-in
 // that keeps its state as a TNC does: it prints what it hears only once START's
 // commands told it to monitor, and forgets them when it loses its power with its
@@ -964,8 +1040,7 @@ class SerialTncLineTest : public UnattendedStationTest {
   std::string StartCommands() {
     const links::TncSettings t =
         links::TncSettingsFrom(form_->CurrentSettings(), form_->ForTests().TxSetup().Identity().HfDualOn());
-    return links::SentBytes(links::TncInitSet(t)) +
-           links::SentBytes(links::TncBringUpSet(t.interfaceKind, kind_ == 1 ? t.tncBaud : t.scsBaud));
+    return links::SentBytes(links::TncStartSet(t));
   }
   // The TNC (or `tnc`) hears frames `first` … `last` (of another station each)
   // and prints them, written together; true once all are stored and gated.
@@ -994,7 +1069,34 @@ class SerialTncLineTest : public UnattendedStationTest {
     EXPECT_EQ(lines, gated_);
     for (const std::string& call : calls_) EXPECT_TRUE(Stored(call)) << call;
   }
+  // The TNC's line pulled (the TNC loses its power with it): true once the RAW
+  // list says the line is lost.
+  bool PullTheLine() {
+    tnc_->Pull();
+    return links::test::PumpUntil([&] { return InRawList(Line("LOST")) == 1; }, 5000);
+  }
+  // Frames the TNC printed from a feed of its own (HeardFeed): owed to the store
+  // and the IGate, in their order, after those heard so far.
+  void Owe(const std::vector<HeardFrame>& printed) {
+    for (const HeardFrame& f : printed) {
+      calls_.push_back(f.call);
+      gated_.push_back(f.gated);
+    }
+  }
+  // Every frame owed so far stored and gated (the login first).
+  bool AllStoredAndGated(const links::test::AprsIsLineServer& server) const {
+    return server.Lines().size() > gated_.size() &&
+           std::all_of(calls_.begin(), calls_.end(), [&](const std::string& c) { return Stored(c); });
+  }
   std::string Title() const { return platform::FromQ(form_->windowTitle()); }
+  // The TNC's line is open, its set over, and it answered: the title says
+  // nothing of its line (the RAW list's notices may have scrolled away under
+  // the frames of a busy channel).
+  bool SetUpAndBack() {
+    const std::string title = Title();
+    return Link().TncPortOpen() && !Link().TncSettingUp() && title.find("LINE TO THE") == std::string::npos &&
+           title.find("NO ANSWER") == std::string::npos && title.find("SETTING UP") == std::string::npos;
+  }
   std::string Line(const std::string& state) const {
     return "LINE TO THE " + links::TncKindName(kind_) + " ON COM7 " + state;
   }
@@ -1127,8 +1229,7 @@ TEST_F(SerialTncLineTest, ADeviceThatAnswersNothingIsNotSaidToBeBack) {
   links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
   StartWith(5, server, true, "TXSY=62\r\n");
   if (HasFatalFailure()) return;
-  tnc_->Pull();
-  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(Line("LOST")) == 1; }, 5000));
+  ASSERT_TRUE(PullTheLine());
   tnc_->SetSilent(true);
   tnc_->ForgetReceived();
   ASSERT_TRUE(tnc_->Plug());
@@ -1183,6 +1284,240 @@ TEST_F(SerialTncLineTest, ALinkMadeAgainToAnotherDeviceIsFollowed) {
   ExpectEveryFrameStoredAndGatedOnce(server);
   EXPECT_FALSE(Stored("QW5OLD"));
   form_.reset();
+}
+
+// A TNC with a power of its own (a USB adapter pulled and plugged back, a loose
+// connector) keeps its mode and its monitor settings while its line is away: the
+// PK-232 and the PTC stay in converse mode, where every plain line goes on the
+// air. Back after 10 s, the TNC is brought to its command level before START's
+// commands: none of them is transmitted, each is taken as a command, and the
+// TNC ends monitoring and in converse mode as START leaves it. It monitors all
+// along, twenty frames a second: every frame it printed from the moment it was
+// plugged back in, during the set and after it, is stored and gated once.
+TEST_P(LineBackTest, ATncThatKeptItsPowerTransmitsNoneOfTheSetAndLosesNoFrame) {
+  links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+  StartWith(GetParam(), server, true, "TXON=0\r\n");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Hear(server, 1, 3));
+  EXPECT_EQ(tnc_->Conversing(), kind_ != 5);
+
+  tnc_->PullKeepingPower();
+  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(Line("LOST")) == 1; }, 5000));
+  PumpUntil([] { return false; }, 10000);
+  tnc_->ForgetReceived();
+  ASSERT_TRUE(tnc_->PlugKeepingPower());
+  HeardFeed feed(*tnc_, kind_, 'K');
+  feed.Start();
+  ASSERT_TRUE(links::test::PumpUntil([&] { return SetUpAndBack(); }, 60000)) << Title();
+  PumpUntil([] { return false; }, 1500);  // the channel goes on after the set
+  feed.Stop();
+  const std::vector<HeardFrame> printed = feed.Printed();
+  Owe(printed);
+  ASSERT_TRUE(links::test::PumpUntil([&] { return AllStoredAndGated(server); }, 30000));
+  ExpectEveryFrameStoredAndGatedOnce(server);
+  std::printf("%s kept its power: %zu frames printed from its return on, every one stored and gated once\n",
+              links::TncKindName(kind_).c_str(), printed.size());
+  EXPECT_GE(printed.size(), 20u);
+
+  EXPECT_TRUE(tnc_->Transmitted().empty()) << Joined(tnc_->Transmitted());
+  EXPECT_EQ(tnc_->Received(), StartCommands());
+  for (const std::string& c : SetUpCommands(kind_)) EXPECT_TRUE(Has(tnc_->Commands(), c)) << c;
+  EXPECT_TRUE(tnc_->Monitoring());
+  EXPECT_EQ(tnc_->Conversing(), kind_ != 5);
+}
+
+// The line goes away while START's set runs on a TNC that came back, a frame torn
+// by the loss: the SCS TNC between its monitor command and the set's end, and in
+// the closing input flush; the PK-232 in its parameters. Every whole frame it
+// printed before the loss is stored and gated once, the torn one neither, and
+// nothing of it is joined to what the TNC prints after its next return, whose
+// frames are stored and gated once too.
+TEST_F(SerialTncLineTest, ALineLostWhileASetRunsKeepsEveryWholeFrameAndDropsTheTornOne) {
+  const struct {
+    int kind;
+    const char* where;
+    std::string after;  // the command the loss follows
+    int delayMs;
+  } cases[] = {
+      {5, "between its monitor command and its end", "MU", 300},
+      {5, "in its closing input flush", "%AU0", 1400},
+      {1, "in its parameters", "MYCALL QW7TK", 600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    form_.reset();
+    tnc_.reset();
+    standIn_ = nullptr;
+    calls_.clear();
+    gated_.clear();
+    links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+    StartWith(c.kind, server);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Hear(server, 1, 2));
+    ASSERT_TRUE(PullTheLine());
+    tnc_->ForgetReceived();
+    ASSERT_TRUE(tnc_->Plug());
+    HeardFeed before(*tnc_, kind_, 'A');
+    before.Start();
+    // Where the set reaches the command: the feed stops, the TNC answers no more
+    // and its last text is a frame that the loss tears; a moment later (the
+    // window reading meanwhile) the line goes.
+    const HeardFrame torn = FrameHeard(kind_, 'T', 0);
+    QElapsedTimer since;
+    bool printedTorn = false, pulled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (pulled || !Has(tnc_->Commands(), c.after)) return;
+      if (!since.isValid()) since.start();
+      if (!printedTorn && since.elapsed() >= c.delayMs) {
+        before.Stop();
+        tnc_->PowerOff();
+        tnc_->Print(torn.text.substr(0, torn.text.size() - 12));
+        printedTorn = true;
+        since.restart();
+      } else if (printedTorn && since.elapsed() >= 200) {
+        EXPECT_TRUE(Link().TncSettingUp());
+        tnc_->Pull();
+        pulled = true;
+      }
+    });
+    watch.start(20);
+    ASSERT_TRUE(links::test::PumpUntil([&] { return pulled && !Link().TncSettingUp(); }, 60000));
+    watch.stop();
+    EXPECT_FALSE(Link().TncPortOpen());
+    EXPECT_EQ(InRawList(Line("BACK")), 0);
+    const std::vector<HeardFrame> printedBefore = before.Printed();
+    Owe(printedBefore);
+    EXPECT_GE(printedBefore.size(), 3u);
+
+    PumpUntil([] { return false; }, 1000);
+    ASSERT_TRUE(tnc_->Plug());
+    HeardFeed after(*tnc_, kind_, 'B');
+    after.Start();
+    ASSERT_TRUE(links::test::PumpUntil([&] { return SetUpAndBack(); }, 60000)) << Title();
+    PumpUntil([] { return false; }, 1000);
+    after.Stop();
+    Owe(after.Printed());
+    EXPECT_GE(after.Printed().size(), 3u);
+    ASSERT_TRUE(links::test::PumpUntil([&] { return AllStoredAndGated(server); }, 30000));
+    ExpectEveryFrameStoredAndGatedOnce(server);
+    EXPECT_FALSE(Stored(torn.call));
+    form_.reset();
+  }
+}
+
+// A GPS receiver took the TNC's path while the TNC was away: it prints NMEA
+// sentences every second and answers nothing. It gets START's commands, but it
+// is no TNC back: the RAW list and the title say that nothing answers, the
+// line is never said to be back, and the port stays open.
+TEST_F(SerialTncLineTest, AGpsReceiverOnTheTncsPathIsNoTncBack) {
+  links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+  StartWith(5, server);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(PullTheLine());
+  tnc_->SetSilent(true);
+  ASSERT_TRUE(tnc_->Plug());
+  QTimer nmea;
+  QObject::connect(&nmea, &QTimer::timeout, [&] {
+    tnc_->Print("$GPRMC,123519,A,5907.038,N,01811.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
+    tnc_->Print("$GPGGA,123519,5907.038,N,01811.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+  });
+  nmea.start(1000);
+  const std::string noAnswer = "NO ANSWER FROM THE SCS TNC ON COM7";
+  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(noAnswer) == 1; }, 30000));
+  EXPECT_NE(Title().find(noAnswer), std::string::npos) << Title();
+  PumpUntil([] { return false; }, 4000);  // the sentences go on
+  EXPECT_EQ(InRawList(Line("BACK")), 0);
+  EXPECT_NE(Title().find(noAnswer), std::string::npos) << Title();
+  EXPECT_TRUE(Link().TncPortOpen());
+  nmea.stop();
+}
+
+// COM7 made to lead to another pseudo-terminal while START's set runs on the
+// TNC that came back: the set ends there, the RAW list says where the path now
+// leads, and the device the path leads to gets a whole set of its own; its
+// frames are stored and gated once.
+TEST_F(SerialTncLineTest, ALinkMadeAgainWhileASetRunsGivesTheNewDeviceAWholeSet) {
+  links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+  StartWith(5, server);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(PullTheLine());
+  testing_support::PtyPair second(folder_, "COM7B", "TNC2");
+  ASSERT_TRUE(second.ok());
+  testing_support::TncStandIn other(second, 5);
+  other.PowerOn();
+  tnc_->ForgetReceived();
+  ASSERT_TRUE(tnc_->Plug());
+  bool relinked = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (relinked || !Link().TncSettingUp() || tnc_->Commands().size() < 5) return;
+    fs::create_symlink(fs::read_symlink(folder_ / "COM7B"), folder_ / "COM7.new");
+    fs::rename(folder_ / "COM7.new", folder_ / "COM7");
+    relinked = true;
+  });
+  watch.start(20);
+  ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(Line("BACK")) == 1; }, 60000));
+  watch.stop();
+  EXPECT_TRUE(relinked);
+  EXPECT_EQ(InRawList(Line("LEADS TO ANOTHER DEVICE")), 1);
+  EXPECT_EQ(other.Received(), StartCommands());
+  const std::string first = tnc_->Received();
+  EXPECT_LT(first.size(), StartCommands().size());
+  EXPECT_EQ(first, StartCommands().substr(0, first.size()));
+  ASSERT_TRUE(Hear(server, 1, 3, &other));
+  ExpectEveryFrameStoredAndGatedOnce(server);
+  form_.reset();
+}
+
+// The map drawn again every 2 s (GRID clicked) for 40 s while the TNC prints a
+// frame every 3 s: the main cycle's tick keeps its 6-s rhythm, and every frame
+// is stored within a tick's time of being heard.
+TEST_F(SerialTncLineTest, AMapDrawnAgainAndAgainHoldsNoTickBack) {
+  links::test::AprsIsLineServer server(links::test::AprsIsLineServer::Answer::Verified);
+  StartWith(5, server);
+  if (HasFatalFailure()) return;
+  form_->ForTests().Tick().cycleInterval = 6000;
+  form_->ForTests().Timer1()->start(6000);
+  auto* grid = testing_support::Find<platform::CheckBox>(*form_, "Check4");
+  ASSERT_EQ(grid->Caption(), "GRID");
+  int clicks = 0;
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    testing_support::ClickWith(*grid, Qt::LeftButton);
+    ++clicks;
+  });
+  clicker.start(2000);
+  struct Timed {
+    HeardFrame frame;
+    qint64 heardMs = 0, storedMs = -1;
+  };
+  std::vector<Timed> frames;
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 40000 || std::any_of(frames.begin(), frames.end(), [&](const Timed& f) {
+           return f.storedMs < 0 && t.elapsed() - f.heardMs < 10000;
+         })) {
+    if (t.elapsed() < 40000 && t.elapsed() >= 3000 * static_cast<qint64>(frames.size() + 1)) {
+      Timed f{FrameHeard(5, 'G', static_cast<int>(frames.size())), t.elapsed()};
+      ASSERT_TRUE(tnc_->Hear(f.frame.text));
+      frames.push_back(f);
+    }
+    PumpUntil([] { return false; }, 100);
+    for (Timed& f : frames)
+      if (f.storedMs < 0 && Stored(f.frame.call)) f.storedMs = t.elapsed();
+  }
+  clicker.stop();
+  EXPECT_GE(clicks, 19);
+  ASSERT_GE(frames.size(), 12u);
+  qint64 longest = 0;
+  for (const Timed& f : frames) {
+    EXPECT_GE(f.storedMs, 0) << f.frame.call << " heard at " << f.heardMs << " ms, never stored";
+    if (f.storedMs >= 0) longest = std::max(longest, f.storedMs - f.heardMs);
+  }
+  std::printf("the map drawn %d times in 40 s: %zu frames, each stored within %lld ms of being heard\n", clicks,
+              frames.size(), static_cast<long long>(longest));
+  EXPECT_LE(longest, 7500);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ class FakeWindow : public CycleControl,
  public:
   void StopCycle() override { cycleOn = false; }
   void StartCycle() override { cycleOn = true; }
+  void SwitchCycleOn() override { cycleOn = true; }
   void HoldCycle() override { cycleOn = false; }
   void ArmPause(int) override {}
   void StopWatchdog() override {}

@@ -102,6 +102,7 @@ class ObjectSetupTest : public ::testing::Test,
   // The set-up holds both timers and starts Timer1 again; nothing else of the cycle.
   void StopCycle() override { ADD_FAILURE() << "StopCycle"; }
   void StartCycle() override { timersOn = true; }
+  void SwitchCycleOn() override { timersOn = true; }
   void HoldCycle() override { timersOn = false; }
   void ArmPause(int) override { ADD_FAILURE() << "ArmPause"; }
   void StopWatchdog() override { ADD_FAILURE() << "StopWatchdog"; }

@@ -196,6 +196,7 @@ class FakeRawListWindow : public CycleControl, public MapActions, public recepti
 
   void StopCycle() override { running = false; }
   void StartCycle() override { running = true; }
+  void SwitchCycleOn() override { running = true; }
   void HoldCycle() override { running = false; }
   void ArmPause(int) override { running = false; }
   void StopWatchdog() override {}

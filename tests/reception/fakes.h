@@ -66,6 +66,7 @@ class FakeHost : public ReceptionHost,
   // CycleControl
   void StopCycle() override { timer1 = false; }
   void StartCycle() override { timer1 = true; }
+  void SwitchCycleOn() override { timer1 = true; }
   void HoldCycle() override { timer1 = false; }
   void ArmPause(int) override { timer1 = false; }
   void StopWatchdog() override {}

@@ -17,6 +17,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -42,10 +43,12 @@
 #include "tests/support/direwolf.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/find.h"
+#include "tests/support/form1_access.h"
 #include "tests/support/mouse.h"
 #include "tests/support/path_memory_clicks.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/run_until.h"
+#include "tests/support/tnc_stand_in.h"
 
 namespace zeblon {
 namespace {
@@ -1389,6 +1392,63 @@ TEST_F(StartWindowTest, StartSetsUpTheTncTrimsTheLogAndImportsTracks) {
   tnc.Close();
   ::kill(static_cast<pid_t>(socat.processId()), SIGTERM);
   socat.waitForFinished(3000);
+}
+
+// START with a TNC that an earlier run left in converse mode and monitoring (the
+// run killed, or the computer lost its power while the TNC kept its own): START
+// brings it to its command level first, as the close does, so that no command
+// line of its set goes on the air; each is taken as a command, and once the main
+// window's few commands went the TNC monitors and is back in converse mode.
+TEST_F(StartWindowTest, StartBringsATncLeftInConverseModeToItsCommandLevelFirst) {
+  if (!platform::ProgramExists("socat")) GTEST_SKIP() << "socat is not installed";
+  const struct {
+    int kind;
+    std::string first;  // what the TNC gets first
+    std::vector<std::string> commands;
+  } cases[] = {
+      {1, "\x03", {"MONITOR 5", "MFROM ALL", "MYCALL QW7TK", "ECHO ON", "K"}},
+      {5, "\x1b%R\r", {"%R", "MU", "IQW7TK"}},
+      {6, "\x1bQ\r", {"Q", "TERM 0", "MYCALL QW7TK", "PAC", "MONITOR 1", "K"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    NewProgram();
+    platform::ClearMessageLog();
+    testing_support::PtyPair line(folder_, "COM5", "TNC");
+    ASSERT_TRUE(line.ok());
+    testing_support::TncStandIn tnc(line, c.kind);
+    tnc.PowerOn();
+    tnc.LeftRunning();
+    WriteFileAtomically(folder_ / "ZEBLON.INI", "TEMP=/tmp\r\nUSER=QW7TK\r\nMODEM=" + std::to_string(c.kind) +
+                                                    "\r\nCOM=5\r\nTBAUD=9600\r\nSCOMP=5\r\nSBAUD=38400\r\n"
+                                                    "CALL=QW7TK\r\n");
+    fs::create_directories(folder_ / "U33" / "LOG");
+    ASSERT_TRUE(form0_->Form_Activate());
+    form0_->TncWait = [](float seconds, bool) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds / 50.0));
+    };
+    form0_->Start();
+    Form1& main = program_->MainWindow();
+    ASSERT_TRUE(main.isVisible());
+    auto tookAll = [&] {
+      const std::vector<std::string> taken = tnc.Commands();
+      return std::all_of(c.commands.begin(), c.commands.end(), [&](const std::string& command) {
+        return std::find(taken.begin(), taken.end(), command) != taken.end();
+      });
+    };
+    EXPECT_TRUE(testing_support::RunUntil(
+        [&] { return main.ForTests().RadioLink().TncPortOpen() && tookAll() && tnc.Conversing() == (c.kind != 5); },
+        20000))
+        << tnc.Received();
+    testing_support::RunUntil([] { return false; }, 300);
+    EXPECT_EQ(tnc.Received().substr(0, c.first.size()), c.first);
+    EXPECT_TRUE(tnc.Transmitted().empty()) << tnc.Transmitted().front();
+    EXPECT_TRUE(tnc.Monitoring());
+    EXPECT_EQ(tnc.Conversing(), c.kind != 5);
+    // The TNC answered: no box said otherwise.
+    for (const auto& m : platform::MessageLog()) EXPECT_EQ(m.text.find("NO ANSWER"), std::string::npos) << m.text;
+    program_.reset();
+  }
 }
 
 }  // namespace

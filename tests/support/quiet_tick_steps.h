@@ -57,6 +57,7 @@ class QuietTickSteps : public links::RadioTickSteps,
   void CentreMapOn(double, double) override {}
   void StopCycle() override {}
   void StartCycle() override {}
+  void SwitchCycleOn() override {}
   void HoldCycle() override {}
   void ArmPause(int) override {}
   void StopWatchdog() override {}
