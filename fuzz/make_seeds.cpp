@@ -399,6 +399,20 @@ void StoreAndGateSeeds(const std::vector<std::string>& packets, const fs::path& 
   Put(folder / "pk232-ui-with-fields",
       std::string("\1\0", 2) + "QW1ABC>APRS <UI R>:\r\nHello <UI>:\r\nQW1GUD>APRS <UI>:\r\n" + pos + "Good\r\n" +
           "QW1ABC>APRS [UI C]:\r\nHi <UI>:\r\nQW1GD2>APRS <UI>:\r\n" + pos + "Good\r\n");
+  // What a command set reads (the second byte's bit 0x40): the TNCs' prompts and
+  // answers around frames, a header behind prompts, a header whose text line is
+  // the prompt alone, junk ahead of a header; one with the line lost at its end.
+  const std::string answer = "\r\nMYCALL was QW7TK\r\ncmd:";
+  Put(folder / "pk232-answers", std::string("\1\x41", 2) + answer + "QW1AN1>WIDE1-1>APRS <UI>:\r\n" + pos + "1\r\n" +
+                                    answer + "QW1EMP>APRS <UI>:\r\ncmd:\r\nnoise QW1AN2>APRS <UI>:\r\n" + pos +
+                                    "2\r\n" + answer + "QW1X1>QW1Y <RJ R3>\r\n" + answer + "QW1AN3>APRS <UI>:\r\n" +
+                                    pos + "3\r\n" + answer);
+  Put(folder / "scs-answers", std::string("\3\x42", 2) + "\r\n* \r\nfm QW5AN1 to APRS ctl UI^ pid F0\r\n" + pos +
+                                  "1\r\n\r\n* \r\n* fm QW5AN2 to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + pos +
+                                  "2\r\n\r\n* \r\n$GPRMC,123519,A,5907.038,N,01811.000,E,,,230394,,W*6A\r\n");
+  Put(folder / "ptc-answers-lost", std::string("\4\xC3", 2) + "\r\ncmd: 1:fm QW6AN1 to APRS ctl UI^ pid F0\r\n" + pos +
+                                       "1\r\n\r\npac: 2:fm QW6AN2 to APRS ctl UI^ pid F0\r\n" + pos +
+                                       "2\r\n\r\npac: 1:fm QW6TRN to APRS ctl UI^ pid F0\r\n" + pos.substr(0, 9));
 }
 
 int main(int argc, char** argv) {
