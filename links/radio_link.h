@@ -215,12 +215,16 @@ class RadioLinkService : public RadioTickSteps, private AprsIsLinkWindow {
   void KeepTncLine();
   // START's whole set for the TNC on the open port, with `tnc`'s values (a TNC
   // that lost its power, or was switched on after START, lost its settings or
-  // never had them), while the window stays live. A TNC that answered: `told` in
-  // the RAW list and the title's notice cleared; one that answered nothing: the
-  // RAW list and the title say so, and the port stays open (a TNC may print
-  // frames without answering). A line that goes away meanwhile is missing as it
-  // was before. Then what waited for the set goes out: the TX setup's commands,
-  // the writes held.
+  // never had them), while the window stays live; a TNC in converse mode is
+  // brought to its command level first (TncCommandLevelSet). What the TNC prints
+  // meanwhile goes to the receive pass through the serial reader. A TNC that
+  // answered as one of its kind does (HoldsTncAnswer): `told` in the RAW list
+  // and the title's notice cleared; one that answered nothing: the RAW list and
+  // the title say so, and the port stays open (a TNC may print frames without
+  // answering). A line that goes away meanwhile, or whose path comes to lead to
+  // another device (said in the RAW list), is left as at a loss and is missing
+  // as it was before. Then what waited for the set goes out: the TX setup's
+  // commands, the writes held.
   void SetUpTnc(const TncSettings& tnc, std::string told);
   // A transmission that waits while a set runs: true when it is held for the set's end.
   bool HoldTransmission(const std::string& infoField);
