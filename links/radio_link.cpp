@@ -160,9 +160,7 @@ void RadioLinkService::SetUpTnc(const TncSettings& tnc, std::string told) {
     // taken as a loss leaves it; missing as it was, nothing said but a path that
     // now leads to another device, whose device gets a whole set when the upkeep
     // opens it; what waited for the set is owed to nobody.
-    SerialTncReader& reader = TncReader();
-    reader.TakeAnswers(state_.MSComm1.ReadAll());
-    reader.LeaveDevice();
+    TncReader().LeaveDevice();
     if (state_.SetUp.MovedAway()) ListNotice(LineMovedText(name, com));
     state_.SetUp.DropHeld();
     state_.SetUp.TakeResend();

@@ -391,9 +391,10 @@ TncRunResult RunTncCommandSet(const TncCommandSet& set, platform::SerialPort& po
     if (o.input) o.input(got);
     return got;
   };
-  auto goes_on = [&o, &r] {
+  auto goes_on = [&] {
     if (!o.goOn || o.goOn()) return true;
     r.cut = true;
+    read();  // what the TNC sent up to the end is handed on too
     return false;
   };
   const std::string device = o.device.empty() ? platform::SerialDeviceForPort(o.portNumber) : o.device;

@@ -149,8 +149,8 @@ struct TncRunOptions {
   // The waits: Pause / PauseWithEvents by default (tests install their own clock).
   std::function<void(float seconds, bool with_events)> wait;
   // Every byte the steps read off the port, in order: at a drain, an input
-  // discard, a turn of the prompt loop, a closing, and an opening of the port
-  // open already. Empty: what the TNC sent is dropped (it is looked at for its
+  // discard, a turn of the prompt loop, a closing, an opening of the port open
+  // already, and where goOn ends the set. Empty: what the TNC sent is dropped (it is looked at for its
   // answer all the same).
   std::function<void(std::string_view)> input;
   // The device the openings open; empty: the device of the port number. An

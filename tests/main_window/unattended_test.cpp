@@ -772,6 +772,36 @@ class StillnessProbe {
   qint64 longest_ = 0;
 };
 
+// A frame of `call` with `payload` (via WIDE1-1 to APRS) that a serial TNC of
+// `kind` hears: the line the IGate sends of it, and the text the TNC prints
+// (1 PK-232, 5 SCS TNC, 6 SCS PTC on its port 1).
+struct HeardFrame {
+  std::string call, gated, text;
+};
+HeardFrame Heard(int kind, const std::string& call, const std::string& payload) {
+  HeardFrame f;
+  f.call = call;
+  f.gated = call + ">APRS,WIDE1-1,qAR,QW7TK:" + payload;
+  f.text = kind == 1 ? call + ">WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"
+                     : std::string(kind == 6 ? "1:" : "") + "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" +
+                           payload + "\r\n";
+  return f;
+}
+
+// A call of the TNC's kind: `prefix` and `n` in `digits` digits of base 36.
+std::string NumberedCall(const std::string& prefix, int n, int digits) {
+  const char* const base36 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string call = prefix;
+  for (int k = 0; k < digits; ++k, n /= 36) call += base36[n % 36];
+  return call;
+}
+
+// Frame `n` of a feed `mark` that a TNC of `kind` hears: a station of its own.
+HeardFrame FrameHeard(int kind, char mark, int n) {
+  return Heard(kind, NumberedCall("Q" + std::to_string(kind) + mark, n, 3),
+               "!59" + std::to_string(10 + n % 50) + ".00N/01800.00E>" + mark + std::to_string(n));
+}
+
 // A serial TNC of `kind` (1 PK-232, 5 SCS TNC, 6 SCS PTC) that prints `rate`
 // frames a second, each of another station, from a thread of its own, as the
 // channel gives them: a number of them (Limit), or until it is stopped.
@@ -802,13 +832,10 @@ class FastTncFeed {
  private:
   // Frame `i` as the TNC prints it: a call (of the kind's own) and a position of its own.
   std::string Frame(int i) const {
-    const char* const digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string call = "Q" + std::to_string(kind_);
-    for (int n = i, k = 0; k < 4; ++k, n /= 36) call += digits[n % 36];
     const std::string lat = std::to_string(5000 + i % 3000) + "." + std::to_string(10 + i % 80) + "N";
-    const std::string payload = "!" + lat + "/01800.00E>fast feed " + std::to_string(i) + "\r\n";
-    if (kind_ == 1) return call + ">WIDE1-1>APRS <UI>:\r\n" + payload;
-    return std::string(kind_ == 6 ? "1:" : "") + "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + payload;
+    return Heard(kind_, NumberedCall("Q" + std::to_string(kind_), i, 4),
+                 "!" + lat + "/01800.00E>fast feed " + std::to_string(i))
+        .text;
   }
   // Written whole, however long the line takes; false when the line failed or the feed was stopped first.
   bool Write(std::string_view bytes) {
@@ -922,26 +949,6 @@ TEST_F(FastFeedTest, ATncThatNeverStopsPrintingLeavesTheWindowLive) {
   }
 }
 
-// A frame a serial TNC of `kind` hears: its call (`mark` and a number of three
-// digits of base 36 tell it from the others), the line the IGate sends of it,
-// and the text the TNC prints.
-struct HeardFrame {
-  std::string call, gated, text;
-};
-HeardFrame FrameHeard(int kind, char mark, int n) {
-  const char* const digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string call = "Q" + std::to_string(kind) + mark;
-  for (int d = n, k = 0; k < 3; ++k, d /= 36) call += digits[d % 36];
-  const std::string payload = "!59" + std::to_string(10 + n % 50) + ".00N/01800.00E>" + mark + std::to_string(n);
-  HeardFrame f;
-  f.call = call;
-  f.gated = call + ">APRS,WIDE1-1,qAR,QW7TK:" + payload;
-  f.text = kind == 1 ? call + ">WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"
-                     : std::string(kind == 6 ? "1:" : "") + "fm " + call + " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" +
-                           payload + "\r\n";
-  return f;
-}
-
 // What a TNC hears from a busy channel: a frame every 50 ms (twenty a second),
 // from a thread of its own. Each is printed when the TNC monitors then, and is
 // owed to the store and the IGate; the others the TNC never printed.
@@ -1048,13 +1055,11 @@ class SerialTncLineTest : public UnattendedStationTest {
   bool Hear(links::test::AprsIsLineServer& server, int first, int last, testing_support::TncStandIn* tnc = nullptr) {
     std::string text;
     for (int n = first; n <= last; ++n) {
-      const std::string call = "QW" + std::to_string(kind_) + "LB" + std::to_string(n);
-      const std::string payload = "!59" + std::to_string(10 + n) + ".00N/01800.00E>heard " + std::to_string(n);
-      calls_.push_back(call);
-      gated_.push_back(call + ">APRS,WIDE1-1,qAR,QW7TK:" + payload);
-      text += kind_ == 1 ? call + ">WIDE1-1>APRS <UI>:\r\n" + payload + "\r\n"
-                         : std::string(kind_ == 6 ? "1:" : "") + "fm " + call +
-                               " to APRS via WIDE1-1 ctl UI^ pid F0\r\n" + payload + "\r\n";
+      const HeardFrame f = Heard(kind_, "QW" + std::to_string(kind_) + "LB" + std::to_string(n),
+                                 "!59" + std::to_string(10 + n) + ".00N/01800.00E>heard " + std::to_string(n));
+      calls_.push_back(f.call);
+      gated_.push_back(f.gated);
+      text += f.text;
     }
     if (!(tnc != nullptr ? tnc : tnc_.get())->Hear(text)) return false;
     return links::test::PumpUntil(
@@ -1301,7 +1306,7 @@ TEST_P(LineBackTest, ATncThatKeptItsPowerTransmitsNoneOfTheSetAndLosesNoFrame) {
   ASSERT_TRUE(Hear(server, 1, 3));
   EXPECT_EQ(tnc_->Conversing(), kind_ != 5);
 
-  tnc_->PullKeepingPower();
+  tnc_->Pull();
   ASSERT_TRUE(links::test::PumpUntil([&] { return InRawList(Line("LOST")) == 1; }, 5000));
   PumpUntil([] { return false; }, 10000);
   tnc_->ForgetReceived();

@@ -3,7 +3,7 @@
 // state as one does: it prints the frames it hears only once it was told to
 // monitor them, and forgets that when it loses its power (its line pulled with
 // it, or a restart or reset command). A TNC with a power of its own keeps its
-// state while its line is away (PullKeepingPower). What it received is recorded
+// state while its line is away (PlugKeepingPower). What it received is recorded
 // byte for byte, with the command lines it took and the lines it put on the air.
 //
 // - PK-232 (kind 1): lines end in CR. In command mode each line is a command,
@@ -64,8 +64,10 @@ class TncStandIn {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
-  // The line pulled (the TNC loses its power with it) and plugged back in (it
-  // starts again on the new line).
+  // The line pulled: the TNC reads nothing more. Plugged back in, a TNC that
+  // lost its power with it starts again on the new line (Plug); one with a
+  // power of its own (a USB adapter, a loose connector) keeps its mode and its
+  // monitor settings (PlugKeepingPower).
   void Pull() {
     PowerOff();
     line_.Pull();
@@ -74,12 +76,6 @@ class TncStandIn {
     if (!line_.Plug()) return false;
     PowerOn();
     return true;
-  }
-  // The line pulled and plugged back in while the TNC keeps its power (a USB
-  // adapter, a loose connector): it keeps its mode and its monitor settings.
-  void PullKeepingPower() {
-    PowerOff();
-    line_.Pull();
   }
   bool PlugKeepingPower() {
     PowerOff();
